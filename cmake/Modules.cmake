@@ -1,0 +1,63 @@
+# Helpers that keep each engine folder a library of its own.
+#
+# Component types register themselves from static initialisers, so executables must link every
+# module whole (a plain static link would drop the registrations nobody references). Modules
+# therefore never link each other: they share the include root, declare only their system
+# libraries, and executables pull in the modules they need with fb_link_modules().
+
+set(FB_ALL_MODULES "" CACHE INTERNAL "")
+
+# fb_module(NAME [LIBS system targets...])
+# Builds engine_NAME from every .cpp under the calling folder.
+function(fb_module name)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_library(engine_${name} STATIC ${sources})
+  target_link_libraries(engine_${name} PUBLIC Threads::Threads ${ARG_LIBS})
+  set(FB_ALL_MODULES ${FB_ALL_MODULES} engine_${name} CACHE INTERNAL "")
+endfunction()
+
+# fb_game_library(): the game's subsystem folders as one library, when they hold sources.
+function(fb_game_library)
+  set(sources "")
+  foreach(dir IN ITEMS frame input player items enemies redlight economy ads)
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${dir}/*.cpp)
+    list(APPEND sources ${found})
+  endforeach()
+  if(sources)
+    add_library(game STATIC ${sources})
+    set(FB_ALL_MODULES ${FB_ALL_MODULES} game CACHE INTERNAL "")
+  endif()
+endfunction()
+
+# fb_link_modules(TARGET ALL | module names without the engine_ prefix, or "game")
+function(fb_link_modules target)
+  set(libs "")
+  if(ARGN STREQUAL "ALL")
+    set(libs ${FB_ALL_MODULES})
+  else()
+    foreach(m IN LISTS ARGN)
+      if(m STREQUAL "game")
+        list(APPEND libs game)
+      else()
+        list(APPEND libs engine_${m})
+      endif()
+    endforeach()
+  endif()
+  target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${libs}>")
+endfunction()
+
+# fb_test(NAME MODULES m... [SOURCES files...])
+# A GoogleTest program over the given sources (default: every .cpp of the calling folder).
+function(fb_test name)
+  cmake_parse_arguments(ARG "" "" "MODULES;SOURCES" ${ARGN})
+  if(NOT ARG_SOURCES)
+    file(GLOB ARG_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  endif()
+  add_executable(${name} ${ARG_SOURCES})
+  fb_link_modules(${name} ${ARG_MODULES})
+  target_link_libraries(${name} PRIVATE GTest::gtest GTest::gmock fb_test_main)
+  target_compile_definitions(${name} PRIVATE FB_TEST_BINARY_DIR="${CMAKE_CURRENT_BINARY_DIR}")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT
+    "ALSOFT_DRIVERS=null;SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp")
+endfunction()
