@@ -1,0 +1,135 @@
+#pragma once
+// Components: the behaviour attached to game objects. The World calls the lifecycle operations
+// in the order written down in World.h:
+//
+//   Awake      once, when the object is first active (at creation when it is created active;
+//              objects created inside a callback wake at once, inside that callback)
+//   OnEnable   each time the component becomes active and enabled
+//   Start      once, before the component's first Update (or FixedUpdate)
+//   FixedUpdate / Update / LateUpdate   every fixed step / frame while active and enabled
+//   OnCollisionEnter / OnTriggerEnter   when a contact begins (physics)
+//   OnDisable  each time it stops being active and enabled, and before destruction
+//   OnDestroy  once, when destroyed (end of frame)
+//
+// Only component types that override Update, FixedUpdate or LateUpdate are visited in that
+// phase. Operations reached by name (Invoke, SendMessage, UI bindings, animation events) must
+// be registered in the type's describe().
+//
+// Include "platform/core/World.h" to get the whole object model (the templates below are defined
+// there and in GameObject.h).
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/core/Object.h"
+#include "platform/core/Routine.h"
+#include "platform/core/Time.h"
+#include "platform/data/Reflect.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class World;
+class Collider;
+struct Collision;
+class Prefab;
+
+struct RoutineHandle {
+    unsigned long long id = 0;
+    explicit operator bool() const { return id != 0; }
+    bool operator==(const RoutineHandle&) const = default;
+};
+
+class Component : public Object {
+public:
+    static const TypeInfo& StaticType();
+    virtual const TypeInfo& type() const { return StaticType(); }
+    static void describe(TypeBuilder<Component>& t);
+
+    Component() = default;
+    ~Component() override = default;
+
+    GameObject& gameObject() const { return *gameObject_; }
+    Transform& transform() const;
+    World& world() const;
+    Time& time() const;
+    const std::string& name() const;
+    const std::string& tag() const;
+    bool CompareTag(std::string_view tag) const;
+
+    // Behaviour switch; a disabled component gets no updates and no OnEnable.
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool on);
+    bool isActiveAndEnabled() const;
+
+    // -- lifecycle (override what you need) --
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void FixedUpdate() { skipped_ |= kSkipFixedUpdate; }
+    virtual void Update() { skipped_ |= kSkipUpdate; }
+    virtual void LateUpdate() { skipped_ |= kSkipLateUpdate; }
+    virtual void OnCollisionEnter(const Collision&) {}
+    virtual void OnTriggerEnter(Collider&) {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+
+    // -- delayed calls by operation name (game time) --
+    void Invoke(std::string_view op, float delaySeconds);
+    void InvokeRepeating(std::string_view op, float delaySeconds, float repeatSeconds);
+    void CancelInvoke();
+    void CancelInvoke(std::string_view op);
+    bool IsInvoking() const;
+    bool IsInvoking(std::string_view op) const;
+
+    // -- routines --
+    RoutineHandle StartCoroutine(Routine routine, std::string name = {});
+    // Starts the routine operation registered under `op`.
+    RoutineHandle StartCoroutine(std::string_view op);
+    void StopCoroutine(std::string_view name);
+    void StopCoroutine(RoutineHandle handle);
+    void StopAllCoroutines();
+
+    // -- messages to every component of this object that has the operation --
+    void SendMessage(std::string_view op, const OpArg& arg = {}) const;
+
+    // -- scene services, for convenience --
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent() const;
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
+    void Destroy(Object* target, float delaySeconds = 0) const;
+    void Destroy(const Ref<GameObject>& target, float delaySeconds = 0) const;
+    // Creates a copy of a template (null when the template is empty).
+    GameObject* Instantiate(const std::shared_ptr<const Prefab>& prefab) const;
+    GameObject* Instantiate(const std::shared_ptr<const Prefab>& prefab, Vector3 position, Quaternion rotation,
+                            Transform* parent = nullptr) const;
+
+private:
+    friend class World;
+    friend class GameObject;
+    enum : unsigned { kSkipUpdate = 1, kSkipFixedUpdate = 2, kSkipLateUpdate = 4 };
+
+    GameObject* gameObject_ = nullptr;
+    unsigned long long sequence_ = 0;  // creation order, for stable phase order
+    unsigned skipped_ = 0;             // phases whose base (empty) implementation ran
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet
+    bool destroyed_ = false;
+    bool inStartQueue_ = false;
+};
+
+}  // namespace engine
