@@ -1,0 +1,162 @@
+#include "platform/audio/ClipLibrary.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/audio/Sequencer.h"
+#include "platform/audio/SoundAssetParser.h"
+#include "platform/audio/WavFile.h"
+#include "platform/core/Log.h"
+
+namespace engine {
+namespace fs = std::filesystem;
+
+namespace {
+
+bool readText(const fs::path& path, std::string& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream s;
+    s << in.rdbuf();
+    out = s.str();
+    return true;
+}
+
+}  // namespace
+
+bool IsSafeSoundName(std::string_view name) {
+    if (name.empty() || name.front() == '/' || name.find("..") != std::string_view::npos) return false;
+    return std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
+               c == '.' || c == ' ' || c == '/';
+    });
+}
+
+ClipLibrary::ClipLibrary(std::string root) : root_(std::move(root)) {}
+
+std::string ClipLibrary::DefaultRoot() {
+#ifdef FB_SOURCE_DIR
+    return std::string(FB_SOURCE_DIR) + "/assets/sounds";
+#else
+    return "assets/sounds";
+#endif
+}
+
+ClipResult ClipLibrary::Load(std::string_view name) {
+    auto it = clips_.find(name);
+    if (it != clips_.end()) return it->second.result;
+    std::string key(name);
+    Entry entry = loadFile(key);
+    if (!entry.result) LogWarning("audio", entry.result.error);
+    return clips_.emplace(std::move(key), std::move(entry)).first->second.result;
+}
+
+void ClipLibrary::Add(std::string name, ClipPtr clip) {
+    Entry e;
+    e.result.clip = std::move(clip);
+    clips_[std::move(name)] = std::move(e);
+}
+
+bool ClipLibrary::IsLoaded(std::string_view name) const {
+    auto it = clips_.find(name);
+    return it != clips_.end() && it->second.result;
+}
+
+const RenderInfo* ClipLibrary::renderInfo(std::string_view name) const {
+    auto it = clips_.find(name);
+    return it != clips_.end() && it->second.rendered ? &it->second.info : nullptr;
+}
+
+void ClipLibrary::Clear() {
+    clips_.clear();
+    recipes_.clear();
+}
+
+std::vector<std::string> ClipLibrary::Available() const {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(root_, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec)) {
+        if (!it->is_regular_file()) continue;
+        fs::path p = it->path();
+        if (p.extension() != ".json" && p.extension() != ".wav") continue;
+        std::string rel = fs::relative(p, root_).replace_extension().generic_string();
+        if (std::find(names.begin(), names.end(), rel) == names.end()) names.push_back(rel);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+ClipLibrary::Entry ClipLibrary::loadFile(const std::string& name) {
+    Entry e;
+    if (!IsSafeSoundName(name)) {
+        e.result.error = "sound name '" + name + "' is not allowed (letters, digits, '_-. /', no '..')";
+        return e;
+    }
+    fs::path json = fs::path(root_) / (name + ".json");
+    fs::path wav = fs::path(root_) / (name + ".wav");
+    std::error_code ec;
+    if (fs::is_regular_file(json, ec)) {
+        std::string text;
+        std::string label = json.string();
+        if (!readText(json, text)) {
+            e.result.error = label + ": cannot be read";
+            return e;
+        }
+        SoundAsset asset;
+        if (!ParseSoundAsset(text, label, asset, &e.result.error)) return e;
+        e.rendered = true;
+        if (asset.kind == SoundAsset::Kind::Recipe) {
+            e.result.clip = SynthesizeClip(name, asset.recipe, &e.info);
+            return e;
+        }
+        InstrumentRecipes instruments;
+        for (const auto& [instName, inst] : asset.music.instruments) {
+            if (inst.inlineRecipe) {
+                instruments[instName] = &inst.recipe;
+                continue;
+            }
+            std::string why;
+            const SoundRecipe* r = recipe(inst.recipeName, &why);
+            if (!r) {
+                e.result.error = label + ": music.instruments." + instName + ".recipe: " + why;
+                return e;
+            }
+            instruments[instName] = r;
+        }
+        e.result.clip = SequenceClip(name, asset.music, instruments, &e.info);
+        return e;
+    }
+    if (fs::is_regular_file(wav, ec)) {
+        e.result.clip = LoadWavFile(wav.string(), name, &e.result.error);
+        return e;
+    }
+    e.result.error = "no sound named '" + name + "' (looked for " + json.string() + " and .wav)";
+    return e;
+}
+
+const SoundRecipe* ClipLibrary::recipe(const std::string& name, std::string* error) {
+    auto it = recipes_.find(name);
+    if (it != recipes_.end()) return &it->second;
+    if (!IsSafeSoundName(name)) {
+        *error = "recipe name '" + name + "' is not allowed";
+        return nullptr;
+    }
+    fs::path path = fs::path(root_) / (name + ".json");
+    std::string text;
+    if (!readText(path, text)) {
+        *error = "no recipe file " + path.string();
+        return nullptr;
+    }
+    SoundAsset asset;
+    if (!ParseSoundAsset(text, path.string(), asset, error)) return nullptr;
+    if (asset.kind != SoundAsset::Kind::Recipe) {
+        *error = path.string() + " is music, not an instrument recipe";
+        return nullptr;
+    }
+    return &recipes_.emplace(name, std::move(asset.recipe)).first->second;
+}
+
+}  // namespace engine

@@ -1,0 +1,153 @@
+#include "platform/audio/Dsp.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine::dsp {
+namespace {
+constexpr float kPi = 3.14159265358979f;
+}
+
+void Filter::Set(FilterType type, float cutoffHz, float q, float sampleRate) {
+    type_ = type;
+    if (type == FilterType::None) return;
+    float fc = std::clamp(cutoffHz, 10.0f, sampleRate * 0.45f);
+    g_ = std::tan(kPi * fc / sampleRate);
+    k_ = 1.0f / std::max(q, 0.1f);
+    a1_ = 1.0f / (1.0f + g_ * (g_ + k_));
+    a2_ = g_ * a1_;
+    a3_ = g_ * a2_;
+}
+
+float Filter::Process(float x) {
+    if (type_ == FilterType::None) return x;
+    float v3 = x - ic2_;
+    float v1 = a1_ * ic1_ + a2_ * v3;
+    float v2 = ic2_ + a2_ * ic1_ + a3_ * v3;
+    ic1_ = 2.0f * v1 - ic1_;
+    ic2_ = 2.0f * v2 - ic2_;
+    switch (type_) {
+        case FilterType::LowPass: return v2;
+        case FilterType::BandPass: return v1;
+        case FilterType::HighPass: return x - k_ * v1 - v2;
+        default: return x;
+    }
+}
+
+float Noise::White() {
+    // xorshift32: cheap, and the same sound on every machine.
+    state_ ^= state_ << 13;
+    state_ ^= state_ >> 17;
+    state_ ^= state_ << 5;
+    return static_cast<float>(state_) * (2.0f / 4294967295.0f) - 1.0f;
+}
+
+float Noise::Pink() {
+    float w = White();
+    b_[0] = 0.99886f * b_[0] + w * 0.0555179f;
+    b_[1] = 0.99332f * b_[1] + w * 0.0750759f;
+    b_[2] = 0.96900f * b_[2] + w * 0.1538520f;
+    b_[3] = 0.86650f * b_[3] + w * 0.3104856f;
+    b_[4] = 0.55000f * b_[4] + w * 0.5329522f;
+    b_[5] = -0.7616f * b_[5] - w * 0.0168980f;
+    float pink = b_[0] + b_[1] + b_[2] + b_[3] + b_[4] + b_[5] + b_[6] + w * 0.5362f;
+    b_[6] = w * 0.115926f;
+    return std::clamp(pink * 0.2f, -1.0f, 1.0f);
+}
+
+float Noise::Brown() {
+    brown_ = (brown_ + 0.02f * White()) / 1.02f;
+    return std::clamp(brown_ * 3.5f, -1.0f, 1.0f);
+}
+
+float SoftClip(float x, float drive) {
+    if (drive <= 0.0f) return x;
+    float k = 1.0f + drive;
+    return std::tanh(k * x) / std::tanh(k);
+}
+
+float EffectTail(const EchoSpec& echo, const ReverbSpec& reverb) {
+    float tail = 0.0f;
+    if (echo.delay > 0.0f && echo.mix > 0.0f) {
+        float fb = std::clamp(echo.feedback, 0.0f, 0.95f);
+        float repeats = fb > 0.001f ? std::log(0.001f) / std::log(fb) : 1.0f;
+        tail = std::max(tail, std::min(echo.delay * (repeats + 1.0f), 4.0f));
+    }
+    if (reverb.mix > 0.0f) tail = std::max(tail, 0.4f + 2.0f * std::clamp(reverb.room, 0.0f, 1.0f));
+    return tail;
+}
+
+void ApplyEcho(std::vector<float>& buf, int channels, int sampleRate, const EchoSpec& echo) {
+    if (echo.delay <= 0.0f || echo.mix <= 0.0f) return;
+    size_t d = static_cast<size_t>(echo.delay * sampleRate) * static_cast<size_t>(channels);
+    if (d == 0 || d >= buf.size()) return;
+    float fb = std::clamp(echo.feedback, 0.0f, 0.95f);
+    std::vector<float> wet(buf.size(), 0.0f);
+    for (size_t i = d; i < buf.size(); ++i) wet[i] = buf[i - d] + fb * wet[i - d];
+    // Each repeat a little darker, as a real echo would be.
+    float lp[2] = {0.0f, 0.0f};
+    for (size_t i = 0; i < buf.size(); ++i) {
+        float& state = lp[i % static_cast<size_t>(channels)];
+        state += 0.5f * (wet[i] - state);
+        buf[i] += echo.mix * state;
+    }
+}
+
+namespace {
+struct Comb {
+    std::vector<float> line;
+    size_t pos = 0;
+    float store = 0;
+    float Process(float x, float feedback, float damp) {
+        float y = line[pos];
+        store = y * (1.0f - damp) + store * damp;
+        line[pos] = x + store * feedback;
+        if (++pos == line.size()) pos = 0;
+        return y;
+    }
+};
+struct Allpass {
+    std::vector<float> line;
+    size_t pos = 0;
+    float Process(float x) {
+        float y = line[pos];
+        line[pos] = x + y * 0.5f;
+        if (++pos == line.size()) pos = 0;
+        return y - x;
+    }
+};
+}  // namespace
+
+void ApplyReverb(std::vector<float>& buf, int channels, int sampleRate, const ReverbSpec& reverb) {
+    if (reverb.mix <= 0.0f) return;
+    static const int kCombs[8] = {1116, 1188, 1277, 1356, 1422, 1491, 1557, 1617};
+    static const int kAllpasses[4] = {556, 441, 341, 225};
+    float scale = sampleRate / 44100.0f;
+    float feedback = 0.7f + 0.28f * std::clamp(reverb.room, 0.0f, 1.0f);
+    float damp = 0.4f * std::clamp(reverb.damping, 0.0f, 1.0f);
+    float mix = std::clamp(reverb.mix, 0.0f, 1.0f);
+    size_t frames = buf.size() / static_cast<size_t>(channels);
+    for (int c = 0; c < channels; ++c) {
+        int spread = c * 23;  // decorrelates the right channel
+        Comb combs[8];
+        Allpass passes[4];
+        for (int i = 0; i < 8; ++i) combs[i].line.assign(static_cast<size_t>((kCombs[i] + spread) * scale) + 1, 0.0f);
+        for (int i = 0; i < 4; ++i) passes[i].line.assign(static_cast<size_t>((kAllpasses[i] + spread) * scale) + 1, 0.0f);
+        for (size_t f = 0; f < frames; ++f) {
+            float& s = buf[f * static_cast<size_t>(channels) + static_cast<size_t>(c)];
+            float in = s * 0.015f;
+            float out = 0.0f;
+            for (Comb& comb : combs) out += comb.Process(in, feedback, damp);
+            for (Allpass& ap : passes) out = ap.Process(out);
+            s = s * (1.0f - 0.5f * mix) + out * 3.0f * mix;
+        }
+    }
+}
+
+float Peak(const std::vector<float>& buffer) {
+    float p = 0.0f;
+    for (float s : buffer) p = std::max(p, std::fabs(s));
+    return p;
+}
+
+}  // namespace engine::dsp

@@ -1,0 +1,52 @@
+#pragma once
+// Signal building blocks shared by the synthesiser and the sequencer. Buffers are interleaved
+// float PCM with `channels` channels.
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/audio/SoundRecipe.h"
+
+namespace engine::dsp {
+
+// State-variable filter (topology-preserving form): stays stable while the cutoff sweeps.
+class Filter {
+public:
+    void Set(FilterType type, float cutoffHz, float q, float sampleRate);
+    float Process(float x);
+
+private:
+    FilterType type_ = FilterType::None;
+    float g_ = 0, k_ = 1.4142f, a1_ = 0, a2_ = 0, a3_ = 0;
+    float ic1_ = 0, ic2_ = 0;
+};
+
+// Deterministic white noise in [-1, 1].
+class Noise {
+public:
+    explicit Noise(uint32_t seed) : state_(seed ? seed : 0x9E3779B9u) {}
+    float White();
+    // Pink (-3 dB/octave) and brown (-6 dB/octave), both roughly unit peak.
+    float Pink();
+    float Brown();
+
+private:
+    uint32_t state_;
+    float b_[7] = {};
+    float brown_ = 0;
+};
+
+// tanh soft clip, scaled so a full-scale input stays full scale. drive 0 leaves it clean.
+float SoftClip(float x, float drive);
+
+// Seconds of sound the effects add after the input ends.
+float EffectTail(const EchoSpec& echo, const ReverbSpec& reverb);
+
+// In place; the buffer should already be long enough for the tail.
+void ApplyEcho(std::vector<float>& buffer, int channels, int sampleRate, const EchoSpec& echo);
+void ApplyReverb(std::vector<float>& buffer, int channels, int sampleRate, const ReverbSpec& reverb);
+
+// Largest absolute sample.
+float Peak(const std::vector<float>& buffer);
+
+}  // namespace engine::dsp

@@ -1,0 +1,316 @@
+#include "platform/audio/OpenALBackend.h"
+
+#include <AL/al.h>
+#include <AL/alc.h>
+#include <AL/alext.h>
+
+#include <algorithm>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/Log.h"
+
+namespace engine {
+namespace {
+
+// OpenAL is right-handed with -Z forward; the engine is left-handed with +Z forward.
+void toAL(Vector3 v, ALfloat out[3]) {
+    out[0] = v.x;
+    out[1] = v.y;
+    out[2] = -v.z;
+}
+
+const char* alErrorText(ALenum e) {
+    switch (e) {
+        case AL_INVALID_NAME: return "invalid name";
+        case AL_INVALID_ENUM: return "invalid enum";
+        case AL_INVALID_VALUE: return "invalid value";
+        case AL_INVALID_OPERATION: return "invalid operation";
+        case AL_OUT_OF_MEMORY: return "out of memory";
+        default: return "unknown error";
+    }
+}
+
+// More sources than this are rarely audible on a phone and each costs mixing time.
+constexpr int kSourceCap = 32;
+constexpr float kMaxGain = 4.0f;
+
+class OpenALBackend final : public AudioBackend {
+public:
+    OpenALBackend(ALCdevice* device, ALCcontext* context) : device_(device), context_(context) {
+        floatBuffers_ = alIsExtensionPresent("AL_EXT_FLOAT32") == AL_TRUE;
+        ALCint mono = 0;
+        alcGetIntegerv(device_, ALC_MONO_SOURCES, 1, &mono);
+        maxVoices_ = mono > 0 ? std::min(kSourceCap, static_cast<int>(mono)) : kSourceCap;
+        disconnectExt_ = alcIsExtensionPresent(device_, "ALC_EXT_disconnect") == ALC_TRUE;
+        alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
+        alGetError();
+    }
+
+    ~OpenALBackend() override {
+        for (auto& [id, v] : voices_) {
+            alSourceStop(v.source);
+            alSourcei(v.source, AL_BUFFER, 0);
+            free_.push_back(v.source);
+        }
+        voices_.clear();
+        if (!free_.empty()) alDeleteSources(static_cast<ALsizei>(free_.size()), free_.data());
+        for (auto& [id, b] : buffers_) alDeleteBuffers(1, &b.name);
+        alcMakeContextCurrent(nullptr);
+        alcDestroyContext(context_);
+        alcCloseDevice(device_);
+    }
+
+    std::string_view name() const override { return "openal"; }
+    bool silent() const override { return false; }
+    int maxVoices() const override { return maxVoices_; }
+
+    VoiceId Start(const ClipPtr& clip, const VoiceParams& params) override {
+        if (!clip || clip->frames() == 0) return 0;
+        ALuint buffer = bufferFor(clip);
+        if (buffer == 0) return 0;
+        ALuint source = takeSource();
+        if (source == 0) return 0;
+        alGetError();
+        alSourcei(source, AL_BUFFER, static_cast<ALint>(buffer));
+        apply(source, params);
+        alSourcePlay(source);
+        if (ALenum e = alGetError(); e != AL_NO_ERROR) {
+            LogWarningf("audio", "could not start '%s': %s", clip->name().c_str(), alErrorText(e));
+            alSourceStop(source);
+            alSourcei(source, AL_BUFFER, 0);
+            free_.push_back(source);
+            return 0;
+        }
+        VoiceId id = ++next_;
+        voices_[id] = Voice{source, clip, params};
+        return id;
+    }
+
+    void Update(VoiceId voice, const VoiceParams& params) override {
+        auto it = voices_.find(voice);
+        if (it == voices_.end() || it->second.params == params) return;
+        it->second.params = params;
+        apply(it->second.source, params);
+    }
+
+    void SetPaused(VoiceId voice, bool paused) override {
+        auto it = voices_.find(voice);
+        if (it == voices_.end()) return;
+        ALint state = 0;
+        alGetSourcei(it->second.source, AL_SOURCE_STATE, &state);
+        if (paused && state == AL_PLAYING) alSourcePause(it->second.source);
+        if (!paused && state == AL_PAUSED) alSourcePlay(it->second.source);
+    }
+
+    void Stop(VoiceId voice) override {
+        auto it = voices_.find(voice);
+        if (it == voices_.end()) return;
+        release(it->second);
+        voices_.erase(it);
+    }
+
+    VoiceState State(VoiceId voice) const override {
+        auto it = voices_.find(voice);
+        if (it == voices_.end()) return VoiceState::Stopped;
+        ALint state = 0;
+        alGetSourcei(it->second.source, AL_SOURCE_STATE, &state);
+        if (state == AL_PLAYING) return VoiceState::Playing;
+        if (state == AL_PAUSED) return VoiceState::Paused;
+        return VoiceState::Stopped;
+    }
+
+    float PlaybackTime(VoiceId voice) const override {
+        auto it = voices_.find(voice);
+        if (it == voices_.end()) return 0.0f;
+        ALfloat t = 0.0f;
+        alGetSourcef(it->second.source, AL_SEC_OFFSET, &t);
+        return t;
+    }
+
+    void SetListener(const ListenerParams& l) override {
+        ALfloat pos[3];
+        toAL(l.position, pos);
+        ALfloat orientation[6];
+        toAL(l.rotation * Vector3::forward(), orientation);
+        toAL(l.rotation * Vector3::up(), orientation + 3);
+        alListenerfv(AL_POSITION, pos);
+        alListenerfv(AL_ORIENTATION, orientation);
+    }
+
+    void Advance(float) override {
+        if (disconnectExt_ && !disconnected_) {
+            ALCint connected = 1;
+            alcGetIntegerv(device_, ALC_CONNECTED, 1, &connected);
+            if (!connected) {
+                disconnected_ = true;
+                LogWarning("audio", "the audio device was disconnected; sounds stop until restart");
+            }
+        }
+        for (auto it = voices_.begin(); it != voices_.end();) {
+            ALint state = 0;
+            alGetSourcei(it->second.source, AL_SOURCE_STATE, &state);
+            if (state == AL_STOPPED || state == AL_INITIAL) {
+                release(it->second);
+                it = voices_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        // Buffers of clips nobody holds any more; no source can still use them, since a
+        // voice keeps its clip alive until it is released.
+        for (auto it = buffers_.begin(); it != buffers_.end();) {
+            if (it->second.clip.expired()) {
+                alDeleteBuffers(1, &it->second.name);
+                it = buffers_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        alGetError();
+    }
+
+    std::optional<VoiceParams> Inspect(VoiceId voice) const override {
+        auto it = voices_.find(voice);
+        if (it == voices_.end()) return std::nullopt;
+        ALuint s = it->second.source;
+        VoiceParams p = it->second.params;  // volume and group are ours, not AL's
+        ALint relative = 0, looping = 0;
+        ALfloat pos[3] = {0, 0, 0}, rolloff = 0;
+        alGetSourcef(s, AL_GAIN, &p.gain);
+        alGetSourcef(s, AL_PITCH, &p.pitch);
+        alGetSourcei(s, AL_LOOPING, &looping);
+        alGetSourcei(s, AL_SOURCE_RELATIVE, &relative);
+        alGetSourcefv(s, AL_POSITION, pos);
+        alGetSourcef(s, AL_REFERENCE_DISTANCE, &p.minDistance);
+        alGetSourcef(s, AL_MAX_DISTANCE, &p.maxDistance);
+        alGetSourcef(s, AL_ROLLOFF_FACTOR, &rolloff);
+        p.loop = looping == AL_TRUE;
+        p.spatialBlend = relative ? 0.0f : rolloff;
+        if (!relative) p.position = Vector3{pos[0], pos[1], -pos[2]};
+        return p;
+    }
+
+private:
+    struct Voice {
+        ALuint source = 0;
+        ClipPtr clip;
+        VoiceParams params;
+    };
+    struct Buffer {
+        ALuint name = 0;
+        std::weak_ptr<const AudioClip> clip;
+    };
+
+    void apply(ALuint s, const VoiceParams& p) {
+        alSourcef(s, AL_GAIN, std::clamp(p.gain, 0.0f, kMaxGain));
+        alSourcef(s, AL_MAX_GAIN, kMaxGain);
+        alSourcef(s, AL_PITCH, std::clamp(p.pitch, 0.01f, 10.0f));
+        alSourcei(s, AL_LOOPING, p.loop ? AL_TRUE : AL_FALSE);
+        alSourcef(s, AL_REFERENCE_DISTANCE, p.minDistance);
+        alSourcef(s, AL_MAX_DISTANCE, p.maxDistance);
+        if (p.spatialBlend <= 0.0f) {
+            // Flat: glued to the listener, so no panning and no distance attenuation.
+            const ALfloat zero[3] = {0, 0, 0};
+            alSourcei(s, AL_SOURCE_RELATIVE, AL_TRUE);
+            alSourcefv(s, AL_POSITION, zero);
+            alSourcef(s, AL_ROLLOFF_FACTOR, 0.0f);
+        } else {
+            ALfloat pos[3];
+            toAL(p.position, pos);
+            alSourcei(s, AL_SOURCE_RELATIVE, AL_FALSE);
+            alSourcefv(s, AL_POSITION, pos);
+            alSourcef(s, AL_ROLLOFF_FACTOR, std::min(p.spatialBlend, 1.0f));
+        }
+    }
+
+    ALuint takeSource() {
+        if (!free_.empty()) {
+            ALuint s = free_.back();
+            free_.pop_back();
+            return s;
+        }
+        if (created_ >= maxVoices_) return 0;
+        alGetError();
+        ALuint s = 0;
+        alGenSources(1, &s);
+        if (alGetError() != AL_NO_ERROR) {
+            maxVoices_ = created_;  // the device has fewer sources than it claimed
+            return 0;
+        }
+        ++created_;
+        return s;
+    }
+
+    void release(Voice& v) {
+        alSourceStop(v.source);
+        alSourcei(v.source, AL_BUFFER, 0);
+        free_.push_back(v.source);
+        v.clip.reset();
+    }
+
+    ALuint bufferFor(const ClipPtr& clip) {
+        auto it = buffers_.find(clip->id());
+        if (it != buffers_.end()) return it->second.name;
+        alGetError();
+        ALuint name = 0;
+        alGenBuffers(1, &name);
+        if (alGetError() != AL_NO_ERROR) {
+            LogWarningf("audio", "no buffer for '%s'", clip->name().c_str());
+            return 0;
+        }
+        bool stereo = clip->channels() == 2;
+        if (clip->format() == SampleFormat::Int16) {
+            const auto& s = clip->int16Samples();
+            alBufferData(name, stereo ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, s.data(),
+                         static_cast<ALsizei>(s.size() * sizeof(int16_t)), clip->frequency());
+        } else if (floatBuffers_) {
+            const auto& s = clip->floatSamples();
+            alBufferData(name, stereo ? AL_FORMAT_STEREO_FLOAT32 : AL_FORMAT_MONO_FLOAT32, s.data(),
+                         static_cast<ALsizei>(s.size() * sizeof(float)), clip->frequency());
+        } else {
+            std::vector<int16_t> s = FloatToInt16(clip->floatSamples());
+            alBufferData(name, stereo ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, s.data(),
+                         static_cast<ALsizei>(s.size() * sizeof(int16_t)), clip->frequency());
+        }
+        if (ALenum e = alGetError(); e != AL_NO_ERROR) {
+            LogWarningf("audio", "could not upload '%s': %s", clip->name().c_str(), alErrorText(e));
+            alDeleteBuffers(1, &name);
+            return 0;
+        }
+        buffers_[clip->id()] = Buffer{name, clip};
+        return name;
+    }
+
+    ALCdevice* device_;
+    ALCcontext* context_;
+    bool floatBuffers_ = false;
+    bool disconnectExt_ = false;
+    bool disconnected_ = false;
+    int maxVoices_ = kSourceCap;
+    int created_ = 0;
+    VoiceId next_ = 0;
+    std::vector<ALuint> free_;
+    std::unordered_map<VoiceId, Voice> voices_;
+    std::unordered_map<uint64_t, Buffer> buffers_;
+};
+
+}  // namespace
+
+std::unique_ptr<AudioBackend> CreateOpenALBackend(std::string* error) {
+    ALCdevice* device = alcOpenDevice(nullptr);
+    if (!device) {
+        if (error) *error = "no audio output device could be opened";
+        return nullptr;
+    }
+    ALCcontext* context = alcCreateContext(device, nullptr);
+    if (!context || alcMakeContextCurrent(context) != ALC_TRUE) {
+        if (context) alcDestroyContext(context);
+        alcCloseDevice(device);
+        if (error) *error = "the audio device opened but no context could be made on it";
+        return nullptr;
+    }
+    return std::make_unique<OpenALBackend>(device, context);
+}
+
+}  // namespace engine

@@ -1,0 +1,125 @@
+#include "platform/audio/Sequencer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <tuple>
+
+#include "platform/audio/Dsp.h"
+
+namespace engine {
+namespace {
+
+size_t totalSteps(const MusicSpec& spec) {
+    size_t n = 0;
+    for (const std::string& name : spec.sequence) {
+        auto it = spec.patterns.find(name);
+        if (it != spec.patterns.end()) n += static_cast<size_t>(it->second.steps);
+    }
+    return n;
+}
+
+// Each instrument's steps over the whole sequence; instruments a pattern leaves out rest.
+std::map<std::string, std::vector<MusicStep>> flatten(const MusicSpec& spec, size_t steps) {
+    std::map<std::string, std::vector<MusicStep>> rows;
+    size_t at = 0;
+    for (const std::string& name : spec.sequence) {
+        auto it = spec.patterns.find(name);
+        if (it == spec.patterns.end()) continue;
+        for (const auto& [instrument, row] : it->second.rows) {
+            auto& flat = rows[instrument];
+            if (flat.empty()) flat.resize(steps);
+            for (size_t i = 0; i < row.size(); ++i) flat[at + i] = row[i];
+        }
+        at += static_cast<size_t>(it->second.steps);
+    }
+    return rows;
+}
+
+}  // namespace
+
+float MusicLength(const MusicSpec& spec) {
+    return static_cast<float>(totalSteps(spec)) * 60.0f / (spec.tempo * static_cast<float>(spec.stepsPerBeat));
+}
+
+std::vector<float> RenderMusic(const MusicSpec& spec, const InstrumentRecipes& recipes, RenderInfo* info) {
+    const int sr = spec.sampleRate;
+    const int ch = spec.channels;
+    const size_t steps = totalSteps(spec);
+    const double stepSeconds = 60.0 / (spec.tempo * spec.stepsPerBeat);
+    const size_t loopFrames = std::max<size_t>(1, static_cast<size_t>(std::llround(steps * stepSeconds * sr)));
+    std::vector<float> loop(loopFrames * static_cast<size_t>(ch), 0.0f);
+
+    // The same note at the same length renders once.
+    std::map<std::tuple<std::string, float, float, float>, std::vector<float>> cache;
+
+    for (const auto& [name, row] : flatten(spec, steps)) {
+        auto inst = spec.instruments.find(name);
+        auto rec = recipes.find(name);
+        if (inst == spec.instruments.end() || rec == recipes.end() || !rec->second) continue;
+        const SoundRecipe& recipe = *rec->second;
+        const MusicInstrument& instrument = inst->second;
+        float angle = (std::clamp(instrument.pan, -1.0f, 1.0f) + 1.0f) * 0.25f * 3.14159265f;
+        float pan[2] = {std::cos(angle) * 1.41421356f, std::sin(angle) * 1.41421356f};
+
+        for (size_t i = 0; i < steps; ++i) {
+            const MusicStep& step = row[i];
+            if (step.kind != MusicStep::Kind::Hit) continue;
+            size_t hold = 0;
+            while (hold + 1 < steps && row[(i + hold + 1) % steps].kind == MusicStep::Kind::Hold) ++hold;
+            RenderOptions opt;
+            opt.pitchRatio = step.freq > 0.0f ? step.freq / instrument.baseFreq : 1.0f;
+            opt.gate = static_cast<float>((hold + 1) * stepSeconds);
+            opt.velocity = step.velocity;
+            auto key = std::make_tuple(name, opt.pitchRatio, opt.gate, opt.velocity);
+            auto cached = cache.find(key);
+            if (cached == cache.end()) cached = cache.emplace(key, RenderRecipe(recipe, opt)).first;
+            const std::vector<float>& note = cached->second;
+
+            double onset = i * stepSeconds + ((i % 2) ? spec.swing * stepSeconds : 0.0);
+            size_t start = static_cast<size_t>(std::llround(onset * sr)) % loopFrames;
+            size_t noteFrames = note.size() / static_cast<size_t>(recipe.channels);
+            for (size_t f = 0; f < noteFrames; ++f) {
+                size_t at = ((start + f) % loopFrames) * static_cast<size_t>(ch);
+                for (int c = 0; c < ch; ++c) {
+                    int from = recipe.channels == 2 ? std::min(c, 1) : 0;
+                    float s = note[f * static_cast<size_t>(recipe.channels) + static_cast<size_t>(from)];
+                    loop[at + static_cast<size_t>(c)] += s * instrument.gain * (ch == 2 ? pan[c] : 1.0f);
+                }
+            }
+        }
+    }
+
+    // Effects run over two passes and keep the second: its start then carries the tail of the
+    // pass before, exactly as it will when the clip loops.
+    if ((spec.echo.delay > 0.0f && spec.echo.mix > 0.0f) || spec.reverb.mix > 0.0f) {
+        std::vector<float> twice(loop);
+        twice.insert(twice.end(), loop.begin(), loop.end());
+        dsp::ApplyEcho(twice, ch, sr, spec.echo);
+        dsp::ApplyReverb(twice, ch, sr, spec.reverb);
+        loop.assign(twice.begin() + static_cast<std::ptrdiff_t>(loop.size()), twice.end());
+    }
+
+    for (float& s : loop) s *= spec.gain;
+    if (spec.normalize <= 0.0f) {
+        float peak = dsp::Peak(loop);
+        if (peak > 0.0f) {
+            float k = std::pow(10.0f, spec.normalize / 20.0f) / peak;
+            for (float& s : loop) s *= k;
+        }
+    }
+    RenderInfo local;
+    local.peak = dsp::Peak(loop);
+    if (local.peak > 1.0f) {
+        local.limited = true;
+        for (float& s : loop) s *= 0.98f / local.peak;
+    }
+    if (info) *info = local;
+    return loop;
+}
+
+ClipPtr SequenceClip(std::string name, const MusicSpec& spec, const InstrumentRecipes& recipes, RenderInfo* info) {
+    std::vector<float> pcm = RenderMusic(spec, recipes, info);
+    return AudioClip::FromInt16(std::move(name), spec.channels, spec.sampleRate, FloatToInt16(pcm));
+}
+
+}  // namespace engine

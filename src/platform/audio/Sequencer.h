@@ -1,0 +1,29 @@
+#pragma once
+// Renders a music loop: every note of every instrument, in the sequence's pattern order, mixed
+// into one buffer whose length is exactly the sequence. Notes and effect tails that run past
+// the end wrap round to the beginning, so the clip loops without a seam.
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/MusicSpec.h"
+#include "platform/audio/Synth.h"
+
+namespace engine {
+
+// Instrument name -> the recipe it plays (inline ones from the spec, named ones resolved by
+// the caller). Every instrument used by a pattern must be present.
+using InstrumentRecipes = std::map<std::string, const SoundRecipe*>;
+
+// Seconds one pass of the sequence lasts.
+float MusicLength(const MusicSpec& spec);
+
+// Interleaved float samples, spec.channels wide, exactly MusicLength() long.
+std::vector<float> RenderMusic(const MusicSpec& spec, const InstrumentRecipes& recipes, RenderInfo* info = nullptr);
+
+ClipPtr SequenceClip(std::string name, const MusicSpec& spec, const InstrumentRecipes& recipes,
+                     RenderInfo* info = nullptr);
+
+}  // namespace engine
