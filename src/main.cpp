@@ -1,1 +1,26 @@
-int main() { return 0; }
+// freezebrawl: the game in a window, or headless for tests, automation and benchmarks.
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/app/Options.h"
+#include "platform/app/Runner.h"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string error;
+    auto options = engine::ParseOptions(args, error);
+    if (!options) {
+        std::fprintf(stderr, "freezebrawl: %s\n%s", error.c_str(), engine::UsageText());
+        return 2;
+    }
+    if (options->help) {
+        std::fputs(engine::UsageText(), stdout);
+        return 0;
+    }
+    if (options->checkAssets) return engine::RunAssetCheck(*options);
+    if (options->headless) return engine::RunHeadless(*options);
+    std::fprintf(stderr, "freezebrawl: the windowed game is not built yet; running headless\n");
+    return engine::RunHeadless(*options);
+}

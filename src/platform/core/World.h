@@ -26,6 +26,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Screen.h"
 #include "platform/core/Subsystem.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
@@ -51,6 +52,7 @@ public:
     World& operator=(const World&) = delete;
 
     Time time;
+    Screen screen;
 
     // ---- objects ----
     // A new, empty, active object; woken at once.

@@ -96,7 +96,8 @@ bool ParseJsonText(const std::string& text, const std::string& what, Json& out, 
     }
     try {
         out = Json::parse(text);
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {
+        // Parse errors, and numbers too large for a double.
         error = what + ": " + e.what();
         return false;
     }
@@ -131,7 +132,8 @@ void ReadValue(const Json& v, void* address, const FieldType& type, const ReadCo
             if (!v.is_number_integer()) {
                 if (v.is_number_float()) {
                     double d = v.get<double>();
-                    if (std::isfinite(d) && d == std::floor(d) && std::fabs(d) <= 2147483647.0) {
+                    if (std::isfinite(d) && d == std::floor(d)) {
+                        if (std::fabs(d) > 2147483647.0) return fault(ctx, "whole number out of range");
                         *static_cast<int*>(address) = static_cast<int>(d);
                         return;
                     }

@@ -1,0 +1,256 @@
+#include "platform/app/Automation.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/data/FieldJson.h"
+#include "platform/input/Input.h"
+#include "platform/store/Prefs.h"
+
+namespace engine {
+
+std::function<bool(World&, GameObject&, Vector2&)> AutomationHooks::uiCentre;
+std::function<std::vector<std::string>(World&)> AutomationHooks::visibleTexts;
+std::function<bool(World&, const std::string&)> AutomationHooks::screenshot;
+
+struct ScriptRunner::Line {
+    int number = 0;
+    double at = 0;
+    std::string cmd;
+    Json args;
+};
+
+namespace {
+
+const char* const kCommands[] = {"tap", "press", "release", "drag", "key", "call", "set_pref", "dump", "screenshot", "quit"};
+
+OpArg argFromJson(const Json& v, World& world) {
+    if (v.is_boolean()) return v.get<bool>();
+    if (v.is_number_integer()) return static_cast<int>(v.get<int64_t>());
+    if (v.is_number()) return v.get<float>();
+    if (v.is_string()) return v.get<std::string>();
+    if (v.is_object() && v.contains("object") && v["object"].is_string())
+        return static_cast<Object*>(world.Find(v["object"].get<std::string>(), true));
+    return std::monostate{};
+}
+
+std::vector<std::string> stringList(const Json& v) {
+    std::vector<std::string> out;
+    if (v.is_array())
+        for (const Json& s : v)
+            if (s.is_string()) out.push_back(s.get<std::string>());
+    return out;
+}
+
+}  // namespace
+
+bool ScriptRunner::Load(const std::string& path, std::vector<std::string>& errors) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        errors.push_back(path + ": cannot be read");
+        return false;
+    }
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return LoadText(ss.str(), errors);
+}
+
+bool ScriptRunner::LoadText(const std::string& text, std::vector<std::string>& errors) {
+    std::istringstream in(text);
+    std::string raw;
+    int number = 0;
+    size_t before = errors.size();
+    while (std::getline(in, raw)) {
+        ++number;
+        std::string where = "script line " + std::to_string(number);
+        size_t first = raw.find_first_not_of(" \t\r");
+        if (first == std::string::npos || raw[first] == '#') continue;
+        Json j;
+        std::string err;
+        if (!ParseJsonText(raw, where, j, err)) {
+            errors.push_back(err);
+            continue;
+        }
+        if (!j.is_object() || !j.contains("at") || !j["at"].is_number() || !j.contains("cmd") || !j["cmd"].is_string()) {
+            errors.push_back(where + ": needs a number \"at\" and a command \"cmd\"");
+            continue;
+        }
+        auto line = std::make_shared<Line>();
+        line->number = number;
+        line->at = j["at"].get<double>();
+        line->cmd = j["cmd"].get<std::string>();
+        bool known = false;
+        for (const char* c : kCommands) known = known || line->cmd == c;
+        if (!known) {
+            errors.push_back(where + ": unknown command '" + line->cmd + "'");
+            continue;
+        }
+        line->args = std::move(j);
+        lines_.push_back(std::move(line));
+    }
+    return errors.size() == before;
+}
+
+bool ScriptRunner::finished() const { return next_ >= lines_.size() && held_.empty(); }
+
+bool ScriptRunner::RunDue(World& world, std::vector<std::string>& dumps, LogCapture& log) {
+    Input* input = world.GetSubsystem<Input>();
+    // Keys pressed with "press" go up one frame later.
+    for (auto it = keyReleases_.begin(); it != keyReleases_.end();) {
+        if (world.time.frameCount > it->second) {
+            if (input) input->QueueKey(static_cast<KeyCode>(it->first), false);
+            it = keyReleases_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    while (!quit_ && next_ < lines_.size() && lines_[next_]->at <= world.time.unscaledTime + 1e-9) {
+        const Line& l = *lines_[next_++];
+        const Json& a = l.args;
+        std::string where = "script line " + std::to_string(l.number);
+        auto str = [&](const char* k) { return a.contains(k) && a[k].is_string() ? a[k].get<std::string>() : std::string(); };
+
+        if (l.cmd == "quit") {
+            quit_ = true;
+        } else if (l.cmd == "key") {
+            KeyCode k = KeyFromName(str("key"));
+            std::string state = str("state").empty() ? "press" : str("state");
+            if (k == KeyCode::None || !input) {
+                LogWarning("automation", where + ": unknown key '" + str("key") + "'");
+            } else if (state == "down" || state == "press") {
+                input->QueueKey(k, true);
+                if (state == "press") keyReleases_.emplace_back(static_cast<int>(k), world.time.frameCount + 1);
+            } else if (state == "up") {
+                input->QueueKey(k, false);
+            } else {
+                LogWarning("automation", where + ": key state is down, up or press");
+            }
+        } else if (l.cmd == "set_pref") {
+            if (!a.contains("key") || !a["key"].is_string() || !a.contains("value") || !a["value"].is_number_integer())
+                LogWarning("automation", where + ": set_pref needs a string \"key\" and a whole \"value\"");
+            else
+                world.prefs().SetInt(a["key"].get<std::string>(), static_cast<int>(a["value"].get<int64_t>()));
+        } else if (l.cmd == "call") {
+            GameObject* go = world.Find(str("object"), true);
+            if (!go) {
+                LogWarning("automation", where + ": no object '" + str("object") + "'");
+                continue;
+            }
+            std::string op = str("op");
+            std::string typeName = str("component");
+            OpArg arg = a.contains("arg") ? argFromJson(a["arg"], world) : OpArg{};
+            bool called = false;
+            for (const auto& c : go->components()) {
+                if (!typeName.empty() && c->type().name != typeName) continue;
+                if (const OpInfo* info = c->type().FindOp(op)) {
+                    if (!CallOperation(c.get(), *info, arg))
+                        LogWarning("automation", where + ": " + op + " takes " + std::string(ArgKindName(info->arg)));
+                    called = true;
+                    break;
+                }
+            }
+            if (!called) LogWarning("automation", where + ": no operation " + op + " on '" + str("object") + "'");
+        } else if (l.cmd == "dump") {
+            DumpRequest r;
+            r.prefs = stringList(a.value("prefs", Json::array()));
+            r.components = stringList(a.value("components", Json::array()));
+            if (a.contains("objects")) {
+                if (a["objects"].is_boolean()) r.objects = a["objects"].get<bool>();
+                else r.objectPaths = stringList(a["objects"]);
+            }
+            dumps.push_back(MakeDump(world, r, log));
+        } else if (l.cmd == "screenshot") {
+            std::string file = str("file").empty() ? "screenshot.png" : str("file");
+            if (!AutomationHooks::screenshot || !AutomationHooks::screenshot(world, file))
+                LogWarning("automation", where + ": screenshots need a renderer (run with a window or offscreen GL)");
+        } else {
+            // Pointer commands: tap, press, release, drag on UI objects.
+            std::string path = str("object");
+            GameObject* go = world.Find(path, true);
+            Vector2 centre;
+            if (!go || !AutomationHooks::uiCentre || !AutomationHooks::uiCentre(world, *go, centre)) {
+                LogWarning("automation", where + ": '" + path + "' is not a UI object on screen");
+                continue;
+            }
+            if (!input) continue;
+            if (l.cmd == "tap") {
+                int f = nextFinger_++;
+                input->QueuePointer(f, TouchPhase::Began, centre);
+                input->QueuePointer(f, TouchPhase::Ended, centre);
+            } else if (l.cmd == "press" || l.cmd == "drag") {
+                int f = nextFinger_++;
+                input->QueuePointer(f, TouchPhase::Began, centre);
+                Vector2 pos = centre;
+                if (l.cmd == "drag" && a.contains("by") && a["by"].is_array() && a["by"].size() == 2) {
+                    // Canvas offsets are applied in screen pixels scaled like the canvas.
+                    Vector2 by{a["by"][0].get<float>(), a["by"][1].get<float>()};
+                    float scale = static_cast<float>(world.screen.height) / 720.0f;
+                    pos = centre + by * scale;
+                    input->QueuePointer(f, TouchPhase::Moved, pos);
+                }
+                std::erase_if(held_, [&](const Held& h) { return h.path == path; });
+                held_.push_back({path, f, pos});
+            } else if (l.cmd == "release") {
+                auto it = std::find_if(held_.begin(), held_.end(), [&](const Held& h) { return h.path == path; });
+                if (it == held_.end()) {
+                    LogWarning("automation", where + ": '" + path + "' is not held");
+                } else {
+                    input->QueuePointer(it->finger, TouchPhase::Ended, it->position);
+                    held_.erase(it);
+                }
+            }
+        }
+    }
+    return !quit_;
+}
+
+std::string MakeDump(World& world, const DumpRequest& request, LogCapture& log) {
+    Json d = Json::object();
+    d["time"] = world.time.time;
+    d["unscaledTime"] = world.time.unscaledTime;
+    d["frame"] = world.time.frameCount;
+    d["scene"] = world.sceneName();
+    d["timeScale"] = world.time.timeScale;
+    Json prefs = Json::object();
+    for (const std::string& k : request.prefs) prefs[k] = world.prefs().GetInt(k);
+    d["prefs"] = prefs;
+
+    auto wanted = [&](const GameObject& go) {
+        if (request.objectPaths.empty()) return true;
+        std::string p = World::PathOf(go);
+        for (const std::string& w : request.objectPaths)
+            if (p == w || p.rfind(w + "/", 0) == 0) return true;
+        return false;
+    };
+    Json objects = Json::array();
+    Json components = Json::array();
+    std::function<void(GameObject&)> visit = [&](GameObject& go) {
+        if (request.objects && wanted(go)) {
+            Vector3 p = go.transform().position();
+            objects.push_back({{"path", World::PathOf(go)}, {"active", go.activeInHierarchy()},
+                               {"position", Json::array({p.x, p.y, p.z})}});
+        }
+        for (const auto& c : go.components()) {
+            for (const std::string& t : request.components) {
+                const TypeInfo* type = TypeRegistry::Find(t);
+                if (type && c->type().IsA(*type)) {
+                    components.push_back({{"path", World::PathOf(go)}, {"type", c->type().name},
+                                          {"fields", WriteFields(static_cast<const void*>(c.get()), c->type())}});
+                    break;
+                }
+            }
+        }
+        for (Transform* child : go.transform().children()) visit(child->gameObject());
+    };
+    for (GameObject* r : world.roots()) visit(*r);
+    d["objects"] = objects;
+    d["components"] = components;
+    d["ui"] = AutomationHooks::visibleTexts ? Json(AutomationHooks::visibleTexts(world)) : Json::array();
+    d["log"] = log.Take();
+    return d.dump();
+}
+
+}  // namespace engine

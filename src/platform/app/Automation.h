@@ -1,0 +1,69 @@
+#pragma once
+// Automation scripts: JSON lines, each with "at" (seconds of unscaled time since the start) and
+// one command in "cmd". Lines run in file order, before the first frame whose start time has
+// reached their "at". The format is documented in docs/automation.md.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Math.h"
+
+namespace engine {
+
+class World;
+class GameObject;
+class LogCapture;
+
+// What the UI and renderer modules lend to automation; each hook may be empty.
+struct AutomationHooks {
+    // Screen position (pixels, origin bottom left) of a UI object's centre; false when the object
+    // is not a UI element.
+    static std::function<bool(World&, GameObject&, Vector2&)> uiCentre;
+    // Texts of the visible UI labels, in hierarchy order.
+    static std::function<std::vector<std::string>(World&)> visibleTexts;
+    // Writes a PNG of the next rendered frame; false when nothing can render.
+    static std::function<bool(World&, const std::string& path)> screenshot;
+};
+
+class ScriptRunner {
+public:
+    // Parses the script; faults (with line numbers) land in `errors` and those lines are skipped.
+    bool Load(const std::string& path, std::vector<std::string>& errors);
+    bool LoadText(const std::string& text, std::vector<std::string>& errors);
+
+    // Runs the lines that are due at the world's current unscaled time. Dump lines are appended
+    // to `dumps`. Returns false once a quit command ran.
+    bool RunDue(World& world, std::vector<std::string>& dumps, LogCapture& log);
+    bool finished() const;
+    bool quitRequested() const { return quit_; }
+
+    struct Line;
+
+private:
+    std::vector<std::shared_ptr<Line>> lines_;
+    size_t next_ = 0;
+    bool quit_ = false;
+    // Pointer held by a press/drag until release, per object path.
+    struct Held {
+        std::string path;
+        int finger;
+        Vector2 position;
+    };
+    std::vector<Held> held_;
+    std::vector<std::pair<int, int>> keyReleases_;  // (key, frame) for "press"
+    int nextFinger_ = 1;
+};
+
+struct DumpRequest {
+    std::vector<std::string> prefs;       // keys to include
+    std::vector<std::string> components;  // type names whose reflected fields are included
+    bool objects = true;
+    std::vector<std::string> objectPaths; // only these (and their subtrees) when not empty
+};
+
+// One JSON line describing the world now.
+std::string MakeDump(World& world, const DumpRequest& request, LogCapture& log);
+
+}  // namespace engine

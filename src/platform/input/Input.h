@@ -1,0 +1,80 @@
+#pragma once
+// Input state for the frame: keys, touches (the mouse acts as one finger), game-controller axes.
+// Backends (SDL in the window, automation scripts headless) queue raw events at any time; the
+// Input subsystem applies them at the start of the next frame, so every component of a frame
+// sees the same state. Positions are screen pixels with the origin at the bottom left.
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/core/Subsystem.h"
+#include "platform/input/KeyCode.h"
+
+namespace engine {
+
+class World;
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+    int fingerId = 0;
+    Vector2 position;
+    Vector2 deltaPosition;  // movement since the previous frame
+    TouchPhase phase = TouchPhase::Began;
+};
+
+class Input : public Subsystem {
+public:
+    explicit Input(World& world);
+
+    // ---- read by game code ----
+    bool GetKey(KeyCode k) const { return held_[idx(k)]; }
+    bool GetKeyDown(KeyCode k) const { return down_[idx(k)]; }
+    bool GetKeyUp(KeyCode k) const { return up_[idx(k)]; }
+    bool anyKey() const;
+
+    int touchCount() const { return static_cast<int>(touches_.size()); }
+    // The i-th touch of this frame (in finger order); a default Touch when out of range.
+    Touch GetTouch(int i) const;
+    const std::vector<Touch>& touches() const { return touches_; }
+    // True while at least one finger (or the mouse button) is down.
+    bool primaryPointerHeld() const { return !touches_.empty() && touches_.front().phase != TouchPhase::Ended &&
+                                             touches_.front().phase != TouchPhase::Canceled; }
+    Vector2 primaryPointerPosition() const { return touches_.empty() ? lastPointer_ : touches_.front().position; }
+
+    // Controller axes by name ("Joypad Left-Right", "Joypad Up-Down"), -1..1; 0 for unknown names.
+    float GetAxis(std::string_view name) const;
+
+    // ---- fed by backends ----
+    void QueueKey(KeyCode k, bool down);
+    void QueuePointer(int fingerId, TouchPhase phase, Vector2 position);
+    void QueueAxis(std::string_view name, float value);
+    // Releases every key and finger (focus lost).
+    void ReleaseAll();
+
+    void BeginFrame(World&) override;
+
+private:
+    static size_t idx(KeyCode k) { return static_cast<size_t>(k); }
+    struct KeyEvent {
+        KeyCode key;
+        bool down;
+    };
+    struct PointerEvent {
+        int finger;
+        TouchPhase phase;
+        Vector2 position;
+    };
+    static constexpr size_t kKeys = static_cast<size_t>(KeyCode::Count);
+    std::array<bool, kKeys> held_{}, down_{}, up_{};
+    std::vector<KeyEvent> keyQueue_;
+    std::vector<PointerEvent> pointerQueue_;
+    std::vector<Touch> touches_;
+    Vector2 lastPointer_;
+    float axisX_ = 0, axisY_ = 0;
+};
+
+}  // namespace engine
