@@ -108,6 +108,15 @@ ClipLibrary::Entry ClipLibrary::loadFile(const std::string& name) {
         SoundAsset asset;
         if (!ParseSoundAsset(text, label, asset, &e.result.error)) return e;
         e.rendered = true;
+        if (asset.kind == SoundAsset::Kind::Wav) {
+            e.rendered = false;
+            if (!IsSafeSoundName(asset.wavFile)) {
+                e.result.error = label + ": wav: file name '" + asset.wavFile + "' is not allowed";
+                return e;
+            }
+            e.result.clip = LoadWavFile((json.parent_path() / asset.wavFile).string(), name, &e.result.error);
+            return e;
+        }
         if (asset.kind == SoundAsset::Kind::Recipe) {
             e.result.clip = SynthesizeClip(name, asset.recipe, &e.info);
             return e;

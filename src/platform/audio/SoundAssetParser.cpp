@@ -339,7 +339,14 @@ bool ParseSoundAsset(std::string_view text, const std::string& label, SoundAsset
     try {
         json j = json::parse(text.begin(), text.end());
         if (!j.is_object()) fault("", std::string("expected an object at the top, got ") + typeName(j));
-        if (j.contains("music")) {
+        if (j.contains("wav")) {
+            // A recorded clip given a name like any other sound.
+            onlyKeys(j, "", {"wav", "comment"});
+            const json& w = j["wav"];
+            if (!w.is_string() || w.get<std::string>().empty()) fault("wav", "expected a file name");
+            out.kind = SoundAsset::Kind::Wav;
+            out.wavFile = w.get<std::string>();
+        } else if (j.contains("music")) {
             onlyKeys(j, "", {"music", "comment"});
             out.kind = SoundAsset::Kind::Music;
             out.music = music(j["music"], "music");

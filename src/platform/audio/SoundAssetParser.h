@@ -15,10 +15,11 @@
 namespace engine {
 
 struct SoundAsset {
-    enum class Kind { Recipe, Music };
+    enum class Kind { Recipe, Music, Wav };
     Kind kind = Kind::Recipe;
-    SoundRecipe recipe;  // Kind::Recipe
-    MusicSpec music;     // Kind::Music (a top-level "music" object)
+    SoundRecipe recipe;   // Kind::Recipe
+    MusicSpec music;      // Kind::Music (a top-level "music" object)
+    std::string wavFile;  // Kind::Wav ({"wav": "file.wav"}, relative to the JSON file)
 };
 
 bool ParseSoundAsset(std::string_view text, const std::string& label, SoundAsset& out, std::string* error);

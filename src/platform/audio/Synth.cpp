@@ -170,9 +170,11 @@ std::vector<float> RenderRecipe(const SoundRecipe& recipe, const RenderOptions& 
     }
 
     if (!fixed) {
-        // Effect tails are estimated generously; cut what has become inaudible (-80 dBFS).
+        // Effect tails are estimated generously; cut what has become inaudible (-80 dBFS), but
+        // never into the layers themselves, so a recipe's length is what it says.
+        size_t layersEnd = std::min(out.size(), static_cast<size_t>(std::ceil(end * sr)) * static_cast<size_t>(ch));
         size_t last = out.size();
-        while (last > 0 && std::fabs(out[last - 1]) < 1e-4f) --last;
+        while (last > layersEnd && std::fabs(out[last - 1]) < 1e-4f) --last;
         size_t keep = std::max<size_t>(1, (last + static_cast<size_t>(ch) - 1) / static_cast<size_t>(ch));
         out.resize(keep * static_cast<size_t>(ch));
     }

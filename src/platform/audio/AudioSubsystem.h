@@ -1,0 +1,47 @@
+#pragma once
+// The audio service of a World: owns the AudioSystem (and so the backend), keeps the
+// scene's AudioSource and AudioListener components in step with it once per frame (after
+// LateUpdate, so positions are final), and reaps finished voices.
+//
+// Components reach it with world().GetSubsystem<AudioSubsystem>().
+
+#include <memory>
+#include <vector>
+
+#include "platform/audio/AudioSystem.h"
+#include "platform/core/Subsystem.h"
+
+namespace engine {
+
+class AudioListener;
+class AudioSource;
+
+class AudioSubsystem : public Subsystem {
+public:
+    explicit AudioSubsystem(World& world);
+    ~AudioSubsystem() override;
+
+    // The output every World made from now on uses: Null by default (headless runs, tests);
+    // the windowed runner asks for Device before it creates its World.
+    static void SetDefaultOutput(AudioOutput output);
+    static AudioOutput DefaultOutput();
+
+    AudioSystem& system() { return *system_; }
+    // Replaces the backend (tests; a runner that opens the device late). Live sounds stop.
+    void UseSystem(std::unique_ptr<AudioSystem> system);
+
+    void EndFrame(World& world) override;
+
+    // -- for AudioSource / AudioListener --
+    void Register(AudioSource* source);
+    void Unregister(AudioSource* source);
+    void Register(AudioListener* listener);
+    void Unregister(AudioListener* listener);
+
+private:
+    std::unique_ptr<AudioSystem> system_;
+    std::vector<AudioSource*> sources_;
+    std::vector<AudioListener*> listeners_;
+};
+
+}  // namespace engine
