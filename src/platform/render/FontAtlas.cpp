@@ -1,0 +1,87 @@
+#include "platform/render/FontAtlas.h"
+
+#include <stb_truetype.h>
+
+#include <cstring>
+
+#include "platform/core/Log.h"
+
+namespace engine {
+namespace {
+
+struct Bitmap {
+    unsigned char* data = nullptr;
+    int w = 0, h = 0, xoff = 0, yoff = 0;
+};
+
+}  // namespace
+
+bool FontAtlas::Bake(const FontSet& fonts) {
+    if (!fonts.loaded()) {
+        LogWarning("render", "font atlas: no font loaded");
+        return false;
+    }
+    const FontFace* faces[2] = {fonts.Face(false), fonts.Face(true)};
+    const int faceCount = faces[1] == faces[0] ? 1 : 2;
+
+    std::vector<Bitmap> bitmaps(static_cast<size_t>(faceCount) * FontFace::kSlotCount);
+    for (int f = 0; f < faceCount; ++f) {
+        auto* info = static_cast<const stbtt_fontinfo*>(faces[f]->fontInfo());
+        float scale = faces[f]->ScaleForSize(static_cast<float>(kBakeSize));
+        for (int slot = 0; slot < FontFace::kSlotCount; ++slot) {
+            Bitmap& b = bitmaps[static_cast<size_t>(f) * FontFace::kSlotCount + slot];
+            b.data = stbtt_GetGlyphSDF(info, scale, faces[f]->GlyphIndex(slot), kPadding,
+                                       static_cast<unsigned char>(kOnEdge), kDistScale, &b.w, &b.h, &b.xoff, &b.yoff);
+        }
+    }
+
+    // Shelf packing in rows of a fixed-width atlas; one texel of gap keeps filtering clean.
+    constexpr int kWidth = 512;
+    int x = 1, y = 1, rowHeight = 0;
+    std::vector<std::array<int, 2>> places(bitmaps.size());
+    for (size_t i = 0; i < bitmaps.size(); ++i) {
+        const Bitmap& b = bitmaps[i];
+        if (!b.data) continue;
+        if (x + b.w + 1 > kWidth) {
+            x = 1;
+            y += rowHeight + 1;
+            rowHeight = 0;
+        }
+        places[i] = {x, y};
+        x += b.w + 1;
+        rowHeight = std::max(rowHeight, b.h);
+    }
+    width_ = kWidth;
+    height_ = y + rowHeight + 1;
+    pixels_.assign(static_cast<size_t>(width_) * height_, 0);
+
+    for (int f = 0; f < 2; ++f)
+        for (auto& g : glyphs_[f]) g = AtlasGlyph{};
+    for (size_t i = 0; i < bitmaps.size(); ++i) {
+        Bitmap& b = bitmaps[i];
+        if (!b.data) continue;
+        for (int row = 0; row < b.h; ++row)
+            std::memcpy(&pixels_[static_cast<size_t>(places[i][1] + row) * width_ + places[i][0]],
+                        b.data + static_cast<size_t>(row) * b.w, static_cast<size_t>(b.w));
+        AtlasGlyph g;
+        g.u0 = static_cast<float>(places[i][0]) / width_;
+        g.v0 = static_cast<float>(places[i][1]) / height_;
+        g.u1 = static_cast<float>(places[i][0] + b.w) / width_;
+        g.v1 = static_cast<float>(places[i][1] + b.h) / height_;
+        // stb gives offsets with Y down from the pen; the canvas is Y up.
+        g.x0 = static_cast<float>(b.xoff);
+        g.x1 = static_cast<float>(b.xoff + b.w);
+        g.y1 = static_cast<float>(-b.yoff);
+        g.y0 = static_cast<float>(-b.yoff - b.h);
+        g.empty = false;
+        int face = static_cast<int>(i) / FontFace::kSlotCount;
+        int slot = static_cast<int>(i) % FontFace::kSlotCount;
+        glyphs_[face][slot] = g;
+        if (faceCount == 1) glyphs_[1][slot] = g;
+        stbtt_FreeSDF(b.data, nullptr);
+        b.data = nullptr;
+    }
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,43 @@
+#pragma once
+// Signed-distance glyph atlas for the regular and bold faces, baked on the CPU with
+// stb_truetype. Distance glyphs stay sharp when text is drawn far larger or smaller than the
+// bake size, so one atlas serves every text size. The GL backend uploads it as a one-channel
+// texture; nothing here touches the GPU.
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "platform/render/FontFace.h"
+
+namespace engine {
+
+struct AtlasGlyph {
+    float u0 = 0, v0 = 0, u1 = 0, v1 = 0;  // texture coordinates, v down the atlas rows
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // quad relative to the pen, bake pixels, Y up
+    bool empty = true;                     // space: nothing to draw
+};
+
+class FontAtlas {
+public:
+    static constexpr int kBakeSize = 40;    // em size of the baked glyphs, pixels
+    static constexpr int kPadding = 6;      // distance range around each glyph, pixels
+    static constexpr int kOnEdge = 128;     // texel value on the outline
+    static constexpr float kDistScale = 128.0f / kPadding;  // texel value per pixel of distance
+
+    // Bakes both faces of the set; false (logged) if the set is not loaded.
+    bool Bake(const FontSet& fonts);
+    bool baked() const { return width_ > 0; }
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    const std::vector<uint8_t>& pixels() const { return pixels_; }  // width x height, rows top first
+    const AtlasGlyph& Glyph(bool bold, int slot) const { return glyphs_[bold ? 1 : 0][slot]; }
+
+private:
+    int width_ = 0, height_ = 0;
+    std::vector<uint8_t> pixels_;
+    std::array<std::array<AtlasGlyph, FontFace::kSlotCount>, 2> glyphs_{};
+};
+
+}  // namespace engine

@@ -1,0 +1,92 @@
+#include "platform/render/FontFace.h"
+
+#include <stb_truetype.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "platform/core/Log.h"
+
+namespace engine {
+
+struct FontFace::Impl {
+    std::vector<unsigned char> bytes;
+    stbtt_fontinfo info{};
+};
+
+FontFace::~FontFace() = default;
+
+std::unique_ptr<FontFace> FontFace::Load(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        LogWarningf("render", "cannot open font '%s'", path.c_str());
+        return nullptr;
+    }
+    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return FromMemory(std::move(bytes), path);
+}
+
+std::unique_ptr<FontFace> FontFace::FromMemory(std::vector<unsigned char> bytes, std::string name) {
+    std::unique_ptr<FontFace> face(new FontFace());
+    face->impl_ = std::make_unique<Impl>();
+    face->impl_->bytes = std::move(bytes);
+    face->name_ = std::move(name);
+    const unsigned char* data = face->impl_->bytes.data();
+    int offset = face->impl_->bytes.size() >= 12 ? stbtt_GetFontOffsetForIndex(data, 0) : -1;
+    if (offset < 0 || !stbtt_InitFont(&face->impl_->info, data, offset)) {
+        LogWarningf("render", "'%s' is not a TrueType font", face->name_.c_str());
+        return nullptr;
+    }
+    stbtt_fontinfo& info = face->impl_->info;
+    // The em square: the scale for a 1-pixel em is 1 / unitsPerEm.
+    face->unitsPerEm_ = 1.0f / stbtt_ScaleForMappingEmToPixels(&info, 1.0f);
+    int asc = 0, desc = 0, gap = 0;
+    stbtt_GetFontVMetrics(&info, &asc, &desc, &gap);
+    face->ascent_ = static_cast<float>(asc);
+    face->descent_ = static_cast<float>(desc);
+    face->lineGap_ = static_cast<float>(gap);
+
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+        // Slot kMissingSlot uses glyph 0, the font's own "missing glyph" box.
+        int glyph = slot == kMissingSlot ? 0 : stbtt_FindGlyphIndex(&info, kFirstChar + slot);
+        face->glyph_[slot] = glyph;
+        int adv = 0, lsb = 0;
+        stbtt_GetGlyphHMetrics(&info, glyph, &adv, &lsb);
+        face->advance_[slot] = static_cast<float>(adv);
+    }
+    // Kerning looked up once: stb's lookup walks the GPOS tables on every call.
+    face->kern_.assign(static_cast<size_t>(kSlotCount) * kSlotCount, 0);
+    for (int a = 0; a < kSlotCount - 1; ++a)
+        for (int b = 0; b < kSlotCount - 1; ++b)
+            face->kern_[static_cast<size_t>(a) * kSlotCount + b] = static_cast<short>(
+                stbtt_GetGlyphKernAdvance(&info, face->glyph_[a], face->glyph_[b]));
+    return face;
+}
+
+float FontFace::Kerning(int slot, int nextSlot) const {
+    return kern_[static_cast<size_t>(slot) * kSlotCount + nextSlot];
+}
+
+const void* FontFace::fontInfo() const { return &impl_->info; }
+
+int FontFace::NextSlot(std::string_view text, size_t& pos) {
+    unsigned char c = static_cast<unsigned char>(text[pos++]);
+    if (c < 0x80) return SlotOf(static_cast<char>(c));
+    // A multi-byte sequence is consumed whole so it shows as one box; stray continuation
+    // bytes and truncated sequences each become one box.
+    int extra = (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : 0;
+    for (int i = 0; i < extra && pos < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[pos]) & 0xC0) != 0x80) break;
+        ++pos;
+    }
+    return kMissingSlot;
+}
+
+bool FontSet::Load(const std::string& regularPath, const std::string& boldPath) {
+    regular_ = FontFace::Load(regularPath);
+    bold_ = FontFace::Load(boldPath);
+    if (!regular_ && bold_) regular_ = std::move(bold_);
+    return regular_ != nullptr && bold_ != nullptr;
+}
+
+}  // namespace engine

@@ -1,0 +1,29 @@
+#pragma once
+// The OpenGL renderer: GL 3.3 core on desktops, GLES 3.0 on phones, chosen by the context
+// that is current when CreateResources() runs. No GL header is visible from here.
+//
+// Per frame: a shadow map for the directional light (soft, filtered), lit instanced meshes
+// with hemispheric ambient light and fog, the procedural sky, particle billboards, then the UI
+// canvases. GPU objects are rebuilt by CreateResources() after a context loss; the CPU-side
+// font atlas is baked once and kept.
+
+#include <memory>
+
+#include "platform/render/FontFace.h"
+#include "platform/render/RenderBackend.h"
+
+namespace engine {
+
+struct GlRenderOptions {
+    int shadowMapSize = 2048;  // texels per side
+};
+
+// Returns a function pointer for a GL entry point name ("glClear"), or null.
+using GlProcLoader = void* (*)(const char* name);
+
+// fonts may be null (no text is drawn) and must outlive the backend. A null loader uses
+// SDL_GL_GetProcAddress.
+std::unique_ptr<RenderBackend> CreateGlRenderBackend(const FontSet* fonts, GlRenderOptions options = {},
+                                                     GlProcLoader loader = nullptr);
+
+}  // namespace engine

@@ -1,0 +1,128 @@
+#include "platform/render/gl/ShaderSources.h"
+
+namespace engine::gl::shaders {
+
+const char* const kMeshVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 iModel0;
+layout(location = 3) in vec4 iModel1;
+layout(location = 4) in vec4 iModel2;
+layout(location = 5) in vec4 iModel3;
+layout(location = 6) in vec4 iColor;
+layout(location = 7) in vec4 iParams;
+
+uniform mat4 uViewProj;
+
+out vec3 vWorldPos;
+out vec3 vNormal;
+out vec4 vColor;
+flat out vec4 vParams;
+
+void main() {
+    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+    vec4 world = model * vec4(aPosition, 1.0);
+    // Normals through rotation and scale: dividing by the squared axis lengths is the inverse
+    // transpose for any rotation-times-scale matrix, without a per-vertex inverse.
+    mat3 m = mat3(model);
+    vec3 invScale2 = 1.0 / max(vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2])), vec3(1e-12));
+    vNormal = m * (aNormal * invScale2);
+    vWorldPos = world.xyz;
+    vColor = iColor;
+    vParams = iParams;
+    gl_Position = uViewProj * world;
+}
+)";
+
+const char* const kMeshFragment = R"(
+in vec3 vWorldPos;
+in vec3 vNormal;
+in vec4 vColor;
+flat in vec4 vParams;  // smoothness, emission, rim, receives shadows
+
+uniform vec3 uLightDir;       // towards the light
+uniform vec3 uLightColor;     // linear, times intensity
+uniform vec3 uAmbientSky;     // linear
+uniform vec3 uAmbientGround;  // linear
+uniform vec3 uCameraPos;
+uniform mat4 uShadowMatrix;
+uniform highp sampler2DShadow uShadowMap;
+uniform vec4 uShadow;         // strength, texel size, softness in texels, enabled
+uniform vec2 uShadowRange;    // normal offset (world), fade-out distance
+uniform vec3 uFog;            // density, start, enabled
+uniform vec3 uFogColor;       // sRGB
+
+out vec4 fragColor;
+
+float SampleShadow(vec3 p, vec3 n, float ndl) {
+    // Pushing the lookup point along the normal, more at grazing light, keeps surfaces from
+    // shadowing themselves without detaching contact shadows.
+    vec4 s = uShadowMatrix * vec4(p + n * uShadowRange.x * (1.5 - ndl), 1.0);
+    vec3 c = s.xyz / s.w;
+    if (c.x <= 0.0 || c.x >= 1.0 || c.y <= 0.0 || c.y >= 1.0 || c.z >= 1.0) return 1.0;
+    float r = uShadow.z * uShadow.y;
+    float sum = 0.0;
+    for (int y = -1; y <= 1; ++y)
+        for (int x = -1; x <= 1; ++x)
+            sum += texture(uShadowMap, vec3(c.xy + vec2(float(x), float(y)) * r, c.z - 0.0004));
+    return sum / 9.0;
+}
+
+void main() {
+    vec3 n = normalize(vNormal);
+    vec3 toEye = uCameraPos - vWorldPos;
+    float dist = length(toEye);
+    vec3 v = toEye / max(dist, 1e-5);
+    vec3 base = pow(vColor.rgb, vec3(2.2));
+
+    float ndl = dot(n, uLightDir);
+    float diffuse = clamp(ndl, 0.0, 1.0);
+    float lit = 1.0;
+    if (uShadow.w > 0.5 && vParams.w > 0.5 && diffuse > 0.0) {
+        float s = SampleShadow(vWorldPos, n, diffuse);
+        float fade = clamp((dist - uShadowRange.y * 0.85) / (uShadowRange.y * 0.15), 0.0, 1.0);
+        lit = mix(s, 1.0, fade);
+    }
+    float direct = diffuse * (1.0 - uShadow.x * (1.0 - lit));
+
+    vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+    float smoothness = vParams.x;
+    vec3 h = normalize(uLightDir + v);
+    float power = exp2(2.0 + smoothness * 8.0);
+    float spec = pow(max(dot(n, h), 0.0), power) * smoothness * 0.6;
+    float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * vParams.z;
+
+    vec3 color = base * (ambient + uLightColor * direct) + uLightColor * spec * direct + uAmbientSky * rim * 0.5;
+    // Soft shoulder instead of a hard clip: bright colours keep their hue under strong light.
+    color = vec3(1.0) - exp(-color * 1.4);
+    color = mix(color, base, vParams.y);
+    vec3 display = pow(color, vec3(1.0 / 2.2));
+
+    if (uFog.z > 0.5) {
+        float f = max(dist - uFog.y, 0.0) * uFog.x;
+        display = mix(display, uFogColor, 1.0 - exp(-f * f));
+    }
+    fragColor = vec4(display, vColor.a);
+}
+)";
+
+const char* const kDepthVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 2) in vec4 iModel0;
+layout(location = 3) in vec4 iModel1;
+layout(location = 4) in vec4 iModel2;
+layout(location = 5) in vec4 iModel3;
+
+uniform mat4 uLightViewProj;
+
+void main() {
+    gl_Position = uLightViewProj * mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPosition, 1.0);
+}
+)";
+
+const char* const kDepthFragment = R"(
+out vec4 fragColor;
+void main() { fragColor = vec4(1.0); }
+)";
+
+}  // namespace engine::gl::shaders

@@ -1,0 +1,31 @@
+#include "GlTestContext.h"
+
+#include <cstdlib>
+
+namespace engine::test {
+namespace {
+std::unique_ptr<Window> gWindow;
+GlFlavor gFlavor = GlFlavor::Desktop;
+}  // namespace
+
+Window* SharedWindow(GlFlavor flavor) {
+    if (gWindow && gFlavor != flavor) CloseSharedWindow();
+    if (!gWindow) {
+        // Tests never need a visible window; offscreen needs no display server.
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        WindowOptions o;
+        o.width = 1280;
+        o.height = 720;
+        o.vsync = false;
+        o.highDpi = false;
+        o.gl = flavor;
+        gWindow = Window::Open(o);
+        gFlavor = flavor;
+        if (gWindow && gWindow->flavor() != flavor) gWindow.reset();
+    }
+    return gWindow.get();
+}
+
+void CloseSharedWindow() { gWindow.reset(); }
+
+}  // namespace engine::test
