@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Builds Freezebrawl with its tests and runs them all.
+#   ./test.sh             normal build (build/test)
+#   ./test.sh --sanitize  AddressSanitizer + UndefinedBehaviorSanitizer build (build/asan)
+set -euo pipefail
+cd "$(dirname "$0")"
+
+dir=build/test
+flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DFB_SANITIZE=OFF)
+if [ "${1:-}" = "--sanitize" ]; then
+  dir=build/asan
+  flags=(-DCMAKE_BUILD_TYPE=Debug -DFB_SANITIZE=ON -DFB_BENCH=OFF)
+fi
+
+[ -n "${FB_SKIP_INSTALL:-}" ] || tools/install-deps.sh
+jobs=$(nproc 2>/dev/null || echo 2)
+cmake -S . -B "$dir" -G Ninja "${flags[@]}" >/dev/null
+cmake --build "$dir" -j "$jobs"
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 300
