@@ -28,7 +28,7 @@ class NullAudioBackend;
 using SourceId = uint32_t;
 
 struct SourceSettings {
-    ClipPtr clip;
+    ClipPtr clip{};
     float volume = 1.0f;
     float pitch = 1.0f;
     bool loop = false;
@@ -36,8 +36,8 @@ struct SourceSettings {
     float minDistance = 1.0f;
     float maxDistance = 500.0f;
     // Mixer group name; empty routes to master only.
-    std::string group;
-    Vector3 position;
+    std::string group{};
+    Vector3 position{};
 };
 
 enum class AudioOutput {

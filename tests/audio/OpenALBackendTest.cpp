@@ -1,0 +1,222 @@
+// The OpenAL Soft backend against real OpenAL: its "null" driver (no sound card needed) for the
+// parameter mapping, its "wave" driver for an end-to-end recording, and a driver that cannot
+// open for the fall-back. OpenAL reads its driver choice once per process, so the last two run
+// in a child process of this test program.
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/NullAudioBackend.h"
+#include "platform/audio/OpenALBackend.h"
+#include "platform/audio/WavFile.h"
+#include "platform/core/Log.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Runs one test of this program in a child with extra environment; returns its exit status.
+int runChild(const std::string& filter, const std::vector<std::pair<std::string, std::string>>& env,
+             const std::vector<std::string>& unset = {}) {
+    pid_t pid = fork();
+    if (pid == 0) {
+        for (const auto& [k, v] : env) setenv(k.c_str(), v.c_str(), 1);
+        for (const auto& k : unset) unsetenv(k.c_str());
+        std::string arg = "--gtest_filter=" + filter;
+        char* argv[] = {const_cast<char*>("test_audio"), arg.data(), nullptr};
+        execv("/proc/self/exe", argv);
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+bool isChild(const char* role) {
+    const char* v = std::getenv("FB_AUDIO_CHILD");
+    return v && std::string(v) == role;
+}
+
+ClipPtr tone(std::string name, float freq, float seconds, int rate = 44100) {
+    std::vector<float> s(static_cast<size_t>(seconds * rate));
+    for (size_t i = 0; i < s.size(); ++i) s[i] = 0.5f * std::sin(6.2831853f * freq * i / rate);
+    return AudioClip::FromFloat(std::move(name), 1, rate, std::move(s));
+}
+
+struct OpenAL : ::testing::Test {
+    void SetUp() override {
+        setenv("ALSOFT_DRIVERS", "null", 0);
+        std::string error;
+        backend = CreateOpenALBackend(&error);
+        ASSERT_TRUE(backend) << error;
+    }
+    std::unique_ptr<AudioBackend> backend;
+};
+
+TEST_F(OpenAL, ParametersReachTheSource) {
+    ClipPtr clip = tone("tone", 440, 2.0f);
+    VoiceParams p;
+    p.gain = 0.35f;
+    p.pitch = 1.5f;
+    p.loop = true;
+    p.spatialBlend = 1.0f;
+    p.position = {3, 1, 7};
+    p.minDistance = 4.0f;
+    p.maxDistance = 60.0f;
+    VoiceId v = backend->Start(clip, p);
+    ASSERT_NE(v, 0u);
+    auto got = backend->Inspect(v);
+    ASSERT_TRUE(got);
+    EXPECT_FLOAT_EQ(got->gain, 0.35f);
+    EXPECT_FLOAT_EQ(got->pitch, 1.5f);
+    EXPECT_TRUE(got->loop);
+    EXPECT_FLOAT_EQ(got->spatialBlend, 1.0f);
+    EXPECT_FLOAT_EQ(got->minDistance, 4.0f);  // the reference distance
+    EXPECT_FLOAT_EQ(got->maxDistance, 60.0f);
+    EXPECT_EQ(got->position, Vector3(3, 1, 7));
+    EXPECT_EQ(backend->State(v), VoiceState::Playing);
+
+    // Flat: relative to the listener, no rolloff.
+    p.spatialBlend = 0.0f;
+    p.loop = false;
+    backend->Update(v, p);
+    got = backend->Inspect(v);
+    EXPECT_FLOAT_EQ(got->spatialBlend, 0.0f);
+    EXPECT_FALSE(got->loop);
+    // Partial blend scales the rolloff.
+    p.spatialBlend = 0.25f;
+    backend->Update(v, p);
+    EXPECT_FLOAT_EQ(backend->Inspect(v)->spatialBlend, 0.25f);
+}
+
+TEST_F(OpenAL, PauseStopAndTheVoicesReturnToThePool) {
+    ClipPtr clip = tone("tone", 440, 5.0f);
+    VoiceId v = backend->Start(clip, {});
+    backend->SetPaused(v, true);
+    EXPECT_EQ(backend->State(v), VoiceState::Paused);
+    backend->SetPaused(v, false);
+    EXPECT_EQ(backend->State(v), VoiceState::Playing);
+    backend->Stop(v);
+    EXPECT_EQ(backend->State(v), VoiceState::Stopped);
+    EXPECT_FALSE(backend->Inspect(v));
+    // Far more voices over time than the pool holds: stopped ones are reused.
+    for (int i = 0; i < backend->maxVoices() * 3; ++i) {
+        VoiceId w = backend->Start(clip, {});
+        ASSERT_NE(w, 0u) << i;
+        backend->Stop(w);
+    }
+    // A full pool refuses rather than failing in AL.
+    std::vector<VoiceId> all;
+    for (int i = 0; i < backend->maxVoices(); ++i) all.push_back(backend->Start(clip, {}));
+    EXPECT_EQ(std::count(all.begin(), all.end(), 0u), 0);
+    EXPECT_EQ(backend->Start(clip, {}), 0u);
+}
+
+TEST_F(OpenAL, ShortClipEndsAndIsReaped) {
+    ClipPtr clip = tone("blip", 880, 0.05f);
+    VoiceId v = backend->Start(clip, {});
+    ASSERT_NE(v, 0u);
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (backend->State(v) != VoiceState::Stopped && std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        backend->Advance(0.01f);
+    }
+    EXPECT_EQ(backend->State(v), VoiceState::Stopped);
+}
+
+TEST_F(OpenAL, Int16StereoAndFloatClipsUpload) {
+    auto stereo = AudioClip::FromInt16("st", 2, 22050, std::vector<int16_t>(2000, 1000));
+    EXPECT_NE(backend->Start(stereo, {}), 0u);
+    EXPECT_NE(backend->Start(tone("f", 300, 0.1f), {}), 0u);
+    auto empty = AudioClip::FromInt16("empty", 1, 22050, {});
+    EXPECT_EQ(backend->Start(empty, {}), 0u);
+    EXPECT_EQ(backend->Start(nullptr, {}), 0u);
+}
+
+// -- fall-back when no device opens ----------------------------------------------------------
+
+TEST(OpenALChild, NoDevice) {
+    if (!isChild("nodevice")) GTEST_SKIP() << "runs as a child of OpenALProcess.NoDeviceFallsBackToSilence";
+    LogCapture log;
+    auto audio = AudioSystem::Create(AudioOutput::Device);
+    ASSERT_NE(audio->recorder(), nullptr);
+    EXPECT_TRUE(log.Contains("audio: no audio output device could be opened; running silent"));
+    // And it keeps working: sounds are recorded, nothing crashes.
+    SourceId s = audio->CreateSource({.clip = tone("t", 440, 0.1f)});
+    EXPECT_TRUE(audio->Play(s));
+    audio->Update(0.2f);
+    EXPECT_FALSE(audio->IsPlaying(s));
+    if (::testing::Test::HasFailure()) _exit(1);
+}
+
+TEST(OpenALProcess, NoDeviceFallsBackToSilence) {
+    if (std::getenv("FB_AUDIO_CHILD")) GTEST_SKIP();
+    EXPECT_EQ(runChild("OpenALChild.NoDevice", {{"FB_AUDIO_CHILD", "nodevice"}, {"ALSOFT_DRIVERS", "nosuchdriver"}}), 0);
+}
+
+// -- end to end through the wave driver ------------------------------------------------------
+
+TEST(OpenALChild, Wave) {
+    if (!isChild("wave")) GTEST_SKIP() << "runs as a child of OpenALProcess.WaveDriverRecordsWhatPlays";
+    auto audio = AudioSystem::Create(AudioOutput::Device);
+    ASSERT_EQ(audio->recorder(), nullptr) << "the wave driver did not open";
+    // A 3D tone on the listener's right (+X, listener facing +Z) and nothing else.
+    audio->SetListener({0, 0, 0}, Quaternion::identity());
+    SourceId s = audio->CreateSource({.clip = tone("right", 440, 0.6f), .volume = 1.0f, .spatialBlend = 1.0f,
+                                      .minDistance = 1.0f, .position = {2, 0, 0}});
+    ASSERT_TRUE(audio->Play(s));
+    for (int i = 0; i < 80 && audio->IsPlaying(s); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        audio->Update(0.01f);
+    }
+    audio.reset();  // closes the device and finishes the file
+}
+
+TEST(OpenALProcess, WaveDriverRecordsWhatPlays) {
+    if (std::getenv("FB_AUDIO_CHILD")) GTEST_SKIP();
+    fs::path dir = fs::path(FB_TEST_BINARY_DIR) / "wave_e2e";
+    fs::create_directories(dir);
+    fs::path wav = dir / "out.wav", conf = dir / "alsoft.conf";
+    fs::remove(wav);
+    std::ofstream(conf) << "[general]\ndrivers = wave\nfrequency = 44100\nchannels = stereo\n[wave]\nfile = "
+                        << wav.string() << "\n";
+    ASSERT_EQ(runChild("OpenALChild.Wave", {{"FB_AUDIO_CHILD", "wave"}, {"ALSOFT_CONF", conf.string()}},
+                       {"ALSOFT_DRIVERS"}),
+              0);
+    std::string error;
+    ClipPtr out = LoadWavFile(wav.string(), "out", &error);
+    ASSERT_TRUE(out) << error;
+    ASSERT_EQ(out->channels(), 2);
+    double left = 0, right = 0;
+    int crossings = 0;
+    size_t first = 0, last = 0;
+    for (size_t f = 1; f < out->frames(); ++f) {
+        float l = out->Sample(f, 0), r = out->Sample(f, 1);
+        left += l * l;
+        right += r * r;
+        if (std::fabs(r) > 0.01f) {
+            if (!first) first = f;
+            last = f;
+        }
+        crossings += out->Sample(f - 1, 1) < 0 && r >= 0;
+    }
+    ASSERT_GT(right, 0.0) << "the recording is silent";
+    EXPECT_GT(right, left * 4.0) << "a source on the right should be heard on the right";
+    double seconds = double(last - first) / out->frequency();
+    EXPECT_NEAR(seconds, 0.6, 0.05);
+    EXPECT_NEAR(crossings / seconds, 440.0, 15.0);
+}
+
+}  // namespace
+}  // namespace engine
