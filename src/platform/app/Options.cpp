@@ -7,22 +7,21 @@
 namespace engine {
 namespace {
 
-bool parseDouble(const std::string& s, double& out) {
-    // "1/60" is accepted for frame times.
-    size_t slash = s.find('/');
+bool parseNumber(const std::string& s, double& out) {
     char* end = nullptr;
     errno = 0;
-    if (slash != std::string::npos) {
-        double a = std::strtod(s.substr(0, slash).c_str(), &end);
-        if (*end) return false;
-        double b = std::strtod(s.substr(slash + 1).c_str(), &end);
-        if (*end || b == 0) return false;
-        out = a / b;
-    } else {
-        out = std::strtod(s.c_str(), &end);
-        if (s.empty() || *end) return false;
-    }
-    return errno == 0 && std::isfinite(out);
+    out = std::strtod(s.c_str(), &end);
+    return !s.empty() && !*end && errno == 0 && std::isfinite(out);
+}
+
+// "1/60" is accepted for frame times.
+bool parseDouble(const std::string& s, double& out) {
+    size_t slash = s.find('/');
+    if (slash == std::string::npos) return parseNumber(s, out);
+    double a = 0, b = 0;
+    if (!parseNumber(s.substr(0, slash), a) || !parseNumber(s.substr(slash + 1), b) || b == 0) return false;
+    out = a / b;
+    return std::isfinite(out);
 }
 
 bool parseInt(const std::string& s, long long lo, long long hi, long long& out) {
