@@ -103,3 +103,34 @@ TEST(Layers, NamesAndMasks) {
 }
 
 }  // namespace
+
+#include "platform/core/Curve.h"
+
+namespace {
+
+TEST(Curves, HermiteKeysAndEnds) {
+    AnimationCurve lin = AnimationCurve::Linear(0, 0, 2, 4);
+    EXPECT_FLOAT_EQ(lin.Evaluate(1), 2);
+    EXPECT_FLOAT_EQ(lin.Evaluate(-1), 0);
+    EXPECT_FLOAT_EQ(lin.Evaluate(3), 4);
+    AnimationCurve ease = AnimationCurve::EaseInOut(0, 0, 1, 1);
+    EXPECT_FLOAT_EQ(ease.Evaluate(0.5f), 0.5f);
+    EXPECT_LT(ease.Evaluate(0.1f), 0.1f);  // slow start
+    EXPECT_FLOAT_EQ(AnimationCurve{}.Evaluate(0.3f), 0);
+}
+
+TEST(Curves, GradientBlendsColourAndAlphaApart) {
+    Gradient g;
+    g.colorKeys = {{Color::red(), 0}, {Color::blue(), 1}};
+    g.alphaKeys = {{1, 0}, {0, 0.5f}};
+    Color mid = g.Evaluate(0.5f);
+    EXPECT_FLOAT_EQ(mid.r, 0.5f);
+    EXPECT_FLOAT_EQ(mid.b, 0.5f);
+    EXPECT_FLOAT_EQ(mid.a, 0);
+    EXPECT_FLOAT_EQ(g.Evaluate(0.25f).a, 0.5f);
+    g.mode = GradientMode::Fixed;
+    EXPECT_EQ(g.Evaluate(0.2f).b, 1);
+    EXPECT_EQ(Gradient{}.Evaluate(0.7f), Color::white());
+}
+
+}  // namespace
