@@ -28,7 +28,7 @@ float Filter::Process(float x) {
     ic2_ = 2.0f * v2 - ic2_;
     switch (type_) {
         case FilterType::LowPass: return v2;
-        case FilterType::BandPass: return v1;
+        case FilterType::BandPass: return k_ * v1;  // unity gain at the centre, whatever the q
         case FilterType::HighPass: return x - k_ * v1 - v2;
         default: return x;
     }
@@ -141,6 +141,19 @@ void ApplyReverb(std::vector<float>& buf, int channels, int sampleRate, const Re
             for (Allpass& ap : passes) out = ap.Process(out);
             s = s * (1.0f - 0.5f * mix) + out * 3.0f * mix;
         }
+    }
+}
+
+void BlockDc(std::vector<float>& buffer, int channels, int sampleRate) {
+    const float r = 1.0f - 6.2831853f * 20.0f / static_cast<float>(sampleRate);
+    float x1[2] = {0, 0}, y1[2] = {0, 0};
+    for (size_t i = 0; i < buffer.size(); ++i) {
+        size_t c = i % static_cast<size_t>(channels);
+        float x = buffer[i];
+        float y = x - x1[c] + r * y1[c];
+        x1[c] = x;
+        y1[c] = y;
+        buffer[i] = y;
     }
 }
 

@@ -10,6 +10,7 @@
 namespace engine::dsp {
 
 // State-variable filter (topology-preserving form): stays stable while the cutoff sweeps.
+// The band-pass has unity gain at its centre, so q changes the width, not the level.
 class Filter {
 public:
     void Set(FilterType type, float cutoffHz, float q, float sampleRate);
@@ -45,6 +46,10 @@ float EffectTail(const EchoSpec& echo, const ReverbSpec& reverb);
 // In place; the buffer should already be long enough for the tail.
 void ApplyEcho(std::vector<float>& buffer, int channels, int sampleRate, const EchoSpec& echo);
 void ApplyReverb(std::vector<float>& buffer, int channels, int sampleRate, const ReverbSpec& reverb);
+
+// Removes DC and sub-bass rumble (below ~20 Hz), which phones cannot play and which only eats
+// headroom: a one-pole high-pass per channel.
+void BlockDc(std::vector<float>& buffer, int channels, int sampleRate);
 
 // Largest absolute sample.
 float Peak(const std::vector<float>& buffer);

@@ -41,6 +41,8 @@ struct MusicSpec {
     int stepsPerBeat = 4;
     // 0..0.5: every second step is delayed by this fraction of a step.
     float swing = 0.0f;
+    // A loop wraps note and effect tails round to its start; a one-pass tune lets them ring on.
+    bool loop = true;
     int sampleRate = 44100;
     int channels = 2;
     float gain = 1.0f;

@@ -47,7 +47,10 @@ std::vector<float> RenderMusic(const MusicSpec& spec, const InstrumentRecipes& r
     const size_t steps = totalSteps(spec);
     const double stepSeconds = 60.0 / (spec.tempo * spec.stepsPerBeat);
     const size_t loopFrames = std::max<size_t>(1, static_cast<size_t>(std::llround(steps * stepSeconds * sr)));
-    std::vector<float> loop(loopFrames * static_cast<size_t>(ch), 0.0f);
+    // A one-pass tune gets room for the last notes and the effects to ring out.
+    const size_t tailFrames = spec.loop ? 0 : static_cast<size_t>((4.0f + dsp::EffectTail(spec.echo, spec.reverb)) * sr);
+    const size_t wrapFrames = spec.loop ? loopFrames : loopFrames + tailFrames;
+    std::vector<float> loop(wrapFrames * static_cast<size_t>(ch), 0.0f);
 
     // The same note at the same length renders once.
     std::map<std::tuple<std::string, float, float, float>, std::vector<float>> cache;
@@ -78,8 +81,9 @@ std::vector<float> RenderMusic(const MusicSpec& spec, const InstrumentRecipes& r
             double onset = i * stepSeconds + ((i % 2) ? spec.swing * stepSeconds : 0.0);
             size_t start = static_cast<size_t>(std::llround(onset * sr)) % loopFrames;
             size_t noteFrames = note.size() / static_cast<size_t>(recipe.channels);
+            if (!spec.loop) noteFrames = std::min(noteFrames, wrapFrames - start);
             for (size_t f = 0; f < noteFrames; ++f) {
-                size_t at = ((start + f) % loopFrames) * static_cast<size_t>(ch);
+                size_t at = ((start + f) % wrapFrames) * static_cast<size_t>(ch);
                 for (int c = 0; c < ch; ++c) {
                     int from = recipe.channels == 2 ? std::min(c, 1) : 0;
                     float s = note[f * static_cast<size_t>(recipe.channels) + static_cast<size_t>(from)];
@@ -91,7 +95,13 @@ std::vector<float> RenderMusic(const MusicSpec& spec, const InstrumentRecipes& r
 
     // Effects run over two passes and keep the second: its start then carries the tail of the
     // pass before, exactly as it will when the clip loops.
-    if ((spec.echo.delay > 0.0f && spec.echo.mix > 0.0f) || spec.reverb.mix > 0.0f) {
+    if (!spec.loop) {
+        dsp::ApplyEcho(loop, ch, sr, spec.echo);
+        dsp::ApplyReverb(loop, ch, sr, spec.reverb);
+        size_t last = loop.size();
+        while (last > loopFrames * static_cast<size_t>(ch) && std::fabs(loop[last - 1]) < 1e-4f) --last;
+        loop.resize((last + static_cast<size_t>(ch) - 1) / static_cast<size_t>(ch) * static_cast<size_t>(ch));
+    } else if ((spec.echo.delay > 0.0f && spec.echo.mix > 0.0f) || spec.reverb.mix > 0.0f) {
         std::vector<float> twice(loop);
         twice.insert(twice.end(), loop.begin(), loop.end());
         dsp::ApplyEcho(twice, ch, sr, spec.echo);
@@ -99,6 +109,7 @@ std::vector<float> RenderMusic(const MusicSpec& spec, const InstrumentRecipes& r
         loop.assign(twice.begin() + static_cast<std::ptrdiff_t>(loop.size()), twice.end());
     }
 
+    // No DC blocker here: the notes had theirs, and a filter's settling would break the seam.
     for (float& s : loop) s *= spec.gain;
     if (spec.normalize <= 0.0f) {
         float peak = dsp::Peak(loop);

@@ -20,7 +20,8 @@ using InstrumentRecipes = std::map<std::string, const SoundRecipe*>;
 // Seconds one pass of the sequence lasts.
 float MusicLength(const MusicSpec& spec);
 
-// Interleaved float samples, spec.channels wide, exactly MusicLength() long.
+// Interleaved float samples, spec.channels wide: exactly MusicLength() long for a loop, that
+// plus the ring-out for a one-pass tune.
 std::vector<float> RenderMusic(const MusicSpec& spec, const InstrumentRecipes& recipes, RenderInfo* info = nullptr);
 
 ClipPtr SequenceClip(std::string name, const MusicSpec& spec, const InstrumentRecipes& recipes,

@@ -241,12 +241,13 @@ std::vector<MusicStep> row(const json& j, const std::string& path) {
 }
 
 MusicSpec music(const json& j, const std::string& path) {
-    onlyKeys(j, path, {"tempo", "stepsPerBeat", "swing", "sampleRate", "channels", "gain", "normalize", "echo", "reverb",
+    onlyKeys(j, path, {"tempo", "stepsPerBeat", "swing", "loop", "sampleRate", "channels", "gain", "normalize", "echo", "reverb",
                        "instruments", "patterns", "sequence", "comment"});
     MusicSpec m;
     m.tempo = number(j, "tempo", path, m.tempo, 20.0f, 400.0f);
     m.stepsPerBeat = integer(j, "stepsPerBeat", path, m.stepsPerBeat, 1, 16);
     m.swing = number(j, "swing", path, 0.0f, 0.0f, 0.5f);
+    m.loop = boolean(j, "loop", path, true);
     m.sampleRate = integer(j, "sampleRate", path, m.sampleRate, 8000, 96000);
     m.channels = integer(j, "channels", path, m.channels, 1, 2);
     m.gain = number(j, "gain", path, m.gain, 0.0f, 8.0f);

@@ -160,6 +160,7 @@ std::vector<float> RenderRecipe(const SoundRecipe& recipe, const RenderOptions& 
         for (float& s : out) s = dsp::SoftClip(s, recipe.drive);
     dsp::ApplyEcho(out, ch, sr, recipe.echo);
     dsp::ApplyReverb(out, ch, sr, recipe.reverb);
+    dsp::BlockDc(out, ch, sr);
     for (float& s : out) s *= recipe.gain;
     if (recipe.normalize <= 0.0f) {
         float peak = dsp::Peak(out);
@@ -170,11 +171,13 @@ std::vector<float> RenderRecipe(const SoundRecipe& recipe, const RenderOptions& 
     }
 
     if (!fixed) {
-        // Effect tails are estimated generously; cut what has become inaudible (-80 dBFS), but
-        // never into the layers themselves, so a recipe's length is what it says.
+        // Effect tails are estimated generously; cut what has fallen 60 dB below the peak (lost
+        // under anything else playing), but never into the layers themselves, so a recipe's
+        // length is what it says.
         size_t layersEnd = std::min(out.size(), static_cast<size_t>(std::ceil(end * sr)) * static_cast<size_t>(ch));
+        float floor = std::max(1e-4f, dsp::Peak(out) * 1e-3f);
         size_t last = out.size();
-        while (last > layersEnd && std::fabs(out[last - 1]) < 1e-4f) --last;
+        while (last > layersEnd && std::fabs(out[last - 1]) < floor) --last;
         size_t keep = std::max<size_t>(1, (last + static_cast<size_t>(ch) - 1) / static_cast<size_t>(ch));
         out.resize(keep * static_cast<size_t>(ch));
     }
