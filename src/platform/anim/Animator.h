@@ -1,0 +1,116 @@
+#pragma once
+// The animator component: plays an animator controller on the bones found by name among its
+// object's descendants (see HumanoidBones.h), in game time.
+//
+// - Parameters are set by name (SetTrigger, SetBool, ...); a name the controller lacks is a
+//   warning, once per name.
+// - Runs in the Update phase after the game's own components (execution order 1000), so the
+//   parameters set this frame take effect this frame and LateUpdate sees the new pose and root
+//   motion. The bind pose is taken at Start (after every Awake has shaped the rig).
+// - Clip events call the operation of that name, with its argument, on every component of this
+//   object (SendMessage); an event nothing receives is a warning, once per name, unless an
+//   event listener is set.
+// - State behaviours named in the controller are made per animator; their enter/exit hooks run
+//   as the states start and stop playing.
+// - applyRootMotion: the root bone's horizontal travel moves this object's local position
+//   (rotated and scaled like the rig) instead of the root bone, for the game logic to read and
+//   reset.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+#include "platform/anim/AnimatorStateMachine.h"
+#include "platform/anim/StateBehaviour.h"
+#include "platform/core/World.h"
+
+namespace engine {
+
+class Animator : public Component {
+    FB_COMPONENT(Animator, Component)
+public:
+    // Scene field: the controller's asset name (anim/controllers/NAME.json).
+    std::shared_ptr<const AnimatorController> controller;
+    bool applyRootMotion = false;
+    float speed = 1;  // playback rate multiplier
+
+    static void describe(TypeBuilder<Animator>& t);
+
+    void SetTrigger(std::string_view name);
+    void ResetTrigger(std::string_view name);
+    void SetBool(std::string_view name, bool value);
+    void SetFloat(std::string_view name, float value);
+    void SetInteger(std::string_view name, int value);
+    bool GetBool(std::string_view name) const;
+    float GetFloat(std::string_view name) const;
+    int GetInteger(std::string_view name) const;
+    bool HasParameter(std::string_view name) const;
+
+    // "" without a controller.
+    std::string currentStateName() const;
+    float normalizedTime() const;
+    bool IsInState(std::string_view state) const;
+    bool isInTransition() const;
+    // Switches at once / fades into a state by name; false (and a warning) when unknown.
+    bool Play(std::string_view state, float normalizedTime = 0);
+    bool CrossFade(std::string_view state, float seconds);
+
+    // Takes another controller: parameters and state start afresh; bones are bound again.
+    void SetController(std::shared_ptr<const AnimatorController> c);
+    // Finds the bones again and takes their current local pose as the bind pose.
+    void Rebind();
+    // A bone (or any descendant) by name; null when missing.
+    Transform* FindBone(std::string_view name) const;
+
+    // Receives every clip event before it is sent as a message (viewers, tests).
+    std::function<void(const AnimationEvent&)> eventListener;
+
+    // The running state machine; null without a controller.
+    AnimatorStateMachine* stateMachine() { return machine_.get(); }
+    const AnimatorStateMachine* stateMachine() const { return machine_.get(); }
+    // The behaviours made for a state (empty when none), for code that tunes them at run time.
+    const std::vector<std::unique_ptr<StateBehaviour>>& behaviours(int state) const;
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+
+private:
+    struct BoundBone {
+        Ref<Transform> transform;
+        Vector3 bindPosition;
+        Quaternion bindRotation;
+    };
+
+    bool EnsureMachine() const;
+    void WarnOnce(const std::string& key, const std::string& text) const;
+    void Bind();
+    void ApplyPose();
+    void Dispatch();
+    void SendEvent(const AnimatorNotice& n);
+    // Reflected forms: properties for the dump ("state", "normalizedTime"; setting plays),
+    // operations for data (buttons, automation).
+    std::string stateProperty() const { return currentStateName(); }
+    void setStateProperty(std::string s);
+    float timeProperty() const { return normalizedTime(); }
+    void setTimeProperty(float t);
+    void PlayOp(std::string_view state) { Play(state); }
+    void SetTriggerOp(std::string_view name) { SetTrigger(name); }
+    void ResetTriggerOp(std::string_view name) { ResetTrigger(name); }
+
+    mutable std::unique_ptr<AnimatorStateMachine> machine_;
+    mutable std::vector<std::vector<std::unique_ptr<StateBehaviour>>> behaviours_;
+    std::vector<BoundBone> bones_;
+    bool bound_ = false;
+    bool dispatching_ = false;
+    std::shared_ptr<const AnimatorController> pendingController_;
+    bool hasPendingController_ = false;
+    Pose pose_;
+    std::vector<AnimatorNotice> notices_;
+    mutable std::unordered_set<std::string> warned_;
+};
+
+}  // namespace engine
