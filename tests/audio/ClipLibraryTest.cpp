@@ -18,7 +18,7 @@ struct Library : ::testing::Test {
     void SetUp() override {
         fs::remove_all(root);
         fs::create_directories(root / "instruments");
-        write("blip.json", R"({"layers": [{"wave": "square", "freq": 880, "envelope": {"decay": 0.1}}]})");
+        write("blip.json", R"({"layers": [{"wave": "square", "freq": 880, "gain": 0.5, "envelope": {"decay": 0.1}}]})");
         write("instruments/bass.json", R"({"layers": [{"wave": "saw", "freq": 110, "envelope": {"sustain": 0.7}}]})");
         write("loop.json", R"({"music": {"tempo": 120, "instruments": {"bass": {"recipe": "instruments/bass", "note": "A2"}},
             "patterns": {"a": {"bass": "A2 - . . E2 - . ."}}, "sequence": ["a", "a"]}})");

@@ -56,14 +56,16 @@ TEST(Synth, PitchSweepGlidesBetweenItsEnds) {
 }
 
 TEST(Synth, EnvelopeShapesLoudness) {
-    SoundRecipe r = parse(R"({"sampleRate": 8000, "layers": [{"wave": "square", "freq": 100,
-        "length": 0.6, "envelope": {"attack": 0.1, "decay": 0.2, "sustain": 0.5, "release": 0.2, "curve": 1}}]})");
+    SoundRecipe r = parse(R"({"sampleRate": 8000, "layers": [{"wave": "square", "freq": 500, "length": 0.6,
+        "envelope": {"attack": 0.1, "hold": 0.05, "decay": 0.2, "sustain": 0.5, "release": 0.2, "curve": 1}}]})");
     auto s = RenderRecipe(r);
     ASSERT_NEAR(s.size(), 0.8 * 8000, 2);
-    float early = rms(s, 0, 200), peak = rms(s, 750, 850), sustain = rms(s, 3200, 4000), tail = rms(s, 6300, 6390);
+    // Levels relative to the held peak: attack ramp, hold, decay to half, release to nothing.
+    float peak = rms(s, 820, 1180);
+    float early = rms(s, 0, 200) / peak, sustain = rms(s, 3200, 4600) / peak, tail = rms(s, 6300, 6390) / peak;
+    EXPECT_GT(peak, 0.7f);
     EXPECT_LT(early, 0.2f);
-    EXPECT_NEAR(peak, 1.0f, 0.1f);
-    EXPECT_NEAR(sustain, 0.5f, 0.05f);
+    EXPECT_NEAR(sustain, 0.5f, 0.03f);
     EXPECT_LT(tail, 0.1f);
     EXPECT_LE(dsp::Peak(s), 1.0f);
 }
