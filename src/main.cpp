@@ -6,6 +6,7 @@
 
 #include "platform/app/Options.h"
 #include "platform/app/Runner.h"
+#include "platform/app/window/WindowedRunner.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -21,6 +22,5 @@ int main(int argc, char** argv) {
     }
     if (options->checkAssets) return engine::RunAssetCheck(*options);
     if (options->headless) return engine::RunHeadless(*options);
-    std::fprintf(stderr, "freezebrawl: the windowed game is not built yet; running headless\n");
-    return engine::RunHeadless(*options);
+    return engine::RunWindowed(*options);
 }

@@ -15,6 +15,7 @@ public:
     void Render(const RenderFrame& frame, int width, int height) override;
     // There are no pixels headless: always false, logged once.
     bool ReadPixels(Image& out) override;
+    bool CanReadPixels() const override { return false; }
     RenderStats Stats() const override { return stats_; }
 
     // The last frame as it was submitted, and the size it was drawn at.

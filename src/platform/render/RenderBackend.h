@@ -47,6 +47,8 @@ public:
     virtual void Render(const RenderFrame& frame, int width, int height) = 0;
     // The framebuffer as last rendered. False (logged) when there is nothing to read.
     virtual bool ReadPixels(Image& out) = 0;
+    // Whether ReadPixels can give pixels at all (false for the null renderer).
+    virtual bool CanReadPixels() const = 0;
     virtual RenderStats Stats() const = 0;
 };
 

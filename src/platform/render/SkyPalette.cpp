@@ -71,7 +71,9 @@ Color SkyGradient(const SkyPalette& p, Vector3 dir) {
         float t = std::pow(d.y, 0.5f);
         return Color::Lerp(p.horizon, p.zenith, t);
     }
-    float t = std::pow(std::min(-d.y * 4.0f, 1.0f), 0.6f);
+    // Below the horizon the sky stays horizon-coloured for a few degrees, so the far edge of
+    // a level's ground, already fogged to that colour, shows no seam.
+    float t = Mathf::SmoothStep(0.0f, 1.0f, Mathf::InverseLerp(0.02f, 0.4f, -d.y));
     return Color::Lerp(p.horizon, p.ground, t);
 }
 

@@ -208,6 +208,14 @@ bool Window::RecreateContext() {
     return true;
 }
 
+bool Window::hasCurrentContext() const {
+    return impl_->context && SDL_GL_GetCurrentContext() == impl_->context;
+}
+
+void Window::WaitEvents(InputEventQueue& out, int timeoutMs) {
+    if (SDL_WaitEventTimeout(nullptr, std::max(timeoutMs, 0))) PumpEvents(out);
+}
+
 void Window::PumpEvents(InputEventQueue& out) {
     Impl& impl = *impl_;
     auto pointer = [&](InputEventType type, int finger, Vector2 pos) {

@@ -52,6 +52,8 @@ public:
 
     // Drains SDL's queue into `out` (appending). Also tracks focus and quit.
     void PumpEvents(InputEventQueue& out);
+    // Like PumpEvents, but first waits up to `timeoutMs` for an event (idle while paused).
+    void WaitEvents(InputEventQueue& out, int timeoutMs);
     bool quitRequested() const { return quit_; }
     bool hasFocus() const { return focused_; }
 
@@ -63,6 +65,8 @@ public:
     // old context held is gone: the renderer must release its handles first (without GL calls)
     // and rebuild after. False (logged) when no new context could be made.
     bool RecreateContext();
+    // False when the system took the context away (phones, after the app was in the background).
+    bool hasCurrentContext() const;
 
 private:
     Window() = default;

@@ -158,6 +158,8 @@ public:
         gl_.UseProgram(0);
     }
 
+    bool CanReadPixels() const override { return ready_; }
+
     bool ReadPixels(Image& out) override {
         if (!ready_) {
             LogWarning("render", "cannot read pixels: no OpenGL resources");

@@ -65,7 +65,7 @@ void main() {
 
     vec3 color;
     if (d.y >= 0.0) color = mix(uHorizon, uZenith, pow(d.y, 0.5));
-    else color = mix(uHorizon, uGround, pow(min(-d.y * 4.0, 1.0), 0.6));
+    else color = mix(uHorizon, uGround, smoothstep(0.02, 0.4, -d.y));
 
     float c = cos(uRotation), s = sin(uRotation);
     vec3 rd = vec3(c * d.x - s * d.z, d.y, s * d.x + c * d.z);

@@ -1,0 +1,189 @@
+#include "platform/app/window/WindowedRunner.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+
+#include "platform/app/Automation.h"
+#include "platform/app/Runner.h"
+#include "platform/app/window/FramePacer.h"
+#include "platform/app/window/Window.h"
+#include "platform/audio/AudioSubsystem.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/input/Input.h"
+#include "platform/render/GlRenderBackend.h"
+#include "platform/render/RenderSubsystem.h"
+#include "platform/store/DataDir.h"
+#include "platform/store/Prefs.h"
+
+namespace engine {
+namespace {
+
+std::atomic<double> gStartupMs{-1.0};
+
+void ForwardEvent(const InputEvent& e, Input* input) {
+    if (!input) return;
+    switch (e.type) {
+        case InputEventType::PointerDown: input->QueuePointer(e.finger, TouchPhase::Began, e.position); break;
+        case InputEventType::PointerMove: input->QueuePointer(e.finger, TouchPhase::Moved, e.position); break;
+        case InputEventType::PointerUp: input->QueuePointer(e.finger, TouchPhase::Ended, e.position); break;
+        case InputEventType::PointerCancel: input->QueuePointer(e.finger, TouchPhase::Canceled, e.position); break;
+        case InputEventType::KeyDown: input->QueueKey(e.key, true); break;
+        case InputEventType::KeyUp: input->QueueKey(e.key, false); break;
+        case InputEventType::Axis: input->QueueAxis(e.axis, e.value); break;
+        default: break;
+    }
+}
+
+void SyncScreen(World& world, const Window& window) {
+    world.screen.width = std::max(window.drawableWidth(), 1);
+    world.screen.height = std::max(window.drawableHeight(), 1);
+    world.screen.dpi = window.dpi();
+    world.screen.fullScreen = window.fullscreen();
+}
+
+}  // namespace
+
+double LastStartupMilliseconds() { return gStartupMs.load(); }
+
+int RunWindowed(const Options& o) {
+    const auto started = std::chrono::steady_clock::now();
+    PrepareRun(o);
+    LogCapture capture;  // log lines since the last dump
+
+    ScriptRunner script;
+    if (!o.scriptPath.empty()) {
+        std::vector<std::string> errors;
+        script.Load(o.scriptPath, errors);
+        for (const std::string& e : errors) LogError("automation", e);
+        if (!errors.empty()) return 2;
+    }
+    std::FILE* out = stdout;
+    if (!o.outPath.empty() && !(out = std::fopen(o.outPath.c_str(), "w"))) {
+        LogError("window", "cannot write " + o.outPath);
+        return 2;
+    }
+
+    WindowOptions wo;
+    wo.width = o.windowWidth;
+    wo.height = o.windowHeight;
+    wo.fullscreen = o.fullscreen;
+    std::unique_ptr<Window> window = Window::Open(wo);
+    if (!window) {
+        LogError("window", "cannot open the game window (run with --headless to play without one)");
+        if (out != stdout) std::fclose(out);
+        return 1;
+    }
+
+    Prefs prefs;
+    if (StoreResult r = prefs.Open(ResolveDataDir(o.dataDir)); !r.ok())
+        LogWarning("store", "running without saved data: " + r.message);
+    // The system may suspend or end the app right after these: save now, from the event watch.
+    std::atomic<bool> foreground{false};
+    window->SetLifecycleHandler([&prefs, &foreground](AppLifecycle e) {
+        if (e == AppLifecycle::WillEnterBackground || e == AppLifecycle::Terminating) prefs.Flush();
+        if (e == AppLifecycle::DidEnterForeground) foreground = true;
+    });
+
+    AudioSubsystem::SetDefaultOutput(AudioOutput::Device);
+    int code = 0;
+    {
+        World world;
+        world.SetPrefs(&prefs);
+        SyncScreen(world, *window);
+        RenderSubsystem* render = world.GetSubsystem<RenderSubsystem>();
+        Input* input = world.GetSubsystem<Input>();
+        if (render) render->UseBackend(CreateGlRenderBackend(&render->fonts()));
+        AutomationHooks::screenshot = [](World& w, const std::string& path) {
+            RenderSubsystem* r = w.GetSubsystem<RenderSubsystem>();
+            return r && r->RequestScreenshot(path);
+        };
+
+        std::string scene = o.scene.empty() ? kFirstScene : o.scene;
+        if (!world.LoadSceneNow(scene)) code = 1;
+
+        FramePacer pacer;
+        InputEventQueue events;
+        std::vector<std::string> dumps;
+        std::string lastScene = world.sceneName();
+        bool paused = false, altHeld = false, first = true;
+        double frameSeconds = FramePacer::PeriodFor(world.time.targetFrameRate);
+        long long frames = 0;
+        const long long maxFrames = o.frames >= 0 ? o.frames : -1;
+        while (maxFrames < 0 || frames < maxFrames) {
+            events.Clear();
+            if (paused) window->WaitEvents(events, 100);
+            else window->PumpEvents(events);
+            bool quit = false;
+            for (const InputEvent& e : events.events()) {
+                ForwardEvent(e, input);
+                switch (e.type) {
+                    case InputEventType::KeyDown:
+                    case InputEventType::KeyUp:
+                        if (e.key == KeyCode::LeftAlt || e.key == KeyCode::RightAlt)
+                            altHeld = e.type == InputEventType::KeyDown;
+                        if (e.type == InputEventType::KeyDown &&
+                            (e.key == KeyCode::F11 || (e.key == KeyCode::Return && altHeld)))
+                            window->SetFullscreen(!window->fullscreen());
+                        break;
+                    case InputEventType::FocusLost:
+                        paused = true;
+                        altHeld = false;
+                        if (input) input->ReleaseAll();
+                        prefs.Flush();
+                        break;
+                    case InputEventType::FocusGained:
+                        paused = false;
+                        pacer.Reset();
+                        break;
+                    case InputEventType::Resized: SyncScreen(world, *window); break;
+                    case InputEventType::Quit: quit = true; break;
+                    default: break;
+                }
+            }
+            if (quit || window->quitRequested()) break;
+            if (foreground.exchange(false) && !window->hasCurrentContext() && render) {
+                // The system dropped the context while the app was away: rebuild everything.
+                render->backend().ReleaseResources(false);
+                if (window->RecreateContext()) render->backend().CreateResources();
+            }
+            if (paused) continue;
+
+            if (!o.scriptPath.empty()) {
+                bool goOn = script.RunDue(world, dumps, capture);
+                for (const std::string& d : dumps) std::fprintf(out, "%s\n", d.c_str());
+                dumps.clear();
+                if (!goOn) {
+                    // A screenshot asked for just before the quit still gets its frame.
+                    if (render) render->RenderPendingScreenshots(world);
+                    break;
+                }
+            }
+            double realtime = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+            world.Step(static_cast<float>(frameSeconds), realtime);
+            ++frames;
+            window->SwapBuffers();
+            if (first) {
+                gStartupMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+                first = false;
+            }
+            if (world.sceneName() != lastScene) {
+                lastScene = world.sceneName();
+                prefs.Flush();
+            }
+            prefs.FlushIfDue(world.time.unscaledTime);
+            if (o.seconds >= 0 && world.time.unscaledTime >= o.seconds) break;
+            frameSeconds = pacer.Wait(world.time.targetFrameRate);
+        }
+        AutomationHooks::screenshot = nullptr;
+    }
+    if (StoreResult r = prefs.Flush(); !r.ok()) {
+        LogError("store", "progress could not be saved: " + r.message);
+        code = code ? code : 3;
+    }
+    if (out != stdout) std::fclose(out);
+    return code;
+}
+
+}  // namespace engine

@@ -1,0 +1,81 @@
+#include "platform/render/Camera.h"
+
+#include "platform/render/RenderSubsystem.h"
+
+namespace engine {
+
+FB_REGISTER_COMPONENT(Camera)
+
+void Camera::describe(TypeBuilder<Camera>& t) {
+    t.field("fieldOfView", &Camera::fieldOfView)
+        .field("nearClipPlane", &Camera::nearClipPlane)
+        .field("farClipPlane", &Camera::farClipPlane)
+        .field("clearFlags", &Camera::clearFlags)
+        .field("backgroundColor", &Camera::backgroundColor);
+}
+
+Camera* Camera::main(const World& world) {
+    for (GameObject* go : world.FindGameObjectsWithTag("MainCamera"))
+        if (Camera* c = go->GetComponent<Camera>(); c && c->isActiveAndEnabled()) return c;
+    return nullptr;
+}
+
+void Camera::Awake() {
+    render_ = world().GetSubsystem<RenderSubsystem>();
+    if (render_) render_->Register(this);
+}
+
+void Camera::OnDestroy() {
+    if (render_) render_->Unregister(this);
+    render_ = nullptr;
+}
+
+float Camera::aspect() const {
+    const Screen& s = world().screen;
+    return s.height > 0 ? static_cast<float>(s.width) / static_cast<float>(s.height) : 1.0f;
+}
+
+Matrix4x4 Camera::worldToCameraMatrix() const {
+    // The inverse of the camera's pose without scale: a scaled parent must not squash the view.
+    Quaternion inv = Quaternion::Inverse(transform().rotation().normalized());
+    Matrix4x4 view = Matrix4x4::Rotate(inv);
+    Vector3 t = inv * (-transform().position());
+    view.m[12] = t.x;
+    view.m[13] = t.y;
+    view.m[14] = t.z;
+    return view;
+}
+
+Matrix4x4 Camera::projectionMatrix() const {
+    float fov = Mathf::Clamp(fieldOfView, 0.01f, 179.0f);
+    float zNear = std::max(nearClipPlane, 1e-4f);
+    float zFar = std::max(farClipPlane, zNear * 1.001f);
+    return Matrix4x4::Perspective(fov, aspect(), zNear, zFar);
+}
+
+Vector3 Camera::WorldToScreenPoint(Vector3 p) const {
+    Vector3 v = worldToCameraMatrix().MultiplyPoint3x4(p);
+    Vector4 clip = projectionMatrix() * Vector4{v, 1.0f};
+    const Screen& s = world().screen;
+    float w = clip.w != 0.0f ? clip.w : 1e-6f;
+    return {(clip.x / w * 0.5f + 0.5f) * static_cast<float>(s.width),
+            (clip.y / w * 0.5f + 0.5f) * static_cast<float>(s.height), v.z};
+}
+
+Vector3 Camera::ScreenToWorldPoint(Vector3 screen) const {
+    const Screen& s = world().screen;
+    Matrix4x4 proj = projectionMatrix();
+    float nx = s.width > 0 ? screen.x / static_cast<float>(s.width) * 2.0f - 1.0f : 0.0f;
+    float ny = s.height > 0 ? screen.y / static_cast<float>(s.height) * 2.0f - 1.0f : 0.0f;
+    // In view space a point at depth z projects to x_ndc = x * m00 / z.
+    Vector3 view{nx * screen.z / proj.at(0, 0), ny * screen.z / proj.at(1, 1), screen.z};
+    return transform().position() + transform().rotation() * view;
+}
+
+ViewRay Camera::ScreenPointToRay(Vector2 screen) const {
+    Vector3 origin = ScreenToWorldPoint({screen.x, screen.y, nearClipPlane});
+    Vector3 far = ScreenToWorldPoint({screen.x, screen.y, nearClipPlane + 1.0f});
+    return {origin, (far - origin).normalized()};
+}
+
+}  // namespace engine

@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include "platform/render/RenderSubsystem.h"
+#include "platform/render/UiGeometry.h"
+
+namespace engine {
+namespace {
+
+UiDraw Sprite(Rect r, SpriteShape s = SpriteShape::Rect) {
+    UiDraw d;
+    d.rect = r;
+    d.shape = s;
+    return d;
+}
+
+UiDraw Text(std::string s, Rect r) {
+    UiDraw d;
+    d.kind = UiDrawKind::Text;
+    d.text = std::move(s);
+    d.rect = r;
+    return d;
+}
+
+const FontAtlas& Atlas() {
+    static FontAtlas atlas = [] {
+        FontAtlas a;
+        a.Bake(*DefaultFonts());
+        return a;
+    }();
+    return atlas;
+}
+
+TEST(UiGeometry, SpriteQuadCoversItsRectWithAnEdgeMargin) {
+    UiCanvas c;
+    UiDraw d = Sprite({100, 200, 40, 20}, SpriteShape::RoundedRect);
+    d.cornerRadius = 50;  // more than fits: clamped to half the shorter side
+    d.color = {1, 0, 0, 0.5f};
+    c.draws.push_back(d);
+    UiGeometry g;
+    g.Build({c}, nullptr, nullptr);
+    ASSERT_EQ(g.quadCount(), 1);
+    const auto& v = g.vertices();
+    const float m = UiGeometry::kEdgeMargin;
+    EXPECT_FLOAT_EQ(v[0].x, 100 - m);
+    EXPECT_FLOAT_EQ(v[0].y, 200 - m);
+    EXPECT_FLOAT_EQ(v[2].x, 140 + m);
+    EXPECT_FLOAT_EQ(v[2].y, 220 + m);
+    EXPECT_FLOAT_EQ(v[0].localX, -20 - m);
+    EXPECT_FLOAT_EQ(v[0].halfW, 20);
+    EXPECT_FLOAT_EQ(v[0].cornerRadius, 10);
+    EXPECT_FLOAT_EQ(v[0].shape, static_cast<float>(SpriteShape::RoundedRect));
+    EXPECT_FLOAT_EQ(v[0].a, 0.5f);
+    EXPECT_EQ(g.indices(), (std::vector<uint32_t>{0, 1, 2, 0, 2, 3}));
+}
+
+TEST(UiGeometry, RotationTurnsTheCornersAboutTheCentre) {
+    UiCanvas c;
+    UiDraw d = Sprite({0, 0, 20, 20}, SpriteShape::ArrowRight);
+    d.rotationDeg = 90;
+    c.draws.push_back(d);
+    UiGeometry g;
+    g.Build({c}, nullptr, nullptr);
+    // The bottom-left corner (-e, -e) from the centre (10, 10) turns to (+e, -e).
+    const float e = 10 + UiGeometry::kEdgeMargin;
+    EXPECT_NEAR(g.vertices()[0].x, 10 + e, 1e-4);
+    EXPECT_NEAR(g.vertices()[0].y, 10 - e, 1e-4);
+    EXPECT_FLOAT_EQ(g.vertices()[0].localX, -e);  // the shape itself is evaluated unrotated
+}
+
+TEST(UiGeometry, InvisibleDrawsAreSkipped) {
+    UiCanvas c;
+    UiDraw transparent = Sprite({0, 0, 10, 10});
+    transparent.color.a = 0;
+    UiDraw empty = Sprite({0, 0, 0, 10});
+    UiDraw clippedAway = Sprite({0, 0, 10, 10});
+    clippedAway.clipped = true;
+    clippedAway.clip = {0, 0, 0, 0};
+    c.draws = {transparent, empty, clippedAway, Sprite({0, 0, 10, 10})};
+    UiGeometry g;
+    g.Build({c}, nullptr, nullptr);
+    EXPECT_EQ(g.quadCount(), 1);
+    EXPECT_LT(g.vertices()[0].clipX0, -1e8f);  // unclipped draws carry an open clip
+}
+
+TEST(UiGeometry, TextMakesOneQuadPerVisibleGlyph) {
+    UiCanvas c;
+    UiDraw t = Text("Go on, tap!", {0, 0, 400, 100});
+    t.clipped = true;
+    t.clip = {10, 20, 30, 40};
+    c.draws.push_back(t);
+    UiGeometry g;
+    g.Build({c}, DefaultFonts().get(), &Atlas());
+    EXPECT_EQ(g.quadCount(), 9);  // 11 characters, 2 spaces
+    for (const UiVertex& v : g.vertices()) {
+        EXPECT_FLOAT_EQ(v.shape, UiGeometry::kTextShape);
+        EXPECT_GE(v.u, 0);
+        EXPECT_LE(v.v, 1);
+        EXPECT_FLOAT_EQ(v.clipX1, 40);
+        EXPECT_FLOAT_EQ(v.clipY1, 60);
+    }
+    // Without fonts the text is dropped, the sprites stay.
+    c.draws.push_back(Sprite({0, 0, 5, 5}));
+    g.Build({c}, nullptr, nullptr);
+    EXPECT_EQ(g.quadCount(), 1);
+}
+
+TEST(UiGeometry, OneBatchPerNonEmptyCanvasInOrder) {
+    UiCanvas a, empty, b;
+    a.size = {1280, 720};
+    b.size = {800, 600};
+    a.draws = {Sprite({0, 0, 1, 1}), Sprite({0, 0, 1, 1})};
+    b.draws = {Sprite({0, 0, 1, 1})};
+    UiGeometry g;
+    g.Build({a, empty, b}, nullptr, nullptr);
+    ASSERT_EQ(g.batches().size(), 2u);
+    EXPECT_EQ(g.batches()[0].indexCount, 12u);
+    EXPECT_EQ(g.batches()[1].firstIndex, 12u);
+    EXPECT_EQ(g.batches()[1].canvasSize, (Vector2{800, 600}));
+}
+
+TEST(UiGeometry, AtlasHoldsEveryPrintableGlyphOfBothFaces) {
+    const FontAtlas& a = Atlas();
+    ASSERT_TRUE(a.baked());
+    EXPECT_EQ(a.pixels().size(), static_cast<size_t>(a.width()) * a.height());
+    for (int bold = 0; bold < 2; ++bold)
+        for (int slot = 0; slot < FontFace::kSlotCount; ++slot) {
+            const AtlasGlyph& g = a.Glyph(bold != 0, slot);
+            EXPECT_EQ(g.empty, slot == FontFace::SlotOf(' ')) << slot;
+            if (g.empty) continue;
+            EXPECT_LT(g.u0, g.u1);
+            EXPECT_LT(g.v0, g.v1);
+            EXPECT_LE(g.u1, 1.0f);
+            EXPECT_LE(g.v1, 1.0f);
+        }
+    // Bold glyphs are their own: a bold 'W' is wider than a regular one.
+    const int w = FontFace::SlotOf('W');
+    EXPECT_GT(a.Glyph(true, w).x1 - a.Glyph(true, w).x0, a.Glyph(false, w).x1 - a.Glyph(false, w).x0);
+}
+
+}  // namespace
+}  // namespace engine
