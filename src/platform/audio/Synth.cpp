@@ -84,11 +84,29 @@ void renderLayer(const SynthLayer& layer, const RenderOptions& opt, int sampleRa
     dsp::Noise noise(layer.seed);
     dsp::Filter filter;
     float phase = 0.0f, modPhase = 0.0f, held = 0.0f, holdPhase = 1.0f;
+    // Pitch and envelope change slowly next to the signal: they are worked out every kBlock
+    // samples and interpolated in between, which keeps pow/exp out of the per-sample loop.
+    constexpr size_t kBlock = 16;
+    auto freqAt = [&](float t) {
+        float f = sweepAt(layer.freq, t, length) * ratio;
+        if (layer.vibratoDepth != 0.0f && layer.vibratoRate > 0.0f)
+            f *= std::exp2(layer.vibratoDepth * std::sin(kTwoPi * layer.vibratoRate * t) / 12.0f);
+        return f;
+    };
+    float f0 = freqAt(0.0f), f1 = f0, e0 = envelopeAt(layer.envelope, 0.0f, gate), e1 = e0;
     for (size_t i = 0; i < count && first + i < frames; ++i) {
         float t = static_cast<float>(i) / sr;
-        float freq = sweepAt(layer.freq, t, length) * ratio;
-        if (layer.vibratoDepth != 0.0f && layer.vibratoRate > 0.0f)
-            freq *= std::exp2(layer.vibratoDepth * std::sin(kTwoPi * layer.vibratoRate * t) / 12.0f);
+        size_t phaseInBlock = i % kBlock;
+        if (phaseInBlock == 0) {
+            float tNext = static_cast<float>(i + kBlock) / sr;
+            f0 = i == 0 ? f0 : f1;
+            e0 = i == 0 ? e0 : e1;
+            f1 = freqAt(tNext);
+            e1 = envelopeAt(layer.envelope, tNext, gate);
+        }
+        float u = static_cast<float>(phaseInBlock) / kBlock;
+        float freq = f0 + (f1 - f0) * u;
+        float env = e0 + (e1 - e0) * u;
         float dt = std::min(freq / sr, 0.5f);
 
         float v;
@@ -126,7 +144,7 @@ void renderLayer(const SynthLayer& layer, const RenderOptions& opt, int sampleRa
                 filter.Set(layer.filter.type, sweepAt(layer.filter.cutoff, t, length) * filterRatio, layer.filter.q, sr);
             v = filter.Process(v);
         }
-        v = dsp::SoftClip(v, layer.drive) * envelopeAt(layer.envelope, t, gate) * amp;
+        v = dsp::SoftClip(v, layer.drive) * env * amp;
         size_t at = (first + i) * static_cast<size_t>(channels);
         for (int c = 0; c < channels; ++c) out[at + static_cast<size_t>(c)] += v * gains[c];
     }
