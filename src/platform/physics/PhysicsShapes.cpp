@@ -12,6 +12,20 @@ float capsuleSegment(const ShapeDesc& s) { return std::max(0.0f, s.height - 2.0f
 
 Vector3 absV(Vector3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
 
+// Swaps a capsule's axis with Y (and back: the swap is its own inverse), so that the capsule
+// arithmetic below only deals with capsules along Y.
+Vector3 alongY(Vector3 p, int axis) {
+    if (axis == 0) return {p.y, p.x, p.z};
+    if (axis == 2) return {p.x, p.z, p.y};
+    return p;
+}
+
+Vector3 axisVector(int axis, float length) {
+    Vector3 v;
+    v[axis == 0 || axis == 2 ? axis : 1] = length;
+    return v;
+}
+
 }  // namespace
 
 ShapeDesc ShapeDesc::Box(Vector3 halfExtents, Vector3 center) {
@@ -30,12 +44,13 @@ ShapeDesc ShapeDesc::Sphere(float radius, Vector3 center) {
     return s;
 }
 
-ShapeDesc ShapeDesc::Capsule(float radius, float height, Vector3 center) {
+ShapeDesc ShapeDesc::Capsule(float radius, float height, Vector3 center, int axis) {
     ShapeDesc s;
     s.kind = Kind::Capsule;
     s.radius = radius;
     s.height = height;
     s.center = center;
+    s.axis = axis;
     return s;
 }
 
@@ -55,8 +70,8 @@ Bounds ShapeDesc::WorldBounds(Vector3 position, Quaternion rotation) const {
             b.extents = {radius, radius, radius};
             break;
         case Kind::Capsule: {
-            Vector3 axis = absV(rotation * Vector3{0, capsuleSegment(*this) * 0.5f, 0});
-            b.extents = axis + Vector3{radius, radius, radius};
+            Vector3 half = absV(rotation * axisVector(axis, capsuleSegment(*this) * 0.5f));
+            b.extents = half + Vector3{radius, radius, radius};
             break;
         }
     }
@@ -77,7 +92,9 @@ std::unique_ptr<btCollisionShape> MakeBulletShape(const ShapeDesc& s) {
         case ShapeDesc::Kind::Capsule: {
             float segment = capsuleSegment(s);
             if (segment <= 0.0f) return std::make_unique<btSphereShape>(s.radius);
-            return std::make_unique<btCapsuleShape>(s.radius, segment);  // along local Y
+            if (s.axis == 0) return std::make_unique<btCapsuleShapeX>(s.radius, segment);
+            if (s.axis == 2) return std::make_unique<btCapsuleShapeZ>(s.radius, segment);
+            return std::make_unique<btCapsuleShape>(s.radius, segment);
         }
     }
     return nullptr;
@@ -96,8 +113,9 @@ float SignedDistance(const ShapeDesc& s, Vector3 position, Quaternion rotation, 
             return p.magnitude() - s.radius;
         case ShapeDesc::Kind::Capsule: {
             float half = capsuleSegment(s) * 0.5f;
-            Vector3 onAxis{0, Mathf::Clamp(p.y, -half, half), 0};
-            return (p - onAxis).magnitude() - s.radius;
+            Vector3 q = alongY(p, s.axis);
+            Vector3 onAxis{0, Mathf::Clamp(q.y, -half, half), 0};
+            return (q - onAxis).magnitude() - s.radius;
         }
     }
     return 0.0f;
@@ -119,8 +137,8 @@ bool RayShape(const ShapeDesc& s, Vector3 position, Quaternion rotation, Vector3
               float maxDistance, float& distance, Vector3& normal) {
     if (SignedDistance(s, position, rotation, origin) < 0.0f) return false;
     const Quaternion toLocal = Quaternion::Inverse(rotation);
-    const Vector3 o = toLocal * (origin - (position + rotation * s.center));
-    const Vector3 d = toLocal * direction;
+    const Vector3 o0 = toLocal * (origin - (position + rotation * s.center));
+    const Vector3 d0 = toLocal * direction;
     float t = Mathf::Infinity;
     Vector3 n;
     switch (s.kind) {
@@ -130,11 +148,11 @@ bool RayShape(const ShapeDesc& s, Vector3 position, Quaternion rotation, Vector3
             int axis = -1;
             for (int i = 0; i < 3; ++i) {
                 const float he = s.halfExtents[i];
-                if (std::fabs(d[i]) < 1e-12f) {
-                    if (std::fabs(o[i]) > he) return false;
+                if (std::fabs(d0[i]) < 1e-12f) {
+                    if (std::fabs(o0[i]) > he) return false;
                     continue;
                 }
-                float t1 = (-he - o[i]) / d[i], t2 = (he - o[i]) / d[i];
+                float t1 = (-he - o0[i]) / d0[i], t2 = (he - o0[i]) / d0[i];
                 if (t1 > t2) std::swap(t1, t2);
                 if (t1 > enter) {
                     enter = t1;
@@ -144,25 +162,27 @@ bool RayShape(const ShapeDesc& s, Vector3 position, Quaternion rotation, Vector3
             }
             if (axis < 0 || enter > exit || enter < 0.0f) return false;
             t = enter;
-            n[axis] = d[axis] > 0.0f ? -1.0f : 1.0f;
+            n[axis] = d0[axis] > 0.0f ? -1.0f : 1.0f;
             break;
         }
         case ShapeDesc::Kind::Sphere:
-            if (!raySphere(o, d, s.radius, t)) return false;
-            n = (o + d * t) / s.radius;
+            if (!raySphere(o0, d0, s.radius, t)) return false;
+            n = (o0 + d0 * t) / s.radius;
             break;
         case ShapeDesc::Kind::Capsule: {
             const float half = capsuleSegment(s) * 0.5f, r = s.radius;
+            const Vector3 o = alongY(o0, s.axis), d = alongY(d0, s.axis);
             // The side: an infinite cylinder around Y, kept where it lies between the caps.
             const float a = d.x * d.x + d.z * d.z;
             if (a > 1e-12f) {
                 const float b = o.x * d.x + o.z * d.z;
                 const float c = o.x * o.x + o.z * o.z - r * r;
                 const float disc = b * b - a * c;
-                if (disc >= 0.0f) {
-                    float tc = std::max(0.0f, (-b - std::sqrt(disc)) / a);
+                // Inside the cylinder's radius (c < 0) the ray can only enter through a cap.
+                if (c >= 0.0f && disc >= 0.0f) {
+                    float tc = (-b - std::sqrt(disc)) / a;
                     Vector3 p = o + d * tc;
-                    if (std::fabs(p.y) <= half && tc <= t) {
+                    if (tc >= 0.0f && std::fabs(p.y) <= half && tc <= t) {
                         t = tc;
                         n = Vector3{p.x, 0, p.z} / r;
                     }
@@ -177,6 +197,7 @@ bool RayShape(const ShapeDesc& s, Vector3 position, Quaternion rotation, Vector3
                 }
             }
             if (!(t < Mathf::Infinity)) return false;
+            n = alongY(n, s.axis);
             break;
         }
     }

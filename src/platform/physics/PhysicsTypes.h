@@ -30,12 +30,13 @@ struct ShapeDesc {
     Vector3 center;
     Vector3 halfExtents{0.5f, 0.5f, 0.5f};  // box
     float radius = 0.5f;                    // sphere, capsule
-    float height = 2.0f;                    // capsule: end to end along local Y, caps included
+    float height = 2.0f;                    // capsule: end to end along its axis, caps included
+    int axis = 1;                           // capsule: 0, 1, 2 = along local X, Y, Z
 
     static ShapeDesc Box(Vector3 halfExtents, Vector3 center = {});
     static ShapeDesc Sphere(float radius, Vector3 center = {});
     // A height below 2 * radius makes the capsule a sphere.
-    static ShapeDesc Capsule(float radius, float height, Vector3 center = {});
+    static ShapeDesc Capsule(float radius, float height, Vector3 center = {}, int axis = 1);
 
     // World-space axis-aligned bounds of the shape on a body at (position, rotation).
     Bounds WorldBounds(Vector3 position, Quaternion rotation) const;

@@ -21,6 +21,14 @@ float atLeast(float v, float min, bool& fixed) {
     return min;
 }
 
+// For setters of one value: corrected and logged when out of range.
+float checkedAtLeast(float v, float min, const char* what) {
+    bool fixed = false;
+    float r = atLeast(v, min, fixed);
+    if (fixed) LogWarningf("physics", "%s must be a number of at least %g; corrected", what, static_cast<double>(min));
+    return r;
+}
+
 ShapeDesc checkedShape(ShapeDesc s) {
     bool fixed = false;
     s.halfExtents = {atLeast(s.halfExtents.x, kMinShapeSize, fixed), atLeast(s.halfExtents.y, kMinShapeSize, fixed),
@@ -31,7 +39,11 @@ ShapeDesc checkedShape(ShapeDesc s) {
         s.center = {};
         fixed = true;
     }
-    if (fixed) LogWarning("physics", "shape with a negative, tiny or non-finite size or centre; corrected");
+    if (s.axis < 0 || s.axis > 2) {
+        s.axis = 1;
+        fixed = true;
+    }
+    if (fixed) LogWarning("physics", "shape with a negative, tiny or non-finite size, a bad centre or axis; corrected");
     return s;
 }
 
@@ -471,9 +483,7 @@ float PhysicsWorld::mass(BodyId id) const {
 void PhysicsWorld::SetMass(BodyId id, float mass) {
     BodySlot* s = impl_->get(id);
     if (!s) return;
-    bool fixed = false;
-    s->desc.mass = atLeast(mass, kMinMass, fixed);
-    if (fixed) LogWarning("physics", "mass must be positive; corrected");
+    s->desc.mass = checkedAtLeast(mass, kMinMass, "mass");
     impl_->applyDesc(*s);
 }
 
@@ -510,8 +520,7 @@ float PhysicsWorld::drag(BodyId id) const {
 void PhysicsWorld::SetDrag(BodyId id, float drag) {
     BodySlot* s = impl_->get(id);
     if (!s) return;
-    bool fixed = false;
-    s->desc.drag = atLeast(drag, 0.0f, fixed);
+    s->desc.drag = checkedAtLeast(drag, 0.0f, "drag");
     impl_->applyDamping(*s);
 }
 
@@ -523,8 +532,7 @@ float PhysicsWorld::angularDrag(BodyId id) const {
 void PhysicsWorld::SetAngularDrag(BodyId id, float drag) {
     BodySlot* s = impl_->get(id);
     if (!s) return;
-    bool fixed = false;
-    s->desc.angularDrag = atLeast(drag, 0.0f, fixed);
+    s->desc.angularDrag = checkedAtLeast(drag, 0.0f, "angular drag");
     impl_->applyDamping(*s);
 }
 
@@ -536,8 +544,7 @@ float PhysicsWorld::friction(BodyId id) const {
 void PhysicsWorld::SetFriction(BodyId id, float friction) {
     BodySlot* s = impl_->get(id);
     if (!s) return;
-    bool fixed = false;
-    s->desc.friction = atLeast(friction, 0.0f, fixed);
+    s->desc.friction = checkedAtLeast(friction, 0.0f, "friction");
     s->body->setFriction(s->desc.friction);
 }
 
