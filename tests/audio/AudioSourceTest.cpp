@@ -12,7 +12,7 @@ namespace {
 
 using test::SilentClip;
 
-struct Scene : ::testing::Test {
+struct AudioScene : ::testing::Test {
     World world;
     AudioSubsystem* audio = world.GetSubsystem<AudioSubsystem>();
     NullAudioBackend& rec() { return *audio->system().recorder(); }
@@ -21,12 +21,12 @@ struct Scene : ::testing::Test {
     }
 };
 
-TEST_F(Scene, TheWorldHasASilentRecordingAudioService) {
+TEST_F(AudioScene, TheWorldHasASilentRecordingAudioService) {
     ASSERT_NE(audio, nullptr);
     EXPECT_NE(audio->system().recorder(), nullptr);
 }
 
-TEST_F(Scene, PositionedSoundOnATemporaryObject) {
+TEST_F(AudioScene, PositionedSoundOnATemporaryObject) {
     // What a positioned effect does: a child object placed in the world with a 3D source.
     GameObject* parent = world.CreateGameObject("Level");
     parent->transform().SetPosition({10, 0, 0});
@@ -55,7 +55,7 @@ TEST_F(Scene, PositionedSoundOnATemporaryObject) {
     EXPECT_FALSE(src->isPlaying());
 }
 
-TEST_F(Scene, FieldChangesAndMovementReachPlayingSoundsAtTheEndOfTheFrame) {
+TEST_F(AudioScene, FieldChangesAndMovementReachPlayingSoundsAtTheEndOfTheFrame) {
     GameObject* go = world.CreateGameObject("Emitter");
     auto* src = go->AddComponent<AudioSource>();
     src->clip = SilentClip("hum", 1.0f);
@@ -76,7 +76,7 @@ TEST_F(Scene, FieldChangesAndMovementReachPlayingSoundsAtTheEndOfTheFrame) {
     EXPECT_TRUE(src->isPlaying());
 }
 
-TEST_F(Scene, OneShotsOverlapOnTheComponent) {
+TEST_F(AudioScene, OneShotsOverlapOnTheComponent) {
     auto* src = world.CreateGameObject("Indicator")->AddComponent<AudioSource>();
     ClipPtr red = SilentClip("red", 0.3f);
     src->PlayOneShot(red);
@@ -89,7 +89,7 @@ TEST_F(Scene, OneShotsOverlapOnTheComponent) {
     EXPECT_TRUE(src->isPlaying());
 }
 
-TEST_F(Scene, PlayOnAwakeWhenTheObjectBecomesActive) {
+TEST_F(AudioScene, PlayOnAwakeWhenTheObjectBecomesActive) {
     GameObject* go = world.CreateGameObject("Music");
     go->SetActive(false);
     auto* src = go->AddComponent<AudioSource>();
@@ -114,7 +114,7 @@ TEST_F(Scene, PlayOnAwakeWhenTheObjectBecomesActive) {
     EXPECT_FALSE(quiet->isPlaying());
 }
 
-TEST_F(Scene, DestroyingTheObjectStopsItsSounds) {
+TEST_F(AudioScene, DestroyingTheObjectStopsItsSounds) {
     GameObject* go = world.CreateGameObject("Temp");
     auto* src = go->AddComponent<AudioSource>();
     src->clip = SilentClip("loop", 1.0f);
@@ -127,7 +127,7 @@ TEST_F(Scene, DestroyingTheObjectStopsItsSounds) {
     EXPECT_EQ(audio->system().ActiveVoices(), 0);
 }
 
-TEST_F(Scene, PauseAndStopFromTheComponent) {
+TEST_F(AudioScene, PauseAndStopFromTheComponent) {
     auto* src = world.CreateGameObject("Long")->AddComponent<AudioSource>();
     src->clip = SilentClip("long", 1.0f);
     src->Play();
@@ -143,7 +143,7 @@ TEST_F(Scene, PauseAndStopFromTheComponent) {
     EXPECT_EQ(src->time(), 0.0f);
 }
 
-TEST_F(Scene, TheActiveListenerFollowsItsObject) {
+TEST_F(AudioScene, TheActiveListenerFollowsItsObject) {
     GameObject* cam = world.CreateGameObject("Camera");
     cam->AddComponent<AudioListener>();
     cam->transform().SetPosition({1, 2, -10});
@@ -161,7 +161,7 @@ TEST_F(Scene, TheActiveListenerFollowsItsObject) {
     EXPECT_EQ(rec().listener().position, Vector3(50, 0, 0));
 }
 
-TEST_F(Scene, SoundsIgnoreTheGameTimeScale) {
+TEST_F(AudioScene, SoundsIgnoreTheGameTimeScale) {
     world.time.timeScale = 0.0f;  // paused game: sounds still end in real time
     auto* src = world.CreateGameObject("Click")->AddComponent<AudioSource>();
     src->PlayOneShot(SilentClip("click", 0.1f));

@@ -11,7 +11,7 @@ namespace {
 using test::SilentClip;
 using Op = NullAudioBackend::Op;
 
-struct Fixture : ::testing::Test {
+struct AudioMix : ::testing::Test {
     AudioSystem audio{std::make_unique<NullAudioBackend>(8)};
     NullAudioBackend& rec = *audio.recorder();
     ClipPtr shortClip = SilentClip("short", 0.5f);
@@ -27,7 +27,7 @@ struct Fixture : ::testing::Test {
     }
 };
 
-TEST_F(Fixture, ClipLengthDecidesWhenAVoiceEnds) {
+TEST_F(AudioMix, ClipLengthDecidesWhenAVoiceEnds) {
     EXPECT_FLOAT_EQ(shortClip->length(), 0.5f);
     SourceId s = audio.CreateSource({.clip = shortClip});
     ASSERT_TRUE(audio.Play(s));
@@ -38,7 +38,7 @@ TEST_F(Fixture, ClipLengthDecidesWhenAVoiceEnds) {
     EXPECT_EQ(audio.ActiveVoices(), 0);
 }
 
-TEST_F(Fixture, PitchShortensPlayback) {
+TEST_F(AudioMix, PitchShortensPlayback) {
     SourceId s = audio.CreateSource({.clip = longClip, .pitch = 2.0f});
     audio.Play(s);
     run(0.99f);
@@ -47,7 +47,7 @@ TEST_F(Fixture, PitchShortensPlayback) {
     EXPECT_FALSE(audio.IsPlaying(s));
 }
 
-TEST_F(Fixture, OneShotsOverlapOnOneSourceAndNeverLoop) {
+TEST_F(AudioMix, OneShotsOverlapOnOneSourceAndNeverLoop) {
     SourceId s = audio.CreateSource({.clip = longClip, .volume = 0.5f, .loop = true});
     audio.Play(s);
     audio.PlayOneShot(s, shortClip, 1.0f);
@@ -70,7 +70,7 @@ TEST_F(Fixture, OneShotsOverlapOnOneSourceAndNeverLoop) {
     EXPECT_TRUE(audio.IsPlaying(s));
 }
 
-TEST_F(Fixture, LoopFlagStaysOnTheSourceForLaterPlaysButNotOneShots) {
+TEST_F(AudioMix, LoopFlagStaysOnTheSourceForLaterPlaysButNotOneShots) {
     SourceId s = audio.CreateSource({.clip = shortClip});
     audio.PlayOneShot(s, shortClip);
     SourceSettings set = *audio.settings(s);
@@ -88,7 +88,7 @@ TEST_F(Fixture, LoopFlagStaysOnTheSourceForLaterPlaysButNotOneShots) {
     EXPECT_EQ(audio.VoiceCount(s), 1);
 }
 
-TEST_F(Fixture, VolumeChangesReachVoicesAlreadyPlaying) {
+TEST_F(AudioMix, VolumeChangesReachVoicesAlreadyPlaying) {
     SourceId s = audio.CreateSource({.volume = 1.0f});
     audio.PlayOneShot(s, longClip, 0.5f);
     SourceSettings set = *audio.settings(s);
@@ -99,7 +99,7 @@ TEST_F(Fixture, VolumeChangesReachVoicesAlreadyPlaying) {
     EXPECT_FLOAT_EQ(p.gain, 0.4f);
 }
 
-TEST_F(Fixture, MixerGroupsScaleTheirSourcesOnly) {
+TEST_F(AudioMix, MixerGroupsScaleTheirSourcesOnly) {
     SourceId music = audio.CreateSource({.clip = longClip, .volume = 0.7f, .loop = true, .group = "Music"});
     SourceId sfx = audio.CreateSource({.clip = shortClip, .volume = 0.9f, .group = "SFX"});
     SourceId plain = audio.CreateSource({.clip = SilentClip("plain", 1.0f)});
@@ -119,7 +119,7 @@ TEST_F(Fixture, MixerGroupsScaleTheirSourcesOnly) {
     EXPECT_FLOAT_EQ(only("later").gain, 0.9f * 1.0f * 0.8f);
 }
 
-TEST_F(Fixture, UnknownMixerGroupIsLoggedOnceAndPlaysThroughMaster) {
+TEST_F(AudioMix, UnknownMixerGroupIsLoggedOnceAndPlaysThroughMaster) {
     LogCapture log;
     SourceId a = audio.CreateSource({.clip = shortClip, .group = "Sfx"});
     audio.CreateSource({.clip = shortClip, .group = "Sfx"});
@@ -130,7 +130,7 @@ TEST_F(Fixture, UnknownMixerGroupIsLoggedOnceAndPlaysThroughMaster) {
     EXPECT_FALSE(audio.SetGroupVolume("Nope", 0.1f));
 }
 
-TEST_F(Fixture, ThreeDimensionalSettingsReachTheBackend) {
+TEST_F(AudioMix, ThreeDimensionalSettingsReachTheBackend) {
     SourceId s = audio.CreateSource({.clip = shortClip, .spatialBlend = 1.0f, .minDistance = 4.0f,
                                      .maxDistance = 50.0f, .position = {3, 0, -2}});
     audio.Play(s);
@@ -143,7 +143,7 @@ TEST_F(Fixture, ThreeDimensionalSettingsReachTheBackend) {
     EXPECT_EQ(only("short").position, Vector3(10, 1, 1));
 }
 
-TEST_F(Fixture, ImpossibleDistancesAreMadeUsable) {
+TEST_F(AudioMix, ImpossibleDistancesAreMadeUsable) {
     SourceId s = audio.CreateSource({.clip = shortClip, .spatialBlend = 2.0f, .minDistance = 0.0f, .maxDistance = -1.0f});
     audio.Play(s);
     VoiceParams p = only("short");
@@ -169,7 +169,7 @@ TEST(DistanceGain, InverseClampedWithMinimumAsReference) {
             << c.distance << " " << c.minD << " " << c.maxD << " " << c.blend;
 }
 
-TEST_F(Fixture, PauseHoldsEveryVoiceAndPlayResumes) {
+TEST_F(AudioMix, PauseHoldsEveryVoiceAndPlayResumes) {
     SourceId s = audio.CreateSource({.clip = shortClip});
     audio.Play(s);
     audio.PlayOneShot(s, longClip);
@@ -185,7 +185,7 @@ TEST_F(Fixture, PauseHoldsEveryVoiceAndPlayResumes) {
     EXPECT_EQ(audio.VoiceCount(s), 1);  // the main clip ended where it would have
 }
 
-TEST_F(Fixture, PlayRestartsAndStopSilencesEverything) {
+TEST_F(AudioMix, PlayRestartsAndStopSilencesEverything) {
     SourceId s = audio.CreateSource({.clip = longClip});
     audio.Play(s);
     run(0.5f);
@@ -198,7 +198,7 @@ TEST_F(Fixture, PlayRestartsAndStopSilencesEverything) {
     EXPECT_EQ(audio.ActiveVoices(), 0);
 }
 
-TEST_F(Fixture, NewClipStopsTheMainVoiceButNotOneShots) {
+TEST_F(AudioMix, NewClipStopsTheMainVoiceButNotOneShots) {
     SourceId s = audio.CreateSource({.clip = longClip, .loop = true});
     audio.Play(s);
     audio.PlayOneShot(s, shortClip);
@@ -209,7 +209,7 @@ TEST_F(Fixture, NewClipStopsTheMainVoiceButNotOneShots) {
     EXPECT_TRUE(audio.IsPlaying(s));
 }
 
-TEST_F(Fixture, PlayWithoutClipOrSourceDoesNothing) {
+TEST_F(AudioMix, PlayWithoutClipOrSourceDoesNothing) {
     SourceId s = audio.CreateSource();
     EXPECT_FALSE(audio.Play(s));
     EXPECT_FALSE(audio.PlayOneShot(s, nullptr));
@@ -218,7 +218,7 @@ TEST_F(Fixture, PlayWithoutClipOrSourceDoesNothing) {
     EXPECT_TRUE(rec.requests().empty());
 }
 
-TEST_F(Fixture, DestroyingASourceStopsItsVoices) {
+TEST_F(AudioMix, DestroyingASourceStopsItsVoices) {
     SourceId s = audio.CreateSource({.clip = longClip, .loop = true});
     audio.Play(s);
     audio.PlayOneShot(s, shortClip);
@@ -227,7 +227,7 @@ TEST_F(Fixture, DestroyingASourceStopsItsVoices) {
     EXPECT_FALSE(audio.HasSource(s));
 }
 
-TEST_F(Fixture, FullBackendCutsTheOldestOneShotButNeverALoop) {
+TEST_F(AudioMix, FullBackendCutsTheOldestOneShotButNeverALoop) {
     SourceId music = audio.CreateSource({.clip = longClip, .loop = true});
     audio.Play(music);
     SourceId sfx = audio.CreateSource();

@@ -13,7 +13,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Library : ::testing::Test {
+struct ClipLibraryFiles : ::testing::Test {
     fs::path root = fs::path(FB_TEST_BINARY_DIR) / "clip_library" / ::testing::UnitTest::GetInstance()->current_test_info()->name();
     void SetUp() override {
         fs::remove_all(root);
@@ -32,7 +32,7 @@ struct Library : ::testing::Test {
     void write(const std::string& name, const std::string& text) { std::ofstream(root / name) << text; }
 };
 
-TEST_F(Library, RendersOnceAndShares) {
+TEST_F(ClipLibraryFiles, RendersOnceAndShares) {
     ClipLibrary lib(root.string());
     ClipResult a = lib.Load("blip");
     ASSERT_TRUE(a) << a.error;
@@ -43,7 +43,7 @@ TEST_F(Library, RendersOnceAndShares) {
     EXPECT_FALSE(lib.renderInfo("blip")->limited);
 }
 
-TEST_F(Library, MusicWithANamedInstrument) {
+TEST_F(ClipLibraryFiles, MusicWithANamedInstrument) {
     ClipLibrary lib(root.string());
     ClipResult m = lib.Load("loop");
     ASSERT_TRUE(m) << m.error;
@@ -51,7 +51,7 @@ TEST_F(Library, MusicWithANamedInstrument) {
     EXPECT_NEAR(m.clip->length(), 2.0f, 1e-4f);  // 16 sixteenths at 120 bpm
 }
 
-TEST_F(Library, WavFilesByReferenceOrDirectly) {
+TEST_F(ClipLibraryFiles, WavFilesByReferenceOrDirectly) {
     ClipLibrary lib(root.string());
     ClipResult v = lib.Load("voice");
     ASSERT_TRUE(v) << v.error;
@@ -60,7 +60,7 @@ TEST_F(Library, WavFilesByReferenceOrDirectly) {
     EXPECT_TRUE(lib.Load("voice_take"));
 }
 
-TEST_F(Library, FaultsNameTheFileAndAreLoggedOnce) {
+TEST_F(ClipLibraryFiles, FaultsNameTheFileAndAreLoggedOnce) {
     ClipLibrary lib(root.string());
     LogCapture log;
     ClipResult b = lib.Load("broken");
@@ -78,13 +78,13 @@ TEST_F(Library, FaultsNameTheFileAndAreLoggedOnce) {
     EXPECT_FALSE(lib.Get("/etc/passwd"));
 }
 
-TEST_F(Library, ListsWhatTheFolderHolds) {
+TEST_F(ClipLibraryFiles, ListsWhatTheFolderHolds) {
     ClipLibrary lib(root.string());
     std::vector<std::string> want = {"badloop", "blip", "broken", "instruments/bass", "loop", "voice", "voice_take"};
     EXPECT_EQ(lib.Available(), want);
 }
 
-TEST_F(Library, ClipsAreAssetsForSceneFields) {
+TEST_F(ClipLibraryFiles, ClipsAreAssetsForSceneFields) {
     std::string before = Resources::Root();
     fs::path assets = root.parent_path() / "assets_root";
     fs::remove_all(assets);

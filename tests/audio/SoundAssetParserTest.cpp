@@ -10,9 +10,9 @@ struct Bad {
     const char* message;  // the whole message after "bad.json: "
 };
 
-class MalformedAsset : public ::testing::TestWithParam<Bad> {};
+class MalformedSoundAsset : public ::testing::TestWithParam<Bad> {};
 
-TEST_P(MalformedAsset, NamesFileAndField) {
+TEST_P(MalformedSoundAsset, NamesFileAndField) {
     SoundAsset out;
     std::string error;
     EXPECT_FALSE(ParseSoundAsset(GetParam().json, "bad.json", out, &error));
@@ -20,7 +20,7 @@ TEST_P(MalformedAsset, NamesFileAndField) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Recipes, MalformedAsset,
+    Recipes, MalformedSoundAsset,
     ::testing::Values(
         Bad{R"([1, 2])", "expected an object at the top, got array"},
         Bad{R"({})", "layers: missing (a recipe needs at least one layer)"},
@@ -50,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
         Bad{R"({"wav": 3})", "wav: expected a file name"}));
 
 INSTANTIATE_TEST_SUITE_P(
-    Music, MalformedAsset,
+    Music, MalformedSoundAsset,
     ::testing::Values(
         Bad{R"({"music": {"instruments": {}}})", "music.instruments: expected a non-empty object"},
         Bad{R"({"music": {"instruments": {"b": {"note": "A2"}}}})",
