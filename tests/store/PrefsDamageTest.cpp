@@ -157,17 +157,51 @@ TEST(PrefsDamageKinds, RowsThatAreNotIntegersAreSkippedNotFatal) {
     EXPECT_EQ(storetest::StoredRows(dir.file())["huge"], 1);
 }
 
-TEST(PrefsDamageKinds, AFileDeletedWhileOpenIsWrittenAgainInFull) {
+// What happens to the file under an open store, from outside.
+struct Loss {
+    const char* name;
+    std::function<void(const ScratchDir&)> apply;
+    std::map<std::string, long long> expected;  // after the next flush
+};
+
+class PrefsFileLost : public ::testing::TestWithParam<Loss> {};
+
+TEST_P(PrefsFileLost, TheNextFlushWritesEverythingAtThePathAgain) {
     ScratchDir dir;
     Prefs prefs;
     ASSERT_TRUE(prefs.Open(dir.path()).ok());
     prefs.SetInt("Best", 40);
+    prefs.SetInt("Num", 1);
     ASSERT_TRUE(prefs.Flush().ok());
-    for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(fs::path(dir.file()) += suffix);
+    GetParam().apply(dir);
     prefs.SetInt("Num", 2);
     engine::StoreResult result = prefs.Flush();
     EXPECT_TRUE(result.ok()) << result.message;
-    EXPECT_EQ(storetest::StoredRows(dir.file()), (std::map<std::string, long long>{{"Best", 40}, {"Num", 2}}));
+    EXPECT_EQ(storetest::StoredRows(dir.file()), GetParam().expected);
 }
+
+const Loss kLosses[] = {
+    {"deleted",
+     [](const ScratchDir& dir) {
+         for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(fs::path(dir.file()) += suffix);
+     },
+     {{"Best", 40}, {"Num", 2}}},
+    // Another store file moved into its place: its keys are kept, this run's values win.
+    {"replaced",
+     [](const ScratchDir& dir) {
+         ScratchDir other;
+         {
+             Prefs prefs;
+             ASSERT_TRUE(prefs.Open(other.path()).ok());
+             prefs.SetInt("Best", 7);
+             prefs.SetInt("Alock3", 3);
+         }
+         fs::rename(other.file(), dir.file());
+     },
+     {{"Alock3", 3}, {"Best", 40}, {"Num", 2}}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, PrefsFileLost, ::testing::ValuesIn(kLosses),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

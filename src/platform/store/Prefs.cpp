@@ -213,6 +213,7 @@ StoreResult Prefs::flushOnce() {
         // Deleted or replaced while open: what this connection writes would reach no one.
         // Start again from the path, saving everything in memory.
         LogWarning(kModule, file.string() + " was removed or replaced while in use; writing it again");
+        if (sqlite::Error e = db_->EmptyLog()) LogWarning(kModule, "could not empty the old file's log: " + e.text);
         db_.reset();
         opened = connect();
         if (!db_) return opened;

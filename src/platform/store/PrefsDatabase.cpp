@@ -238,6 +238,14 @@ sqlite::Error PrefsDatabase::SetAside(const fs::path& file, fs::path& movedTo) {
     return {};
 }
 
+sqlite::Error PrefsDatabase::EmptyLog() {
+    std::string verdict;
+    // The first column is 1 when the checkpoint could not complete.
+    if (sqlite::Error e = pragmaText(db_.get(), "PRAGMA wal_checkpoint(TRUNCATE)", verdict)) return e;
+    if (verdict != "0") return sqlite::Error{SQLITE_BUSY, "the log could not be emptied"};
+    return {};
+}
+
 sqlite::Error PrefsDatabase::Write(std::span<const PrefWrite> writes) {
     sqlite3* db = db_.get();
     auto step = [db](sqlite3_stmt* stmt) -> sqlite::Error {

@@ -58,6 +58,10 @@ public:
     // replaced while open): SQLite would go on writing into the unlinked file.
     bool StillAtPath() const;
 
+    // For a file no longer at its path: empties this connection's WAL into it, so that a file
+    // opened at the path later does not take that log for its own and replay it.
+    sqlite::Error EmptyLog();
+
     // Writes every row in one transaction; on failure nothing is written.
     sqlite::Error Write(std::span<const PrefWrite> writes);
 
