@@ -14,8 +14,8 @@ Window* SharedWindow(GlFlavor flavor) {
         // Tests never need a visible window; offscreen needs no display server.
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         WindowOptions o;
-        o.width = 1280;
-        o.height = 720;
+        o.width = 480;
+        o.height = 270;
         o.vsync = false;
         o.highDpi = false;
         o.gl = flavor;

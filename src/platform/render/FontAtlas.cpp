@@ -2,7 +2,9 @@
 
 #include <stb_truetype.h>
 
+#include <algorithm>
 #include <cstring>
+#include <thread>
 
 #include "platform/core/Log.h"
 
@@ -24,16 +26,26 @@ bool FontAtlas::Bake(const FontSet& fonts) {
     const FontFace* faces[2] = {fonts.Face(false), fonts.Face(true)};
     const int faceCount = faces[1] == faces[0] ? 1 : 2;
 
+    // Distance glyphs cost far more than plain ones; the glyphs are independent, so they are
+    // made on several threads (stb only reads the font data).
     std::vector<Bitmap> bitmaps(static_cast<size_t>(faceCount) * FontFace::kSlotCount);
-    for (int f = 0; f < faceCount; ++f) {
-        auto* info = static_cast<const stbtt_fontinfo*>(faces[f]->fontInfo());
-        float scale = faces[f]->ScaleForSize(static_cast<float>(kBakeSize));
-        for (int slot = 0; slot < FontFace::kSlotCount; ++slot) {
-            Bitmap& b = bitmaps[static_cast<size_t>(f) * FontFace::kSlotCount + slot];
-            b.data = stbtt_GetGlyphSDF(info, scale, faces[f]->GlyphIndex(slot), kPadding,
-                                       static_cast<unsigned char>(kOnEdge), kDistScale, &b.w, &b.h, &b.xoff, &b.yoff);
+    const size_t threads = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
+    // Interleaved so the costly glyphs ('@', 'W') spread over all threads.
+    auto bakeEvery = [&](size_t first) {
+        for (size_t i = first; i < bitmaps.size(); i += threads) {
+            const FontFace* face = faces[i / FontFace::kSlotCount];
+            const int slot = static_cast<int>(i % FontFace::kSlotCount);
+            auto* info = static_cast<const stbtt_fontinfo*>(face->fontInfo());
+            Bitmap& b = bitmaps[i];
+            b.data = stbtt_GetGlyphSDF(info, face->ScaleForSize(static_cast<float>(kBakeSize)), face->GlyphIndex(slot),
+                                       kPadding, static_cast<unsigned char>(kOnEdge), kDistScale, &b.w, &b.h, &b.xoff,
+                                       &b.yoff);
         }
-    }
+    };
+    std::vector<std::thread> workers;
+    for (size_t t = 1; t < threads; ++t) workers.emplace_back(bakeEvery, t);
+    bakeEvery(0);
+    for (std::thread& w : workers) w.join();
 
     // Shelf packing in rows of a fixed-width atlas; one texel of gap keeps filtering clean.
     constexpr int kWidth = 512;

@@ -18,6 +18,9 @@
 #include "platform/render/RenderFrame.h"
 
 namespace engine {
+// Where particles start and which way they fly: Sphere and Hemisphere (upper half, +Y) emit
+// outwards from inside the radius; Cone emits along +Z within shapeAngle from a disc of the
+// radius; Point emits in every direction from the emitter's position.
 enum class ParticleShape { Sphere, Hemisphere, Cone, Point };
 enum class ParticleSpace { Local, World };
 }  // namespace engine

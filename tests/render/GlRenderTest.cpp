@@ -1,0 +1,190 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "GlTestContext.h"
+#include "platform/core/Log.h"
+#include "platform/render/GlRenderBackend.h"
+#include "platform/render/RenderSubsystem.h"
+#include "platform/render/Screenshot.h"
+#include "platform/render/SkyPalette.h"
+
+namespace engine {
+namespace {
+
+float Luma(Color c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; }
+
+// A ground plane with a red box on it, lit from the upper left-front, under a day sky.
+RenderFrame LitScene(int w, int h) {
+    RenderFrame f;
+    f.hasCamera = true;
+    Vector3 eye{0, 6, -9}, target{0, 0, 1};
+    f.camera.view = Matrix4x4::LookAt(eye, target, Vector3::up());
+    f.camera.projection = Matrix4x4::Perspective(60, static_cast<float>(w) / h, 0.3f, 200);
+    f.camera.position = eye;
+    f.camera.forward = (target - eye).normalized();
+    f.light.direction = Vector3{0.6f, -0.6f, 0.5f}.normalized();
+    f.fog.enabled = false;
+    MeshDraw ground;
+    ground.mesh = MeshKind::Plane;
+    ground.color = {0.6f, 0.6f, 0.6f};
+    ground.model = Matrix4x4::Scale({3, 1, 3});
+    f.meshes.push_back(ground);
+    MeshDraw box;
+    box.mesh = MeshKind::Box;
+    box.color = {0.85f, 0.15f, 0.1f};
+    box.model = Matrix4x4::TRS({0, 1, 0}, Quaternion::identity(), {2, 2, 2});
+    f.meshes.push_back(box);
+    return f;
+}
+
+// Where a world point lands in the image (x from the left, y from the top).
+std::pair<int, int> Project(const RenderFrame& f, const Image& img, Vector3 p) {
+    Vector3 ndc = (f.camera.projection * f.camera.view).MultiplyPoint(p);
+    return {static_cast<int>((ndc.x * 0.5f + 0.5f) * img.width), static_cast<int>((0.5f - ndc.y * 0.5f) * img.height)};
+}
+
+Color At(const RenderFrame& f, const Image& img, Vector3 p) {
+    auto [x, y] = Project(f, img, p);
+    return img.PixelAt(x, y);
+}
+
+class GlRender : public ::testing::TestWithParam<GlFlavor> {
+protected:
+    void SetUp() override {
+        window = test::SharedWindow(GetParam());
+        if (!window) GTEST_SKIP() << "no GL context of this flavour here";
+        backend = CreateGlRenderBackend(DefaultFonts().get());
+        ASSERT_TRUE(backend->CreateResources());
+        w = window->drawableWidth();
+        h = window->drawableHeight();
+    }
+    Image Draw(const RenderFrame& f) {
+        backend->Render(f, w, h);
+        Image img;
+        EXPECT_TRUE(backend->ReadPixels(img));
+        return img;
+    }
+    Window* window = nullptr;
+    std::unique_ptr<RenderBackend> backend;
+    int w = 0, h = 0;
+};
+
+TEST_P(GlRender, LitShadowedSceneShowsSkyLightAndShadow) {
+    RenderFrame f = LitScene(w, h);
+    Image img = Draw(f);
+    ASSERT_EQ(img.width, w);
+    WritePng(img, std::string(FB_TEST_BINARY_DIR) + "/lit_scene.png");
+
+    // The top row is sky, of the colour the palette gives for that direction.
+    Matrix4x4 invRot = f.camera.view;
+    invRot.m[12] = invRot.m[13] = invRot.m[14] = 0;
+    Matrix4x4 inv = (f.camera.projection * invRot).inverse();
+    Vector3 dir = inv.MultiplyPoint({0, 0.98f, 1}).normalized();
+    Color expected = SkyGradient(PaletteFor(f.sky), dir);
+    Color top = img.PixelAt(w / 2, static_cast<int>(h * 0.01f));
+    EXPECT_NEAR(top.r, expected.r, 0.05f);
+    EXPECT_NEAR(top.g, expected.g, 0.05f);
+    EXPECT_NEAR(top.b, expected.b, 0.05f);
+    EXPECT_GT(top.b, top.r);
+
+    // The box's lit top face is clearly its red, brighter than its colour in shade would be.
+    Color boxTop = At(f, img, {0, 2, 0});
+    EXPECT_GT(boxTop.r, 0.7f);
+    EXPECT_LT(boxTop.g, 0.35f);
+    EXPECT_LT(boxTop.b, 0.35f);
+
+    // Ground behind the box along the light lies in its shadow; ground off to the side is lit.
+    Vector3 lightDir = f.light.direction;
+    Vector3 shadowed = Vector3{0, 1.0f, 0} + lightDir * (1.0f / -lightDir.y) * 1.6f;
+    shadowed.y = 0;
+    Color inShadow = At(f, img, shadowed);
+    Color lit = At(f, img, {-4, 0, 2});
+    EXPECT_LT(Luma(inShadow), Luma(lit) * 0.8f) << "shadow " << Luma(inShadow) << " lit " << Luma(lit);
+    // Grey stays grey: the ground has no colour cast.
+    EXPECT_NEAR(lit.r, lit.b, 0.08f);
+
+    // Without shadows the same ground point is as bright as lit ground.
+    f.light.shadows = false;
+    Image flat = Draw(f);
+    EXPECT_NEAR(Luma(At(f, flat, shadowed)), Luma(At(f, flat, {-4, 0, 2})), 0.05f);
+}
+
+TEST_P(GlRender, SpritesAndTextAreDrawnOverTheView) {
+    RenderFrame f;  // no camera: cleared to black
+    UiCanvas c;
+    c.size = {static_cast<float>(w), static_cast<float>(h)};
+    UiDraw box;
+    box.shape = SpriteShape::RoundedRect;
+    box.rect = {20, 20, 100, 60};
+    box.cornerRadius = 20;
+    box.color = {1, 0, 0, 1};
+    c.draws.push_back(box);
+    UiDraw half = box;  // a white square clipped to its left half
+    half.shape = SpriteShape::Rect;
+    half.rect = {200, 20, 60, 60};
+    half.color = Color::white();
+    half.clipped = true;
+    half.clip = {200, 0, 30, 200};
+    c.draws.push_back(half);
+    UiDraw glass = box;  // half-transparent blue over the red box
+    glass.shape = SpriteShape::Rect;
+    glass.rect = {60, 30, 20, 20};
+    glass.color = {0, 0, 1, 0.5f};
+    c.draws.push_back(glass);
+    UiDraw text;
+    text.kind = UiDrawKind::Text;
+    text.text = "HELLO";
+    text.rect = {20, 150, 300, 60};
+    text.style.size = 48;
+    text.style.font = FontStyle::Bold;
+    c.draws.push_back(text);
+    f.canvases.push_back(c);
+    Image img = Draw(f);
+    WritePng(img, std::string(FB_TEST_BINARY_DIR) + "/ui.png");
+
+    auto canvas = [&](float x, float y) { return img.PixelAt(static_cast<int>(x), h - 1 - static_cast<int>(y)); };
+    EXPECT_EQ(canvas(40, 50), (Color{1, 0, 0, 1}));               // inside the rounded box
+    EXPECT_LT(canvas(22, 22).r, 0.1f);                            // its rounded-off corner
+    EXPECT_EQ(canvas(210, 50), Color::white());                   // left of the clip edge
+    EXPECT_EQ(canvas(250, 50), Color::black());                   // clipped away
+    Color mixed = canvas(70, 40);
+    EXPECT_NEAR(mixed.r, 0.5f, 0.02f);
+    EXPECT_NEAR(mixed.b, 0.5f, 0.02f);
+    int inked = 0;
+    for (int x = 20; x < 320; ++x)
+        for (int y = 150; y < 210; ++y) inked += canvas(static_cast<float>(x), static_cast<float>(y)).r > 0.9f;
+    EXPECT_GT(inked, 300);  // the letters are there
+    EXPECT_GT(backend->Stats().uiQuads, 5);
+}
+
+TEST_P(GlRender, ResourcesAreRebuiltAfterTheContextIsLost) {
+    RenderFrame f = LitScene(w, h);
+    Image before = Draw(f);
+    backend->ReleaseResources(false);  // the context is gone: no GL calls allowed
+    EXPECT_FALSE(backend->HasResources());
+    ASSERT_TRUE(window->RecreateContext());
+    backend->Render(f, w, h);  // draws nothing and does not crash
+    ASSERT_TRUE(backend->CreateResources());
+    Image after = Draw(f);
+    ASSERT_EQ(before.rgba.size(), after.rgba.size());
+    EXPECT_EQ(before.rgba, after.rgba);
+}
+
+INSTANTIATE_TEST_SUITE_P(Flavours, GlRender, ::testing::Values(GlFlavor::Desktop, GlFlavor::Es),
+                         [](const auto& info) { return info.param == GlFlavor::Desktop ? "GL33" : "GLES30"; });
+
+TEST(GlRenderFailure, AContextWithoutGlFailsCleanly) {
+    LogCapture log;
+    auto backend = CreateGlRenderBackend(nullptr, {}, [](const char*) -> void* { return nullptr; });
+    EXPECT_FALSE(backend->CreateResources());
+    EXPECT_FALSE(backend->HasResources());
+    EXPECT_TRUE(log.Contains("not available"));
+    backend->Render(RenderFrame{}, 64, 64);
+    Image img;
+    EXPECT_FALSE(backend->ReadPixels(img));
+    EXPECT_FALSE(backend->CanReadPixels());
+}
+
+}  // namespace
+}  // namespace engine
