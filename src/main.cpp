@@ -6,6 +6,7 @@
 
 #include "platform/app/Options.h"
 #include "platform/app/Runner.h"
+#include "platform/audio/PlaySoundTool.h"
 #include "platform/app/window/WindowedRunner.h"
 
 int main(int argc, char** argv) {
@@ -21,6 +22,10 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (options->checkAssets) return engine::RunAssetCheck(*options);
+    if (!options->playSound.empty()) {
+        engine::PrepareRun(*options);
+        return engine::PlaySoundTool(options->playSound == "list" ? "" : options->playSound);
+    }
     if (options->headless) return engine::RunHeadless(*options);
     return engine::RunWindowed(*options);
 }

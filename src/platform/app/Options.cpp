@@ -50,7 +50,7 @@ const char* UsageText() {
            "  --log FILE              also write log lines to FILE\n"
            "  --quiet                 no log lines on standard error\n"
            "  --check-assets          load every scene, template and settings asset and report faults\n"
-           "  --play-sound NAME       render a sound to NAME.wav and play it\n";
+           "  --play-sound NAME       render a sound to NAME.wav and play it (\"list\" lists them)\n";
 }
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
