@@ -1,0 +1,85 @@
+#include "frame/GameOverScrn.h"
+
+#include "frame/ButtonFlicker.h"
+#include "frame/GlobalAudioPlayer.h"
+#include "frame/GlobalGameSettings.h"
+#include "input/InputManager.h"
+#include "platform/core/Log.h"
+#include "platform/input/Input.h"
+
+namespace game {
+
+FB_REGISTER_COMPONENT(GameOverScrn)
+
+void GameOverScrn::describe(engine::TypeBuilder<GameOverScrn>& t) {
+    t.field("text", &GameOverScrn::text)
+        .field("subtext", &GameOverScrn::subtext)
+        .field("TextRestart", &GameOverScrn::TextRestart)
+        .field("TextNextLevel", &GameOverScrn::TextNextLevel)
+        .field("ColorTransition", &GameOverScrn::ColorTransition)
+        .field("speed", &GameOverScrn::speed)
+        .field("restartInProgress", &GameOverScrn::restartInProgress)
+        .op("skip", &GameOverScrn::skip);
+}
+
+void GameOverScrn::OnEnable() {
+    InputManager::onInputEvent.Subscribe(this, &GameOverScrn::OnInputEvent);
+    if (engine::Text* label = subtext.get())
+        label->text = restarts() ? TextRestart : TextNextLevel;
+    else
+        engine::Log("no subtext assigned");
+    restartInProgress = false;
+}
+
+void GameOverScrn::OnDisable() {
+    InputManager::onInputEvent.UnsubscribeAll(this);
+    UISceneLoader::OnDisable();
+}
+
+bool GameOverScrn::lastLevelReached() const {
+    const int n = static_cast<int>(GlobalGameSettings::LevelData.size());
+    return GlobalGameSettings::currentLevelId == engine::Mathf::Clamp(n - 1, 0, n);
+}
+
+std::string GameOverScrn::GetNextSceneName() const {
+    const int next = GlobalGameSettings::currentLevelId + 1;
+    if (next < 0 || next >= static_cast<int>(GlobalGameSettings::LevelData.size())) return {};
+    return GlobalGameSettings::LevelData[static_cast<size_t>(next)].sceneToLoad;
+}
+
+bool GameOverScrn::restarts() const {
+    // A level id that is not a position of the list (a selection screen's fault) has no next
+    // level either: restart rather than read past the list.
+    return GlobalGameSettings::LevelData.empty() || lastLevelReached() || GetNextSceneName().empty();
+}
+
+void GameOverScrn::choose() {
+    if (restarts())
+        LoadLevel(world().sceneName(), GlobalGameSettings::currentLevelId);
+    else
+        LoadLevel(GetNextSceneName(), GlobalGameSettings::currentLevelId + 1);
+}
+
+void GameOverScrn::OnInputEvent(const std::string&, BUTTONSTATE) { choose(); }
+
+void GameOverScrn::skip() { choose(); }
+
+void GameOverScrn::LoadLevel(const std::string& sceneName, int levelId) {
+    if (restartInProgress) return;
+    restartInProgress = true;
+    GlobalAudioPlayer::PlaySFX("ButtonStart");
+    if (auto* flicker = GetComponentInChildren<ButtonFlicker>()) flicker->StartButtonFlicker();
+    GlobalGameSettings::currentLevelId = levelId;
+    LoadScene(sceneName);
+}
+
+void GameOverScrn::Update() {
+    if (engine::Text* label = text.get(); label && label->gameObject().activeInHierarchy())
+        label->color = ColorTransition.Evaluate(engine::Mathf::PingPong(time().time * speed, 1.0f));
+    auto* input = world().GetSubsystem<engine::Input>();
+    if (!input) return;
+    const bool pointerDown = input->touchCount() > 0 && input->touches().front().phase == engine::TouchPhase::Began;
+    if (pointerDown || input->GetKeyDown(engine::KeyCode::Return)) OnInputEvent("AnyKey", BUTTONSTATE::PRESS);
+}
+
+}  // namespace game

@@ -1,0 +1,29 @@
+#pragma once
+// The full-screen fade of a UI: fades the alpha of one image (black is expected) in or out,
+// after a delay, in game time. A fade-in ends with a clear, disabled image (the view is visible
+// and the image takes no touches); a fade-out ends with an opaque, enabled image. Only the
+// alpha changes. A new fade does not stop the ones already running: each writes the alpha
+// every frame, the last to write wins, and each ends on its own schedule.
+
+#include "platform/core/World.h"
+#include "platform/ui/Image.h"
+
+namespace game {
+
+enum class FADE { FadeIn = 0, FadeOut = 1 };
+
+class UIFader : public engine::Component {
+    FB_COMPONENT(UIFader, engine::Component)
+public:
+    engine::Ref<engine::Image> img;
+
+    // Nothing without an image; values other than FadeIn and FadeOut do nothing.
+    void Fade(FADE fadeDir, float fadeDuration, float StartDelay);
+    engine::Routine FadeCoroutine(float From, float To, float Duration, float StartDelay, bool DisableOnFinish);
+
+    static void describe(engine::TypeBuilder<UIFader>& t);
+};
+
+}  // namespace game
+
+FB_ENUM_NAMES(game::FADE, {"FadeIn", 0}, {"FadeOut", 1})

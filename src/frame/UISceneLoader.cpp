@@ -1,0 +1,36 @@
+#include "frame/UISceneLoader.h"
+
+#include "frame/UIFader.h"
+
+namespace game {
+
+FB_REGISTER_COMPONENT(UISceneLoader)
+
+namespace {
+constexpr float kFadeOutDuration = 0.4f;
+constexpr float kFadeOutDelay = 0.4f;
+constexpr float kLoadDelay = 1.0f;
+}  // namespace
+
+void UISceneLoader::describe(engine::TypeBuilder<UISceneLoader>& t) {
+    t.op("LoadScene", &UISceneLoader::LoadScene);
+}
+
+void UISceneLoader::OnDisable() { loadSceneInProgress = false; }
+
+void UISceneLoader::LoadScene(const std::string& sceneName) {
+    if (loadSceneInProgress) return;
+    StartCoroutine(LoadSceneCoroutine(sceneName), "LoadSceneCoroutine");
+}
+
+engine::Routine UISceneLoader::LoadSceneCoroutine(std::string sceneName) {
+    loadSceneInProgress = true;
+    if (UIFader* fader = FindObjectOfType<UIFader>()) fader->Fade(FADE::FadeOut, kFadeOutDuration, kFadeOutDelay);
+    co_await engine::WaitSeconds{kLoadDelay};
+    // An unknown name is logged by the world and the running scene stays (behind the black
+    // image); the loader then accepts a new load.
+    world().LoadScene(sceneName);
+    loadSceneInProgress = false;
+}
+
+}  // namespace game

@@ -1,0 +1,27 @@
+#include "input/UIButton.h"
+
+namespace game {
+
+FB_REGISTER_COMPONENT(UIButton)
+
+void UIButton::describe(engine::TypeBuilder<UIButton>& t) {
+    t.field("actionDown", &UIButton::actionDown)
+        .field("actionUp", &UIButton::actionUp)
+        .field("inputmanager", &UIButton::inputmanager);
+}
+
+void UIButton::OnPointerDown(engine::PointerEventData&) {
+    if (InputManager* m = inputmanager.get(); m && !actionDown.empty())
+        m->OnTouchScreenInputEvent(actionDown, BUTTONSTATE::PRESS);
+}
+
+void UIButton::OnPointerUp(engine::PointerEventData&) {
+    if (InputManager* m = inputmanager.get(); m && !actionUp.empty())
+        m->OnTouchScreenInputEvent(actionUp, BUTTONSTATE::RELEASE);
+}
+
+void UIButton::Update() {
+    if (!inputmanager) inputmanager = FindObjectOfType<InputManager>();
+}
+
+}  // namespace game

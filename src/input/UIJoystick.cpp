@@ -1,0 +1,91 @@
+#include "input/UIJoystick.h"
+
+#include "platform/ui/RectTransformUtility.h"
+
+namespace game {
+
+FB_REGISTER_COMPONENT(UIJoystick)
+
+bool UIJoystick::playAudio = false;
+
+namespace {
+// Offsets this short count as the centre (the squared length below which two vectors are equal).
+constexpr float kZeroSqr = 1e-10f;
+}  // namespace
+
+void UIJoystick::describe(engine::TypeBuilder<UIJoystick>& t) {
+    t.field("handle", &UIJoystick::handle)
+        .field("radius", &UIJoystick::radius)
+        .field("autoReturnSpeed", &UIJoystick::autoReturnSpeed)
+        .field("returnToStartPos", &UIJoystick::returnToStartPos)
+        .field("parentRect", &UIJoystick::parentRect)
+        .field("inputmanager", &UIJoystick::inputmanager)
+        .field("Shot", &UIJoystick::Shot);
+}
+
+engine::Vector2 UIJoystick::offset() const {
+    engine::RectTransform* knob = handle.get();
+    return knob ? knob->anchoredPosition() : engine::Vector2{};
+}
+
+engine::Vector2 UIJoystick::Coordinates() const {
+    engine::Vector2 o = offset();
+    return o.magnitude() < radius ? o / radius : o.normalized();
+}
+
+void UIJoystick::OnEnable() {
+    returnToStartPos = true;
+    if (engine::RectTransform* knob = handle.get()) knob->SetParent(&transform(), true);
+    parentRect = dynamic_cast<engine::RectTransform*>(&transform());
+}
+
+engine::Vector2 UIJoystick::GetJoystickOffset(const engine::PointerEventData& eventData) {
+    engine::RectTransform* knob = handle.get();
+    if (!knob) return {};
+    engine::Vector3 point;
+    if (engine::RectTransform* plane = parentRect.get())
+        if (engine::RectTransformUtility::ScreenPointToWorldPointInRectangle(*plane, eventData.position, point))
+            knob->SetPosition(point);
+    engine::Vector2 o = knob->anchoredPosition();
+    if (o.magnitude() > radius) {
+        o = o.normalized() * radius;
+        knob->SetAnchoredPosition(o);
+    }
+    return o;
+}
+
+void UIJoystick::follow(const engine::PointerEventData& e) {
+    engine::Vector2 o = GetJoystickOffset(e);
+    if (engine::RectTransform* knob = handle.get()) knob->SetAnchoredPosition(o);
+    if (InputManager* m = inputmanager.get()) m->OnTouchScreenJoystickEvent(o.normalized());
+}
+
+void UIJoystick::OnPointerDown(engine::PointerEventData& e) {
+    returnToStartPos = false;
+    follow(e);
+}
+
+void UIJoystick::OnDrag(engine::PointerEventData& e) { follow(e); }
+
+void UIJoystick::OnPointerUp(engine::PointerEventData&) { returnToStartPos = true; }
+
+void UIJoystick::Update() {
+    if (!inputmanager) inputmanager = FindObjectOfType<InputManager>();
+    if (returnToStartPos) {
+        engine::RectTransform* knob = handle.get();
+        engine::Vector2 o = offset();
+        if (knob && o.sqrMagnitude() >= kZeroSqr) {
+            // Never past the centre: a rate above 1 / frame time would otherwise throw the knob
+            // further out every frame.
+            float keep = engine::Mathf::Max(0.0f, 1.0f - autoReturnSpeed * time().deltaTime);
+            o = o * keep;
+            knob->SetAnchoredPosition(o.sqrMagnitude() < kZeroSqr ? engine::Vector2{} : o);
+            if (InputManager* m = inputmanager.get()) m->OnTouchScreenJoystickEvent({0, 0});
+        } else {
+            if (knob && o != engine::Vector2{}) knob->SetAnchoredPosition({});
+            returnToStartPos = false;
+        }
+    }
+}
+
+}  // namespace game
