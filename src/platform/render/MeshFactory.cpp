@@ -5,8 +5,8 @@
 namespace engine {
 namespace {
 
-constexpr int kSegments = 24;  // around curved surfaces
-constexpr int kRings = 12;     // from pole to pole of a sphere
+constexpr int kSegments = 18;  // around curved surfaces
+constexpr int kRings = 10;     // from pole to pole of a sphere (even: capsules split at the equator)
 
 class Builder {
 public:

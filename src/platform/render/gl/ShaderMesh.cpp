@@ -61,11 +61,20 @@ float SampleShadow(vec3 p, vec3 n, float ndl) {
     vec3 c = s.xyz / s.w;
     if (c.x <= 0.0 || c.x >= 1.0 || c.y <= 0.0 || c.y >= 1.0 || c.z >= 1.0) return 1.0;
     float r = uShadow.z * uShadow.y;
-    float sum = 0.0;
-    for (int y = -1; y <= 1; ++y)
-        for (int x = -1; x <= 1; ++x)
-            sum += texture(uShadowMap, vec3(c.xy + vec2(float(x), float(y)) * r, c.z - 0.0004));
-    return sum / 9.0;
+    float depth = c.z - 0.0004;
+    // Four filtered taps on the corners of the kernel; only where they disagree (the penumbra)
+    // are the five inner taps worth their cost. Each tap is already a 2x2 hardware comparison.
+    float corners = texture(uShadowMap, vec3(c.xy + vec2(-r, -r), depth)) +
+                    texture(uShadowMap, vec3(c.xy + vec2(r, -r), depth)) +
+                    texture(uShadowMap, vec3(c.xy + vec2(-r, r), depth)) +
+                    texture(uShadowMap, vec3(c.xy + vec2(r, r), depth));
+    if (corners == 0.0 || corners == 4.0) return corners * 0.25;
+    float inner = texture(uShadowMap, vec3(c.xy, depth)) +
+                  texture(uShadowMap, vec3(c.xy + vec2(-r, 0.0), depth)) +
+                  texture(uShadowMap, vec3(c.xy + vec2(r, 0.0), depth)) +
+                  texture(uShadowMap, vec3(c.xy + vec2(0.0, -r), depth)) +
+                  texture(uShadowMap, vec3(c.xy + vec2(0.0, r), depth));
+    return (corners + inner) / 9.0;
 }
 
 void main() {
