@@ -51,10 +51,13 @@ function(fb_link_modules target)
   target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${libs}>")
 endfunction()
 
-# fb_test(NAME MODULES m... [SOURCES files...])
+# fb_test(NAME [GL] MODULES m... [SOURCES files...])
 # A GoogleTest program over the given sources (default: every .cpp of the calling folder).
+# GL: the tests open GL contexts. Mesa's driver leaks a little at exit from a module it has
+# already unloaded, which no suppression can name, so leak checking is off for these programs
+# (AddressSanitizer's other checks stay on).
 function(fb_test name)
-  cmake_parse_arguments(ARG "" "" "MODULES;SOURCES" ${ARGN})
+  cmake_parse_arguments(ARG "GL" "" "MODULES;SOURCES" ${ARGN})
   if(NOT ARG_SOURCES)
     file(GLOB ARG_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   endif()
@@ -66,6 +69,10 @@ function(fb_test name)
   fb_link_modules(${name} ${ARG_MODULES})
   target_link_libraries(${name} PRIVATE GTest::gtest GTest::gmock fb_test_main)
   target_compile_definitions(${name} PRIVATE FB_TEST_BINARY_DIR="${CMAKE_CURRENT_BINARY_DIR}")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT
-    "ALSOFT_DRIVERS=null;SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp")
+  set(env "ALSOFT_DRIVERS=null;SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
+  list(APPEND env "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp")
+  if(ARG_GL)
+    list(APPEND env "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1")
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "${env}")
 endfunction()
