@@ -5,7 +5,7 @@
 namespace engine {
 namespace {
 
-constexpr int kSegments = 18;  // around curved surfaces
+constexpr int kSegments = 20;  // around curved surfaces (a multiple of 4: the outline reaches the axes)
 constexpr int kRings = 10;     // from pole to pole of a sphere (even: capsules split at the equator)
 
 class Builder {
