@@ -60,6 +60,15 @@ TEST(TextLayout, ScalesWithSizeAndBoldIsWider) {
     EXPECT_GT(MeasureText(Bold(), "Shop", 10).x, a.x);
     EXPECT_EQ(MeasureText(Regular(), "Shop", 0).x, 0);
     EXPECT_NEAR(MeasureText(Regular(), "Shop", 10, 0, 1.5f).y, a.y * 1.5f, 1e-3);
+    // By style, through the font set the UI uses; an empty set measures nothing.
+    TextStyle bold;
+    bold.font = FontStyle::Bold;
+    bold.size = 10;
+    bold.lineSpacing = 2;
+    Vector2 s = MeasureText(*DefaultFonts(), "Shop", bold);
+    EXPECT_EQ(s.x, MeasureText(Bold(), "Shop", 10).x);
+    EXPECT_NEAR(s.y, MeasureText(Bold(), "Shop", 10).y * 2, 1e-3);
+    EXPECT_EQ(MeasureText(FontSet{}, "Shop", bold), (Vector2{}));
 }
 
 TEST(TextLayout, WrapsAtSpacesAndBreaksLongWords) {

@@ -114,6 +114,11 @@ Vector2 MeasureText(const FontFace& face, std::string_view text, float size, flo
     return {widest * scale, static_cast<float>(tLines.size()) * face.LineHeight() * scale * lineSpacing};
 }
 
+Vector2 MeasureText(const FontSet& fonts, std::string_view text, const TextStyle& style, float wrapWidth) {
+    const FontFace* face = fonts.Face(style.font == FontStyle::Bold);
+    return face ? MeasureText(*face, text, style.size, wrapWidth, style.lineSpacing) : Vector2{};
+}
+
 void LayoutText(const FontFace& face, std::string_view text, const TextStyle& style, Rect box, TextLayout& out) {
     out.glyphs.clear();
     out.lineWidths.clear();

@@ -33,6 +33,9 @@ struct TextLayout {
 Vector2 MeasureText(const FontFace& face, std::string_view text, float size, float wrapWidth = 0,
                     float lineSpacing = 1.0f);
 
+// The same for a style (face, size, line spacing) of a font set; (0, 0) when the set is empty.
+Vector2 MeasureText(const FontSet& fonts, std::string_view text, const TextStyle& style, float wrapWidth = 0);
+
 // Places text inside box by the style's alignment. Text that does not fit overflows the box
 // (clipping is the caller's choice); wrapping uses the box width.
 void LayoutText(const FontFace& face, std::string_view text, const TextStyle& style, Rect box, TextLayout& out);

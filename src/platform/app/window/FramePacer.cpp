@@ -16,6 +16,14 @@ void FramePacer::Reset() {
     deadline_ = last_;
 }
 
+double FramePacer::Measure() {
+    Clock::time_point now = Clock::now();
+    double seconds = std::chrono::duration<double>(now - last_).count();
+    last_ = now;
+    deadline_ = now;
+    return seconds;
+}
+
 double FramePacer::Wait(int targetRate) {
     const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(PeriodFor(targetRate)));
     deadline_ += period;

@@ -22,6 +22,8 @@ public:
     // Waits until the next frame may start at `targetRate` frames per second, then returns the
     // seconds since the previous frame started.
     double Wait(int targetRate);
+    // The seconds since the previous frame started, without waiting (the display's vsync paces).
+    double Measure();
     // Forgets the previous frame (after a pause), so the pause does not count as frame time.
     void Reset();
 

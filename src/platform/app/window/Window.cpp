@@ -183,6 +183,14 @@ float Window::dpi() const {
 
 void Window::SwapBuffers() { SDL_GL_SwapWindow(impl_->window); }
 
+bool Window::vsyncActive() const { return SDL_GL_GetSwapInterval() != 0; }
+
+int Window::refreshRate() const {
+    SDL_DisplayMode mode{};
+    if (SDL_GetWindowDisplayMode(impl_->window, &mode) != 0) return 0;
+    return mode.refresh_rate;
+}
+
 bool Window::fullscreen() const {
     return (SDL_GetWindowFlags(impl_->window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
 }

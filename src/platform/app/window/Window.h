@@ -47,6 +47,10 @@ public:
     GlFlavor flavor() const { return flavor_; }
 
     void SwapBuffers();
+    // True when swapping waits for the display (vsync on and honoured).
+    bool vsyncActive() const;
+    // The display's refresh rate in Hz; 0 when unknown (offscreen).
+    int refreshRate() const;
     bool fullscreen() const;
     void SetFullscreen(bool on);
 

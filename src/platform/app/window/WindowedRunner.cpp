@@ -174,7 +174,12 @@ int RunWindowed(const Options& o) {
             }
             prefs.FlushIfDue(world.time.unscaledTime);
             if (o.seconds >= 0 && world.time.unscaledTime >= o.seconds) break;
-            frameSeconds = pacer.Wait(world.time.targetFrameRate);
+            // When vsync already holds frames to the display and the game wants at least that
+            // rate, a second wait would only make frames miss their vblank.
+            const int rate = world.time.targetFrameRate > 0 ? world.time.targetFrameRate : FramePacer::kDefaultRate;
+            const int display = window->refreshRate();
+            if (window->vsyncActive() && display > 0 && rate >= display - 1) frameSeconds = pacer.Measure();
+            else frameSeconds = pacer.Wait(world.time.targetFrameRate);
         }
         AutomationHooks::screenshot = nullptr;
     }
