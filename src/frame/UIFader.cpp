@@ -14,7 +14,19 @@ void UIFader::Fade(FADE fadeDir, float fadeDuration, float StartDelay) {
         StartCoroutine(FadeCoroutine(0, 1, fadeDuration, StartDelay, false), "FadeCoroutine");
 }
 
+namespace {
+// Counts a fade for as long as its routine exists, however it ends.
+struct FadeCount {
+    int& count;
+    explicit FadeCount(int& c) : count(c) { ++count; }
+    ~FadeCount() { --count; }
+    FadeCount(const FadeCount&) = delete;
+    FadeCount& operator=(const FadeCount&) = delete;
+};
+}  // namespace
+
 engine::Routine UIFader::FadeCoroutine(float From, float To, float Duration, float StartDelay, bool DisableOnFinish) {
+    FadeCount running(activeFades_);
     co_await engine::WaitSeconds{StartDelay};
     engine::Image* image = img.get();
     if (!image) co_return;

@@ -20,8 +20,13 @@ public:
     // Nothing without an image; values other than FadeIn and FadeOut do nothing.
     void Fade(FADE fadeDir, float fadeDuration, float StartDelay);
     engine::Routine FadeCoroutine(float From, float To, float Duration, float StartDelay, bool DisableOnFinish);
+    // Fades started and not yet ended (or stopped).
+    int activeFades() const { return activeFades_; }
 
     static void describe(engine::TypeBuilder<UIFader>& t);
+
+private:
+    int activeFades_ = 0;
 };
 
 }  // namespace game

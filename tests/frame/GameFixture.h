@@ -30,7 +30,7 @@ inline void ResetClassWideState() {
 }
 
 class GameFixture : public ::testing::Test {
-protected:
+public:
     static constexpr float kFrame = 1.0f / 60.0f;
 
     std::filesystem::path root;
@@ -45,6 +45,7 @@ protected:
         std::filesystem::remove_all(root);
         std::filesystem::create_directories(root / "scenes");
         engine::Resources::SetRoot(root.string());
+        WriteSettings("");  // the game always ships its settings asset; tests that do without remove it
         engine::Random::InitState(1);
         world = std::make_unique<engine::World>();
     }
@@ -66,6 +67,11 @@ protected:
 
     void WriteSettings(const std::string& fields) {
         WriteAsset("settings/GameSettings.json", "{\"type\": \"GameSettings\"" + (fields.empty() ? "" : ", " + fields) + "}");
+    }
+
+    void RemoveSettings() {
+        std::filesystem::remove(root / "settings/GameSettings.json");
+        engine::Resources::ClearCache();
     }
 
     // Loads a scene given as the JSON list of its objects.

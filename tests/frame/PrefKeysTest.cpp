@@ -1,0 +1,37 @@
+#include <gtest/gtest.h>
+
+#include "GameFixture.h"
+#include "frame/PrefKeys.h"
+#include "platform/store/Prefs.h"
+
+using namespace game;
+
+TEST(PrefKeys, NumberedKeysAreSpelledAsTheStoreHoldsThem) {
+    EXPECT_EQ(PrefKeys::RedGreenLight(1), "redgreenLight1");
+    EXPECT_EQ(PrefKeys::RedGreenLight(12), "redgreenLight12");
+    EXPECT_EQ(PrefKeys::DeathOf(5), "Death5");
+    EXPECT_EQ(PrefKeys::Alock(1), "Alock1");
+    EXPECT_EQ(PrefKeys::Alock(8), "Alock8");
+    EXPECT_EQ(PrefKeys::Selected(1), "Selected");
+    EXPECT_EQ(PrefKeys::Selected(3), "Selected3");
+    // The shop's slots are 1 and 3 to 8: no key carries the number 2.
+    for (int slot : {0, 2, 9, -1}) EXPECT_FALSE(PrefKeys::IsShopSlot(slot)) << slot;
+    for (int slot : {1, 3, 4, 5, 6, 7, 8}) EXPECT_TRUE(PrefKeys::IsShopSlot(slot)) << slot;
+}
+
+TEST(PrefKeysDeath, NumbersOutsideTheTableStopTheProgram) {
+    // The message goes to standard error, which the test program otherwise keeps quiet.
+    EXPECT_DEATH((engine::SetLogToStderr(true), PrefKeys::Alock(2)), "Alock key: 2");
+    EXPECT_DEATH((engine::SetLogToStderr(true), PrefKeys::RedGreenLight(13)), "redgreenLight key: 13");
+    EXPECT_DEATH((engine::SetLogToStderr(true), PrefKeys::DeathOf(0)), "Death key: 0");
+}
+
+TEST(PrefKeys, AFreshStoreReadsZeroAndKeepsNegativeBalances) {
+    engine::Prefs prefs;
+    for (const char* key : {PrefKeys::kNum, PrefKeys::kADS, PrefKeys::kBest, PrefKeys::kRedGreen, PrefKeys::kConsent})
+        EXPECT_EQ(prefs.GetInt(key), 0) << key;
+    prefs.SetInt(PrefKeys::kBest, -20);
+    EXPECT_EQ(prefs.GetInt(PrefKeys::kBest), -20);
+    prefs.SetInt(PrefKeys::DeathOf(3), PrefKeys::kSpent);
+    EXPECT_EQ(prefs.GetInt("Death3"), 500);
+}
