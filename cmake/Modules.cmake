@@ -55,7 +55,8 @@ endfunction()
 # A GoogleTest program over the given sources (default: every .cpp of the calling folder).
 # GL: the tests open GL contexts. Mesa's driver leaks a little at exit from a module it has
 # already unloaded, which no suppression can name, so leak checking is off for these programs
-# (AddressSanitizer's other checks stay on).
+# (AddressSanitizer's other checks stay on). The environment every test needs (silent audio,
+# offscreen video) is set by the shared test main.
 function(fb_test name)
   cmake_parse_arguments(ARG "GL" "" "MODULES;SOURCES" ${ARGN})
   if(NOT ARG_SOURCES)
@@ -69,10 +70,8 @@ function(fb_test name)
   fb_link_modules(${name} ${ARG_MODULES})
   target_link_libraries(${name} PRIVATE GTest::gtest GTest::gmock fb_test_main)
   target_compile_definitions(${name} PRIVATE FB_TEST_BINARY_DIR="${CMAKE_CURRENT_BINARY_DIR}")
-  set(env "ALSOFT_DRIVERS=null;SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
-  list(APPEND env "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp")
   if(ARG_GL)
-    list(APPEND env "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1")
+    target_sources(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/NoLeakCheck.cpp)
   endif()
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "${env}")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
 endfunction()

@@ -4,7 +4,22 @@
 
 #include "platform/core/Log.h"
 
+// Leaks of system libraries that live until exit; the sanitizer build reads this list.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libGLX_mesa\n"
+           "leak:libEGL_mesa\n"
+           "leak:swrast_dri\n"
+           "leak:libgallium\n"
+           "leak:libLLVM\n"
+           "leak:libdbus\n";
+}
+
 int main(int argc, char** argv) {
+    // No sound card and no display on test machines: silent OpenAL, offscreen GL. A value set
+    // by the caller wins.
+    setenv("ALSOFT_DRIVERS", "null", 0);
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
     ::testing::InitGoogleTest(&argc, argv);
     if (!std::getenv("FB_TEST_LOG")) engine::SetLogToStderr(false);
     return RUN_ALL_TESTS();
