@@ -39,12 +39,12 @@ RenderFrame LitScene(int w, int h) {
 }
 
 // Where a world point lands in the image (x from the left, y from the top).
-std::pair<int, int> Project(const RenderFrame& f, const Image& img, Vector3 p) {
+std::pair<int, int> Project(const RenderFrame& f, const PixelImage& img, Vector3 p) {
     Vector3 ndc = (f.camera.projection * f.camera.view).MultiplyPoint(p);
     return {static_cast<int>((ndc.x * 0.5f + 0.5f) * img.width), static_cast<int>((0.5f - ndc.y * 0.5f) * img.height)};
 }
 
-Color At(const RenderFrame& f, const Image& img, Vector3 p) {
+Color At(const RenderFrame& f, const PixelImage& img, Vector3 p) {
     auto [x, y] = Project(f, img, p);
     return img.PixelAt(x, y);
 }
@@ -59,9 +59,9 @@ protected:
         w = window->drawableWidth();
         h = window->drawableHeight();
     }
-    Image Draw(const RenderFrame& f) {
+    PixelImage Draw(const RenderFrame& f) {
         backend->Render(f, w, h);
-        Image img;
+        PixelImage img;
         EXPECT_TRUE(backend->ReadPixels(img));
         return img;
     }
@@ -72,7 +72,7 @@ protected:
 
 TEST_P(GlRender, LitShadowedSceneShowsSkyLightAndShadow) {
     RenderFrame f = LitScene(w, h);
-    Image img = Draw(f);
+    PixelImage img = Draw(f);
     ASSERT_EQ(img.width, w);
     WritePng(img, std::string(FB_TEST_BINARY_DIR) + "/lit_scene.png");
 
@@ -106,7 +106,7 @@ TEST_P(GlRender, LitShadowedSceneShowsSkyLightAndShadow) {
 
     // Without shadows the same ground point is as bright as lit ground.
     f.light.shadows = false;
-    Image flat = Draw(f);
+    PixelImage flat = Draw(f);
     EXPECT_NEAR(Luma(At(f, flat, shadowed)), Luma(At(f, flat, {-4, 0, 2})), 0.05f);
 }
 
@@ -140,7 +140,7 @@ TEST_P(GlRender, SpritesAndTextAreDrawnOverTheView) {
     text.style.font = FontStyle::Bold;
     c.draws.push_back(text);
     f.canvases.push_back(c);
-    Image img = Draw(f);
+    PixelImage img = Draw(f);
     WritePng(img, std::string(FB_TEST_BINARY_DIR) + "/ui.png");
 
     auto canvas = [&](float x, float y) { return img.PixelAt(static_cast<int>(x), h - 1 - static_cast<int>(y)); };
@@ -160,13 +160,13 @@ TEST_P(GlRender, SpritesAndTextAreDrawnOverTheView) {
 
 TEST_P(GlRender, ResourcesAreRebuiltAfterTheContextIsLost) {
     RenderFrame f = LitScene(w, h);
-    Image before = Draw(f);
+    PixelImage before = Draw(f);
     backend->ReleaseResources(false);  // the context is gone: no GL calls allowed
     EXPECT_FALSE(backend->HasResources());
     ASSERT_TRUE(window->RecreateContext());
     backend->Render(f, w, h);  // draws nothing and does not crash
     ASSERT_TRUE(backend->CreateResources());
-    Image after = Draw(f);
+    PixelImage after = Draw(f);
     ASSERT_EQ(before.rgba.size(), after.rgba.size());
     EXPECT_EQ(before.rgba, after.rgba);
 }
@@ -181,7 +181,7 @@ TEST(GlRenderFailure, AContextWithoutGlFailsCleanly) {
     EXPECT_FALSE(backend->HasResources());
     EXPECT_TRUE(log.Contains("not available"));
     backend->Render(RenderFrame{}, 64, 64);
-    Image img;
+    PixelImage img;
     EXPECT_FALSE(backend->ReadPixels(img));
     EXPECT_FALSE(backend->CanReadPixels());
 }

@@ -23,8 +23,8 @@ void NullRenderBackend::Render(const RenderFrame& frame, int width, int height) 
     stats_.drawCalls = 0;
 }
 
-bool NullRenderBackend::ReadPixels(Image& out) {
-    out = Image{};
+bool NullRenderBackend::ReadPixels(PixelImage& out) {
+    out = PixelImage{};
     if (!warnedPixels_) LogWarning("render", "the null renderer has no pixels to read");
     warnedPixels_ = true;
     return false;

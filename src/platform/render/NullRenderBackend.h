@@ -14,7 +14,7 @@ public:
     bool HasResources() const override { return hasResources_; }
     void Render(const RenderFrame& frame, int width, int height) override;
     // There are no pixels headless: always false, logged once.
-    bool ReadPixels(Image& out) override;
+    bool ReadPixels(PixelImage& out) override;
     bool CanReadPixels() const override { return false; }
     RenderStats Stats() const override { return stats_; }
 

@@ -21,7 +21,7 @@
 namespace engine {
 
 // 8-bit RGBA pixels, top row first.
-struct Image {
+struct PixelImage {
     int width = 0;
     int height = 0;
     std::vector<uint8_t> rgba;
@@ -46,7 +46,7 @@ public:
     virtual bool HasResources() const = 0;
     virtual void Render(const RenderFrame& frame, int width, int height) = 0;
     // The framebuffer as last rendered. False (logged) when there is nothing to read.
-    virtual bool ReadPixels(Image& out) = 0;
+    virtual bool ReadPixels(PixelImage& out) = 0;
     // Whether ReadPixels can give pixels at all (false for the null renderer).
     virtual bool CanReadPixels() const = 0;
     virtual RenderStats Stats() const = 0;

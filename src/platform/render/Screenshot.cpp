@@ -6,13 +6,13 @@
 
 namespace engine {
 
-Color Image::PixelAt(int x, int y) const {
+Color PixelImage::PixelAt(int x, int y) const {
     if (x < 0 || y < 0 || x >= width || y >= height) return Color::black();
     const uint8_t* p = &rgba[(static_cast<size_t>(y) * width + x) * 4];
     return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
 }
 
-bool WritePng(const Image& image, const std::string& path) {
+bool WritePng(const PixelImage& image, const std::string& path) {
     if (image.width <= 0 || image.height <= 0 ||
         image.rgba.size() != static_cast<size_t>(image.width) * image.height * 4) {
         LogWarningf("render", "screenshot '%s': no image to write", path.c_str());
@@ -26,7 +26,7 @@ bool WritePng(const Image& image, const std::string& path) {
 }
 
 bool SaveScreenshot(RenderBackend& backend, const std::string& path) {
-    Image image;
+    PixelImage image;
     if (!backend.ReadPixels(image)) return false;
     return WritePng(image, path);
 }

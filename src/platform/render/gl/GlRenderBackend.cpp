@@ -160,7 +160,7 @@ public:
 
     bool CanReadPixels() const override { return ready_; }
 
-    bool ReadPixels(Image& out) override {
+    bool ReadPixels(PixelImage& out) override {
         if (!ready_) {
             LogWarning("render", "cannot read pixels: no OpenGL resources");
             return false;
@@ -173,7 +173,7 @@ public:
         gl_.ReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
         if (gl_.GetError() != GL_NO_ERROR) {
             LogWarning("render", "reading the framebuffer failed");
-            out = Image{};
+            out = PixelImage{};
             return false;
         }
         // GL's first row is the bottom one; images are top row first. Screenshots are opaque.
