@@ -101,11 +101,13 @@ bool Animator::CrossFade(std::string_view state, float seconds) {
 }
 
 void Animator::setStateProperty(std::string s) {
-    if (!s.empty()) Play(s);
+    if (!s.empty()) Play(s, std::max(requestedTime_, 0.0f));
+    requestedTime_ = -1;
 }
 
 void Animator::setTimeProperty(float t) {
-    if (machine_) machine_->Play(machine_->currentState(), t);
+    requestedTime_ = t;
+    if (EnsureMachine()) machine_->Play(machine_->currentState(), t);
 }
 
 const std::vector<std::unique_ptr<StateBehaviour>>& Animator::behaviours(int state) const {

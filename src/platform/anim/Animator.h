@@ -105,6 +105,7 @@ private:
     mutable std::vector<std::vector<std::unique_ptr<StateBehaviour>>> behaviours_;
     std::vector<BoundBone> bones_;
     bool bound_ = false;
+    float requestedTime_ = -1;  // a normalizedTime written before the state (data files sort keys)
     bool dispatching_ = false;
     std::shared_ptr<const AnimatorController> pendingController_;
     bool hasPendingController_ = false;
