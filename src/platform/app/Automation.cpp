@@ -13,6 +13,7 @@
 namespace engine {
 
 std::function<bool(World&, GameObject&, Vector2&)> AutomationHooks::uiCentre;
+std::function<bool(World&, GameObject&, float&)> AutomationHooks::uiScale;
 std::function<std::vector<std::string>(World&)> AutomationHooks::visibleTexts;
 std::function<bool(World&, const std::string&)> AutomationHooks::screenshot;
 
@@ -188,6 +189,7 @@ bool ScriptRunner::RunDue(World& world, std::vector<std::string>& dumps, LogCapt
                     // Canvas offsets are applied in screen pixels scaled like the canvas.
                     Vector2 by{a["by"][0].get<float>(), a["by"][1].get<float>()};
                     float scale = static_cast<float>(world.screen.height) / 720.0f;
+                    if (AutomationHooks::uiScale) AutomationHooks::uiScale(world, *go, scale);
                     pos = centre + by * scale;
                     input->QueuePointer(f, TouchPhase::Moved, pos);
                 }

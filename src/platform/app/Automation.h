@@ -21,6 +21,9 @@ struct AutomationHooks {
     // Screen position (pixels, origin bottom left) of a UI object's centre; false when the object
     // is not a UI element.
     static std::function<bool(World&, GameObject&, Vector2&)> uiCentre;
+    // Screen pixels per canvas unit where a UI object is drawn (for drag offsets); false when
+    // the object is not a UI element.
+    static std::function<bool(World&, GameObject&, float&)> uiScale;
     // Texts of the visible UI labels, in hierarchy order.
     static std::function<std::vector<std::string>(World&)> visibleTexts;
     // Writes a PNG of the next rendered frame; false when nothing can render.

@@ -1,0 +1,158 @@
+#include "platform/ui/PointerDispatcher.h"
+
+#include <algorithm>
+
+#include "platform/core/World.h"
+
+namespace engine {
+namespace {
+
+template <class I>
+bool Handles(const GameObject& go) {
+    for (const auto& c : go.components())
+        if (dynamic_cast<I*>(c.get()) && c->isActiveAndEnabled()) return true;
+    return false;
+}
+
+// The nearest object at or above `go` with an active, enabled component implementing I.
+template <class I>
+GameObject* HandlerAbove(GameObject* go) {
+    for (Transform* t = go ? &go->transform() : nullptr; t; t = t->parent())
+        if (Handles<I>(t->gameObject())) return &t->gameObject();
+    return nullptr;
+}
+
+// Calls every active, enabled component of `go` implementing I. Handlers may add or disable
+// components (or deactivate objects) as they run, so the receivers are gathered first and each
+// is checked again just before its call.
+template <class I, class F>
+void Execute(GameObject* go, F&& call) {
+    if (!go || !go->activeInHierarchy()) return;
+    std::vector<Component*> receivers;
+    for (const auto& c : go->components())
+        if (dynamic_cast<I*>(c.get()) && c->isActiveAndEnabled()) receivers.push_back(c.get());
+    for (Component* c : receivers)
+        if (c->isActiveAndEnabled()) call(*dynamic_cast<I*>(c));
+}
+
+}  // namespace
+
+PointerDispatcher::Pointer* PointerDispatcher::find(int id) {
+    for (Pointer& p : pointers_)
+        if (p.data.pointerId == id) return &p;
+    return nullptr;
+}
+
+const PointerEventData* PointerDispatcher::Find(int id) const {
+    for (const Pointer& p : pointers_)
+        if (p.data.pointerId == id) return &p.data;
+    return nullptr;
+}
+
+void PointerDispatcher::Press(PointerEventData& e, Vector2 position, const Raycast& raycast) {
+    int id = e.pointerId;
+    e = PointerEventData{};
+    e.pointerId = id;
+    e.position = e.pressPosition = position;
+    GameObject* hit = raycast(position);
+    e.pressRaycast = hit;
+    e.pointerDrag = HandlerAbove<IDragHandler>(hit);
+    e.pointerClick = HandlerAbove<IPointerClickHandler>(hit);
+    if (GameObject* drag = e.pointerDrag.get())
+        Execute<IInitializePotentialDragHandler>(drag, [&](auto& h) { h.OnInitializePotentialDrag(e); });
+    GameObject* press = HandlerAbove<IPointerDownHandler>(hit);
+    if (press) Execute<IPointerDownHandler>(press, [&](auto& h) { h.OnPointerDown(e); });
+    else press = e.pointerClick.get();
+    e.pointerPress = press;
+    e.eligibleForClick = press != nullptr;
+}
+
+void PointerDispatcher::Move(PointerEventData& e, Vector2 position) {
+    e.delta = position - e.position;
+    e.position = position;
+    if (e.delta == Vector2{}) return;
+    GameObject* drag = e.pointerDrag.get();
+    if (!drag) return;
+    if (!e.dragging) {
+        GameObject* press = e.pointerPress.get();
+        bool takesOver = press && press != drag;
+        if (takesOver && Vector2::Distance(position, e.pressPosition) < dragThreshold) return;
+        e.dragging = true;
+        Execute<IBeginDragHandler>(drag, [&](auto& h) { h.OnBeginDrag(e); });
+        if (takesOver) {
+            Execute<IPointerUpHandler>(press, [&](auto& h) { h.OnPointerUp(e); });
+            e.pointerPress = nullptr;
+            e.eligibleForClick = false;
+        }
+    }
+    Execute<IDragHandler>(drag, [&](auto& h) { h.OnDrag(e); });
+}
+
+void PointerDispatcher::Release(PointerEventData& e, Vector2 position, bool canceled, const Raycast& raycast) {
+    if (position != e.position) Move(e, position);
+    e.delta = {};
+    // What lies under the finger is decided before the up handler can change the screen.
+    GameObject* under = canceled ? nullptr : HandlerAbove<IPointerClickHandler>(raycast(position));
+    GameObject* press = e.pointerPress.get();
+    if (press) Execute<IPointerUpHandler>(press, [&](auto& h) { h.OnPointerUp(e); });
+    GameObject* click = e.pointerClick.get();
+    if (!canceled && e.eligibleForClick && press && click && click == under)
+        Execute<IPointerClickHandler>(click, [&](auto& h) { h.OnPointerClick(e); });
+    if (e.dragging)
+        if (GameObject* drag = e.pointerDrag.get()) Execute<IEndDragHandler>(drag, [&](auto& h) { h.OnEndDrag(e); });
+    e.dragging = false;
+    e.eligibleForClick = false;
+}
+
+void PointerDispatcher::Process(const std::vector<Touch>& touches, const Raycast& raycast) {
+    for (Pointer& p : pointers_) p.seen = false;
+    // Handlers never touch this list, but a new finger may grow it: work by id, not pointer.
+    for (const Touch& t : touches) {
+        bool fresh = find(t.fingerId) == nullptr;
+        if (fresh) {
+            Pointer p;
+            p.data.pointerId = t.fingerId;
+            p.data.position = t.position;
+            pointers_.push_back(p);
+        }
+        find(t.fingerId)->seen = true;
+        Vector2 began = t.position - t.deltaPosition;
+        switch (t.phase) {
+            case TouchPhase::Began: {
+                PointerEventData& e = find(t.fingerId)->data;
+                if (!fresh) Release(e, e.position, true, raycast);  // its end was never seen
+                Press(find(t.fingerId)->data, began, raycast);
+                Move(find(t.fingerId)->data, t.position);
+                break;
+            }
+            case TouchPhase::Moved:
+            case TouchPhase::Stationary:
+                // A fresh finger here was already down before we could see it: it stays inert.
+                if (!fresh) Move(find(t.fingerId)->data, t.position);
+                break;
+            case TouchPhase::Ended:
+            case TouchPhase::Canceled: {
+                bool canceled = t.phase == TouchPhase::Canceled;
+                if (fresh) {
+                    Press(find(t.fingerId)->data, began, raycast);
+                    Move(find(t.fingerId)->data, t.position);
+                }
+                Release(find(t.fingerId)->data, t.position, canceled, raycast);
+                std::erase_if(pointers_, [&](const Pointer& p) { return p.data.pointerId == t.fingerId; });
+                break;
+            }
+        }
+    }
+    // Fingers that vanished without an end (input reset) are cancelled.
+    for (size_t i = 0; i < pointers_.size();) {
+        if (pointers_[i].seen) {
+            ++i;
+            continue;
+        }
+        PointerEventData e = pointers_[i].data;
+        pointers_.erase(pointers_.begin() + static_cast<long>(i));
+        Release(e, e.position, true, raycast);
+    }
+}
+
+}  // namespace engine
