@@ -38,7 +38,10 @@ public:
 
 private:
     void note(const char* what, Collider& other) {
-        if (journal) journal->push_back(name() + " " + what + " " + other.name());
+        if (!journal) return;
+        std::string line = name();  // appended piecewise: GCC 12 misreports chained + at -O3
+        line.append(" ").append(what).append(" ").append(other.name());
+        journal->push_back(line);
         if (onContact) onContact(*this, other);
     }
 };
@@ -408,7 +411,7 @@ TEST(PhysicsComponentsDeterminism, TwoRunsAgree) {
         g->AddComponent<BoxCollider>()->SetSize({30, 1, 30});
         std::vector<GameObject*> bodies;
         for (int i = 0; i < 12; ++i) {
-            GameObject* o = world.CreateGameObject("B" + std::to_string(i));
+            GameObject* o = world.CreateGameObject(std::string("B").append(std::to_string(i)));
             o->transform().SetPosition({(i % 4) * 0.45f, 1.0f + i * 0.7f, (i / 4) * 0.3f});
             o->transform().SetRotation(Quaternion::Euler(i * 11.0f, i * 7.0f, 0));
             o->AddComponent<Rigidbody>();

@@ -47,6 +47,61 @@ TEST_F(Sim, FrozenCapsuleFallsOntoBoxAndRestsOnItsTop) {
     EXPECT_TRUE(touching(ground, unit));
 }
 
+// Capsule against box has its own contact routine; it must hold whichever body the dispatcher
+// sees first (creation order), for lying capsules, and when the capsule's axis starts inside.
+TEST(CapsuleOnBox, RestsOnTopWhateverTheOrderAxisOrDepth) {
+    struct Case {
+        const char* what;
+        bool groundFirst;
+        int axis;
+        float startY;  // of the capsule's centre
+        float restY;   // expected centre height at rest
+    };
+    const Case cases[] = {
+        {"standing, ground made first", true, 1, 2.0f, 0.9f},
+        {"standing, capsule made first", false, 1, 2.0f, 0.9f},
+        {"lying along X", true, 0, 1.0f, 0.4f},
+        {"lying along Z, capsule first", false, 2, 1.0f, 0.4f},
+        {"axis starting inside the box", true, 1, 0.3f, 0.9f},
+    };
+    for (const Case& c : cases) {
+        PhysicsWorld w;
+        BodyDesc d = Dynamic(ShapeDesc::Capsule(0.4f, 1.8f, {}, c.axis), {0.2f, c.startY, 0.1f});
+        d.freezeRotation = true;
+        BodyId capsule;
+        if (c.groundFirst) AddGround(w);
+        capsule = w.CreateBody(d);
+        if (!c.groundFirst) AddGround(w);
+        for (int i = 0; i < 150; ++i) w.Step(kDt);
+        EXPECT_NEAR(w.position(capsule).y, c.restY, 0.01f) << c.what;
+        EXPECT_NEAR(w.linearVelocity(capsule).magnitude(), 0.0f, 0.05f) << c.what;
+        EXPECT_EQ(w.contacts().size(), 1u) << c.what;
+    }
+}
+
+TEST(CapsuleOnBox, WalkingIntoATurnedWallStopsAtItsSurface) {
+    PhysicsWorld w;
+    AddGround(w);
+    const Quaternion turned = Quaternion::Euler(0, 30, 0);
+    BodyDesc wall = Static(ShapeDesc::Box({0.25f, 2, 3}), {3, 2, 0});
+    wall.rotation = turned;
+    w.CreateBody(wall);
+    BodyId unit = AddUnit(w, {0, 0, 0});
+    for (int i = 0; i < 150; ++i) {
+        Vector3 v = w.linearVelocity(unit);
+        w.SetLinearVelocity(unit, {2, v.y, 0});
+        w.Step(kDt);
+    }
+    // The axis stays a radius away from the wall's face (less the solver's small give).
+    Vector3 axisPoint = w.position(unit) + Vector3{0, 1, 0};
+    Vector3 local = Quaternion::Inverse(turned) * (axisPoint - Vector3{3, 2, 0});
+    float gap = std::fabs(local.x) - 0.25f;
+    EXPECT_GT(gap, 0.4f - 0.03f);
+    EXPECT_LT(gap, 0.4f + 0.03f);
+    // Frictionless: it slides along the face, away from its start line.
+    EXPECT_GT(std::fabs(w.position(unit).z), 0.3f);
+}
+
 TEST_F(Sim, TiltedFrozenCapsuleKeepsItsExactRotation) {
     AddGround(w);
     Quaternion tilt = Quaternion::Euler(0, 90, 0);

@@ -64,7 +64,6 @@ private:
     Vector3 syncedPosition_;
     Quaternion syncedRotation_;
     Vector3 syncedScale_{1, 1, 1};
-    int syncedLayer_ = 0;
     const Transform* syncedParent_ = nullptr;
 };
 

@@ -7,12 +7,7 @@
 namespace engine {
 namespace {
 
-// The world's physics with layer changes applied, or null when it has none.
-PhysicsSystem* physicsOf(World& world) {
-    PhysicsSystem* s = world.GetSubsystem<PhysicsSystem>();
-    if (s) s->SyncLayers();
-    return s;
-}
+PhysicsSystem* physicsOf(World& world) { return world.GetSubsystem<PhysicsSystem>(); }
 
 std::vector<Collider*> collidersOf(const PhysicsSystem& s, const std::vector<BodyId>& bodies) {
     std::vector<Collider*> out;

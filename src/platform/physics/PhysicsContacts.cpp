@@ -70,8 +70,8 @@ void PhysicsWorld::Impl::collectContacts() {
     }
     scratch.resize(kept);
 
-    std::vector<TrackedPair> now;
-    now.reserve(scratch.size());
+    std::vector<TrackedPair>& now = next;
+    now.clear();
     began.clear();
     ended.clear();
     size_t prev = 0;

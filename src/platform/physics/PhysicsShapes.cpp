@@ -80,13 +80,8 @@ Bounds ShapeDesc::WorldBounds(Vector3 position, Quaternion rotation) const {
 
 std::unique_ptr<btCollisionShape> MakeBulletShape(const ShapeDesc& s) {
     switch (s.kind) {
-        case ShapeDesc::Kind::Box: {
-            // No margin: Bullet would otherwise round the edges by it in convex tests (box
-            // against box uses its own exact algorithm either way).
-            auto box = std::make_unique<btBoxShape>(bullet::ToBt(s.halfExtents));
-            box->setMargin(0.0f);
-            return box;
-        }
+        case ShapeDesc::Kind::Box:
+            return std::make_unique<btBoxShape>(bullet::ToBt(s.halfExtents));
         case ShapeDesc::Kind::Sphere:
             return std::make_unique<btSphereShape>(s.radius);
         case ShapeDesc::Kind::Capsule: {

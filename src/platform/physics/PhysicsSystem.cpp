@@ -79,7 +79,7 @@ void PhysicsSystem::buildBody(Collider& c, int roleValue, Rigidbody* rb) {
     d.shape = c.MakeShape(scale);
     d.position = t.position();
     d.rotation = t.rotation();
-    d.layer = c.gameObject().layer;
+    d.layerSource = &c.gameObject().layer;
     d.isTrigger = c.isTrigger_;
     d.userData = &c;
     switch (role) {
@@ -104,7 +104,6 @@ void PhysicsSystem::buildBody(Collider& c, int roleValue, Rigidbody* rb) {
     c.syncedPosition_ = d.position;
     c.syncedRotation_ = d.rotation;
     c.syncedScale_ = scale;
-    c.syncedLayer_ = d.layer;
     c.syncedParent_ = t.parent();
     if (role == Collider::Role::Primary) {
         physics_.SetLinearVelocity(c.body_, rb->velocity_);
@@ -129,7 +128,7 @@ void PhysicsSystem::ensureOwnBody(Rigidbody& rb) {
     d.shape = ShapeDesc::Sphere(kBareBodyRadius);
     d.position = t.position();
     d.rotation = t.rotation();
-    d.layer = rb.gameObject().layer;
+    d.layerSource = &rb.gameObject().layer;
     d.isTrigger = true;
     d.mass = rb.mass_;
     d.useGravity = rb.useGravity_;
@@ -141,7 +140,6 @@ void PhysicsSystem::ensureOwnBody(Rigidbody& rb) {
     physics_.SetAngularVelocity(rb.ownBody_, rb.angularVelocity_);
     rb.syncedPosition_ = d.position;
     rb.syncedRotation_ = d.rotation;
-    rb.syncedLayer_ = d.layer;
     rb.pulledPosition_ = physics_.position(rb.ownBody_);
     rb.pulledRotation_ = physics_.rotation(rb.ownBody_);
 }
@@ -251,21 +249,6 @@ void PhysicsSystem::MoveNow(Rigidbody& rb) {
 
 // ---- the step ----------------------------------------------------------------------------------
 
-void PhysicsSystem::SyncLayers() {
-    for (Collider* c : colliders_) {
-        const int layer = c->gameObject().layer;
-        if (layer == c->syncedLayer_) continue;
-        physics_.SetLayer(c->body_, layer);
-        c->syncedLayer_ = layer;
-    }
-    for (Rigidbody* rb : rigidbodies_) {
-        const int layer = rb->gameObject().layer;
-        if (!rb->ownBody_ || layer == rb->syncedLayer_) continue;
-        physics_.SetLayer(rb->ownBody_, layer);
-        rb->syncedLayer_ = layer;
-    }
-}
-
 static void pushPose(PhysicsWorld& physics, BodyId body, Vector3 p, Quaternion q) {
     if (physics.type(body) == BodyType::Kinematic)
         physics.MoveKinematic(body, p, q);
@@ -274,7 +257,6 @@ static void pushPose(PhysicsWorld& physics, BodyId body, Vector3 p, Quaternion q
 }
 
 void PhysicsSystem::pushTransforms() {
-    SyncLayers();
     std::vector<Collider*> reparented;
     for (Collider* c : colliders_) {
         const Transform& t = c->transform();

@@ -1,7 +1,8 @@
 #pragma once
 // The physics service of a World: owns the PhysicsWorld and keeps the scene's colliders and
 // rigid bodies in it. At every fixed step, after FixedUpdate:
-//   1. transforms moved by code (and layer or scale changes) are pushed into the bodies;
+//   1. transforms moved by code (and scale changes) are pushed into the bodies; the bodies'
+//      layers follow their objects' layer fields (queries see a change at once);
 //   2. one simulation step of fixedDeltaTime;
 //   3. the poses of the simulated bodies are written back to their transforms;
 //   4. contacts that began are dispatched: OnCollisionEnter(Collision) / OnTriggerEnter(Collider)
@@ -35,9 +36,6 @@ public:
 
     void FixedStep(World& world) override;
 
-    // Applies layer changes made since the last step (queries call it so that a layer change
-    // takes effect at once).
-    void SyncLayers();
     // The collider a body belongs to; null for a body without one.
     Collider* ColliderOf(BodyId body) const;
 

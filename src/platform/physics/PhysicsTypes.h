@@ -51,6 +51,9 @@ struct BodyDesc {
     Vector3 position;  // the body's origin (the owner's position), not the shape's centre
     Quaternion rotation;
     int layer = 0;           // 0..31; filtered by the world's layer collision matrix
+    // When set, the body's layer follows this value (the owner's layer field): queries read it
+    // at once, the simulation at the start of the next step. It must outlive the body.
+    const int* layerSource = nullptr;
     bool isTrigger = false;  // reports overlaps but takes no part in the contact response
     // Dynamic bodies only:
     float mass = 1.0f;

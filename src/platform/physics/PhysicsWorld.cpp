@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/core/Log.h"
+#include "platform/physics/CapsuleBoxAlgorithm.h"
 #include "platform/physics/PhysicsWorldImpl.h"
 
 namespace engine {
@@ -107,6 +108,11 @@ bool LayerPairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphas
 PhysicsWorld::Impl::Impl() {
     config = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
+    capsuleBox = std::make_unique<bullet::CapsuleBoxAlgorithm::CreateFunc>();
+    boxCapsule = std::make_unique<bullet::CapsuleBoxAlgorithm::CreateFunc>();
+    boxCapsule->m_swapped = true;
+    dispatcher->registerCollisionCreateFunc(CAPSULE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, capsuleBox.get());
+    dispatcher->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE, boxCapsule.get());
     broadphase = std::make_unique<btDbvtBroadphase>();
     broadphase->getOverlappingPairCache()->setOverlapFilterCallback(&filter);
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
@@ -115,6 +121,8 @@ PhysicsWorld::Impl::Impl() {
     // Bodies that move get their bounds refreshed by the step; the others whenever they are
     // moved or reshaped (see SetPose, SetShape), which spares a pass over every static body.
     world->setForceUpdateAllAabbs(false);
+    // No continuous collision: bounds need only cover where a body is, not where it may go.
+    world->getDispatchInfo().m_useContinuous = false;
 }
 
 PhysicsWorld::Impl::~Impl() {
@@ -158,6 +166,22 @@ void PhysicsWorld::Impl::addToWorld(BodySlot& s) {
 
 void PhysicsWorld::Impl::removeFromWorld(BodySlot& s) { world->removeRigidBody(s.body.get()); }
 
+void PhysicsWorld::Impl::changeLayer(BodySlot& s, int layer) {
+    if (layer == s.desc.layer) return;
+    // Re-entering the broadphase drops the pairs the new masks forbid and finds the new ones.
+    removeFromWorld(s);
+    s.desc.layer = layer;
+    addToWorld(s);
+}
+
+void PhysicsWorld::Impl::followLayerSources() {
+    for (BodySlot& s : slots) {
+        if (!s.live() || !s.desc.layerSource || *s.desc.layerSource == s.sourceSeen) continue;
+        s.sourceSeen = *s.desc.layerSource;
+        changeLayer(s, checkedLayer(s.sourceSeen));
+    }
+}
+
 void PhysicsWorld::Impl::applyDamping(BodySlot& s) {
     s.body->setDamping(bulletDamping(s.desc.drag, dampingDt), bulletDamping(s.desc.angularDrag, dampingDt));
 }
@@ -184,6 +208,11 @@ void PhysicsWorld::Impl::applyDesc(BodySlot& s) {
 
     const bool rotates = dynamic && !d.freezeRotation;
     b.setAngularFactor(rotates ? 1.0f : 0.0f);
+    // Gyroscopic terms cost a matrix solve per body and step; a body that cannot turn has none.
+    if (rotates)
+        b.setFlags(b.getFlags() | BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
+    else
+        b.setFlags(b.getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
     if (!rotates) b.setAngularVelocity(btVector3(0, 0, 0));
     if (!dynamic) b.setLinearVelocity(btVector3(0, 0, 0));
     b.setFriction(d.friction);
@@ -225,6 +254,7 @@ void PhysicsWorld::Step(float dt) {
             if (s.live()) m.applyDamping(s);
     }
     // maxSubSteps 0: exactly one step of dt, no interpolation, no accumulated remainder.
+    m.followLayerSources();
     m.world->stepSimulation(dt, 0, dt);
     // Bullet refreshes bounds before its collision pass, for the poses it predicted; queries
     // between steps need the bounds of where the bodies actually ended up.
@@ -248,7 +278,6 @@ void PhysicsWorld::SetLayerCollision(int a, int b, bool collide) {
     }
     if (m.matrix.Get(a, b) == collide) return;
     m.matrix.Set(a, b, collide);
-    // Re-entering the broadphase drops the pairs the new masks forbid and finds the new ones.
     for (BodySlot& s : m.slots) {
         if (!s.live() || (s.desc.layer != a && s.desc.layer != b)) continue;
         m.removeFromWorld(s);
@@ -272,6 +301,10 @@ BodyId PhysicsWorld::CreateBody(const BodyDesc& desc) {
     s.generation = s.generation + 1 == 0 ? 1 : s.generation + 1;
     s.sequence = m.nextSequence++;
     s.desc = checkedDesc(desc);
+    if (s.desc.layerSource) {
+        s.sourceSeen = *s.desc.layerSource;
+        s.desc.layer = checkedLayer(s.sourceSeen);
+    }
     s.shape = MakeBulletShape(s.desc.shape);
 
     btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, s.shape.get());
@@ -357,18 +390,14 @@ void PhysicsWorld::SetShape(BodyId id, const ShapeDesc& shape) {
 
 int PhysicsWorld::layer(BodyId id) const {
     const BodySlot* s = impl_->get(id);
-    return s ? s->desc.layer : 0;
+    return s ? s->currentLayer() : 0;
 }
 
 void PhysicsWorld::SetLayer(BodyId id, int layer) {
     Impl& m = *impl_;
     BodySlot* s = m.get(id);
-    if (!s) return;
-    layer = checkedLayer(layer);
-    if (layer == s->desc.layer) return;
-    m.removeFromWorld(*s);
-    s->desc.layer = layer;
-    m.addToWorld(*s);
+    if (!s || s->desc.layerSource) return;
+    m.changeLayer(*s, checkedLayer(layer));
 }
 
 bool PhysicsWorld::isTrigger(BodyId id) const {
@@ -396,20 +425,26 @@ void* PhysicsWorld::userData(BodyId id) const {
 
 // ---- pose ------------------------------------------------------------------------------------
 
+Quaternion PhysicsWorld::Impl::rotationOf(const BodySlot& s) const {
+    if (s.desc.type != BodyType::Dynamic || s.desc.freezeRotation) return s.desc.rotation;
+    return bullet::FromBt(s.body->getWorldTransform().getRotation());
+}
+
+Vector3 PhysicsWorld::Impl::positionOf(const BodySlot& s) const {
+    if (s.desc.type != BodyType::Dynamic) return s.desc.position;
+    Vector3 origin = bullet::FromBt(s.body->getWorldTransform().getOrigin());
+    if (s.desc.shape.center == Vector3::zero()) return origin;
+    return origin - rotationOf(s) * s.desc.shape.center;
+}
+
 Quaternion PhysicsWorld::rotation(BodyId id) const {
     const BodySlot* s = impl_->get(id);
-    if (!s) return Quaternion::identity();
-    if (s->desc.type != BodyType::Dynamic || s->desc.freezeRotation) return s->desc.rotation;
-    return bullet::FromBt(s->body->getWorldTransform().getRotation());
+    return s ? impl_->rotationOf(*s) : Quaternion::identity();
 }
 
 Vector3 PhysicsWorld::position(BodyId id) const {
     const BodySlot* s = impl_->get(id);
-    if (!s) return {};
-    if (s->desc.type != BodyType::Dynamic) return s->desc.position;
-    Vector3 origin = bullet::FromBt(s->body->getWorldTransform().getOrigin());
-    if (s->desc.shape.center == Vector3::zero()) return origin;
-    return origin - rotation(id) * s->desc.shape.center;
+    return s ? impl_->positionOf(*s) : Vector3{};
 }
 
 void PhysicsWorld::SetPose(BodyId id, Vector3 position, Quaternion rotation) {

@@ -52,8 +52,10 @@ public:
     void SetType(BodyId id, BodyType type);
     const ShapeDesc* shape(BodyId id) const;
     void SetShape(BodyId id, const ShapeDesc& shape);
+    // The body's layer (its layer source's, when it has one).
     int layer(BodyId id) const;
-    // Takes effect at once: the next query and the next step see the new layer.
+    // Takes effect at once: the next query and the next step see the new layer. Ignored for a
+    // body that follows a layer source.
     void SetLayer(BodyId id, int layer);
     bool isTrigger(BodyId id) const;
     void SetTrigger(BodyId id, bool trigger);

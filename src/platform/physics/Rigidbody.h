@@ -76,7 +76,6 @@ private:
     Quaternion pulledRotation_;
     Vector3 syncedPosition_;  // for the collider-less body, as Collider's
     Quaternion syncedRotation_;
-    int syncedLayer_ = 0;
 };
 
 }  // namespace engine
