@@ -25,9 +25,8 @@ struct Draws : UiTest {
         ui().BuildDraws(*(c ? c : canvas)->GetComponent<Canvas>(), out);
         return out;
     }
-    // The renderer's header names its pixel buffers Image too: the component is ui::Image here.
-    ui::Image* Paint(GameObject* go, Color c) {
-        auto* img = go->GetComponent<ui::Image>();
+    Image* Paint(GameObject* go, Color c) {
+        auto* img = go->GetComponent<Image>();
         img->color = c;
         return img;
     }
@@ -68,10 +67,10 @@ TEST_F(Draws, InactiveDisabledAndFadedOutElementsDrawNothing) {
     GameObject* child = MakeImage("Child", a, {}, {10, 10});
     GameObject* b = MakeImage("B", canvas, {}, {100, 100});
     a->SetActive(false);  // with its child
-    b->GetComponent<ui::Image>()->SetEnabled(false);
+    b->GetComponent<Image>()->SetEnabled(false);
     EXPECT_TRUE(Build().draws.empty());
     a->SetActive(true);
-    a->GetComponent<ui::Image>()->color.a = 0;  // invisible, but its child still draws
+    a->GetComponent<Image>()->color.a = 0;  // invisible, but its child still draws
     ASSERT_EQ(Build().draws.size(), 1u);
     EXPECT_EQ(Build().draws[0].rect.width, 10);
     a->AddComponent<CanvasGroup>()->alpha = 0;  // a faded-out group hides its whole subtree
@@ -108,7 +107,7 @@ TEST_F(Draws, CanvasSizeAndPlacementFollowTheScreen) {
 
 TEST_F(Draws, ScaleRotationAndShapeReachTheDraw) {
     GameObject* icon = MakeImage("Icon", canvas, {}, {100, 50});
-    auto* img = icon->GetComponent<ui::Image>();
+    auto* img = icon->GetComponent<Image>();
     img->shape = SpriteShape::RoundedRect;
     img->cornerRadius = 10;
     Rt(icon).SetLocalScale({2, 2, 0});  // squashed in Z as list items are
@@ -130,7 +129,7 @@ TEST_F(Draws, ScaleRotationAndShapeReachTheDraw) {
 
 TEST_F(Draws, FillAmountCutsTheShapeFromItsOrigin) {
     GameObject* bar = MakeImage("Bar", canvas, {}, {200, 20});
-    auto* img = bar->GetComponent<ui::Image>();
+    auto* img = bar->GetComponent<Image>();
     struct Case {
         ImageFillMethod method;
         int origin;

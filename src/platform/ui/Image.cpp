@@ -3,7 +3,6 @@
 #include <cmath>
 
 namespace engine {
-inline namespace ui {
 
 FB_REGISTER_COMPONENT(Image)
 
@@ -52,5 +51,4 @@ void Image::Draw(const RectTransform& rt, const UiDrawState& state, std::vector<
     out.push_back(std::move(d));
 }
 
-}  // namespace ui
 }  // namespace engine

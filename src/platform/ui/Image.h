@@ -20,12 +20,6 @@ FB_ENUM_NAMES(engine::ImageFillMethod, {"Horizontal", 0}, {"Vertical", 1})
 
 namespace engine {
 
-// The renderer calls its pixel buffers engine::Image as well (RenderBackend.h). This class lives
-// in an inline namespace so the two are distinct types: engine::Image names this component
-// wherever the renderer's backend header is not included; where both are, write
-// engine::ui::Image.
-inline namespace ui {
-
 class Image : public Graphic {
     FB_COMPONENT(Image, Graphic)
 public:
@@ -44,5 +38,4 @@ public:
     void Draw(const RectTransform& rt, const UiDrawState& state, std::vector<UiDraw>& out) const override;
 };
 
-}  // namespace ui
 }  // namespace engine
