@@ -118,6 +118,22 @@ TEST(UiGeometry, OneBatchPerNonEmptyCanvasInOrder) {
     EXPECT_EQ(g.batches()[1].canvasSize, (Vector2{800, 600}));
 }
 
+TEST(UiGeometry, IconsGetTheirOwnBatchesInPaintingOrder) {
+    UiCanvas c;
+    c.draws = {Sprite({0, 0, 9, 9}, SpriteShape::RoundedRect), Sprite({0, 0, 9, 9}, SpriteShape::Coin),
+               Sprite({0, 0, 9, 9}, SpriteShape::Coin),        Text("12", {0, 0, 99, 30}),
+               Sprite({0, 0, 9, 9}, SpriteShape::Ring),        Sprite({0, 0, 9, 9}, SpriteShape::Lock)};
+    UiGeometry g;
+    g.Build({c}, DefaultFonts().get(), &Atlas());
+    std::vector<std::pair<int, uint32_t>> runs;
+    for (const UiBatch& b : g.batches()) runs.push_back({b.program, b.indexCount / 6});
+    const int coin = static_cast<int>(SpriteShape::Coin), lock = static_cast<int>(SpriteShape::Lock);
+    // Plain shapes and text share the plain variant: text and the ring join one batch.
+    EXPECT_EQ(runs, (std::vector<std::pair<int, uint32_t>>{{0, 1}, {coin, 2}, {0, 3}, {lock, 1}}));
+    EXPECT_EQ(UiGeometry::ProgramFor(SpriteShape::Circle), 0);
+    EXPECT_EQ(UiGeometry::ProgramFor(SpriteShape::Settings), static_cast<int>(SpriteShape::Settings));
+}
+
 TEST(UiGeometry, AtlasHoldsEveryPrintableGlyphOfBothFaces) {
     const FontAtlas& a = Atlas();
     ASSERT_TRUE(a.baked());

@@ -15,7 +15,7 @@
 namespace engine {
 
 struct GlRenderOptions {
-    int shadowMapSize = 2048;  // texels per side
+    int shadowMapSize = 1024;  // texels per side
 };
 
 // Returns a function pointer for a GL entry point name ("glClear"), or null.

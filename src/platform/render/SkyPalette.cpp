@@ -40,6 +40,7 @@ SkyPalette BasePalette(SkyLook look) {
             p.ground = {0.05f, 0.06f, 0.10f};
             p.sun = {0.85f, 0.88f, 1.0f};
             p.cloud = {0.25f, 0.28f, 0.40f};
+            p.sunSize = 2.0f;  // no sun disc at night: the moon shows instead
             p.sunGlow = 0.0f;
             p.clouds = 0.15f;
             p.stars = 1.0f;

@@ -25,30 +25,46 @@ void UiGeometry::Build(const std::vector<UiCanvas>& canvases, const FontSet* fon
     vertices_.clear();
     indices_.clear();
     batches_.clear();
+    forceSplit_ = true;
     const bool canText = fonts && fonts->loaded() && atlas && atlas->baked();
     for (const UiCanvas& canvas : canvases) {
-        UiBatch batch;
-        batch.firstIndex = static_cast<uint32_t>(indices_.size());
-        batch.canvasSize = canvas.size;
+        canvasSize_ = canvas.size;
         for (const UiDraw& d : canvas.draws) {
             if (d.color.a <= 0.0f) continue;
             if (d.clipped && (d.clip.width <= 0 || d.clip.height <= 0)) continue;
-            if (d.kind == UiDrawKind::Sprite) AddSprite(d);
-            else if (canText) AddText(d, *fonts, *atlas);
+            if (d.kind == UiDrawKind::Sprite) {
+                if (d.rect.width <= 0 || d.rect.height <= 0) continue;
+                Split(ProgramFor(d.shape));
+                AddSprite(d);
+            } else if (canText) {
+                Split(0);
+                AddText(d, *fonts, *atlas);
+            }
         }
-        batch.indexCount = static_cast<uint32_t>(indices_.size()) - batch.firstIndex;
-        if (batch.indexCount > 0) batches_.push_back(batch);
+        // A canvas always starts its own batches (its size differs); drop empty ones.
+        std::erase_if(batches_, [&](const UiBatch& b) { return b.indexCount == 0; });
+        forceSplit_ = true;
     }
+}
+
+void UiGeometry::Split(int program) {
+    if (!forceSplit_ && !batches_.empty() && batches_.back().program == program) return;
+    forceSplit_ = false;
+    UiBatch b;
+    b.firstIndex = static_cast<uint32_t>(indices_.size());
+    b.canvasSize = canvasSize_;
+    b.program = program;
+    batches_.push_back(b);
 }
 
 void UiGeometry::AddQuad(const UiVertex corners[4]) {
     uint32_t base = static_cast<uint32_t>(vertices_.size());
     vertices_.insert(vertices_.end(), corners, corners + 4);
     indices_.insert(indices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    batches_.back().indexCount += 6;
 }
 
 void UiGeometry::AddSprite(const UiDraw& d) {
-    if (d.rect.width <= 0 || d.rect.height <= 0) return;
     const float hw = d.rect.width * 0.5f, hh = d.rect.height * 0.5f;
     const float ex = hw + kEdgeMargin, ey = hh + kEdgeMargin;
     const Vector2 c = d.rect.center();

@@ -23,10 +23,13 @@ struct UiVertex {
     float clipX0, clipY0, clipX1, clipY1;
 };
 
+// A run of quads drawn with one shader variant: 0 for plain shapes and text, else the icon's
+// shape code (each icon has its own variant).
 struct UiBatch {
     uint32_t firstIndex = 0;
     uint32_t indexCount = 0;
     Vector2 canvasSize;
+    int program = 0;
 };
 
 class UiGeometry {
@@ -36,7 +39,11 @@ public:
     // Quads grow by this many canvas pixels so antialiased edges are not cut off.
     static constexpr float kEdgeMargin = 1.5f;
 
-    // fonts and atlas may be null (or unbaked): text is then skipped.
+    // The shader variant a sprite shape is drawn with (0: the plain one).
+    static int ProgramFor(SpriteShape shape) { return shape >= SpriteShape::Coin ? static_cast<int>(shape) : 0; }
+
+    // fonts and atlas may be null (or unbaked): text is then skipped. Batches follow the draw
+    // order, so painting order is kept across variants.
     void Build(const std::vector<UiCanvas>& canvases, const FontSet* fonts, const FontAtlas* atlas);
 
     const std::vector<UiVertex>& vertices() const { return vertices_; }
@@ -48,6 +55,10 @@ private:
     void AddSprite(const UiDraw& d);
     void AddText(const UiDraw& d, const FontSet& fonts, const FontAtlas& atlas);
     void AddQuad(const UiVertex corners[4]);
+    void Split(int program);  // starts a new batch when the variant changes
+
+    Vector2 canvasSize_;
+    bool forceSplit_ = true;
 
     std::vector<UiVertex> vertices_;
     std::vector<uint32_t> indices_;

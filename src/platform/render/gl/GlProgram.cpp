@@ -15,10 +15,10 @@ constexpr const char* kEsHeader =
     "precision highp sampler2D;\n"
     "precision highp sampler2DShadow;\n";
 
-GLuint Compile(const Api& gl, GLenum type, const char* programName, const char* body) {
+GLuint Compile(const Api& gl, GLenum type, const char* programName, const char* body, const std::string& defines) {
     GLuint shader = gl.CreateShader(type);
-    const char* sources[2] = {gl.es ? kEsHeader : kDesktopHeader, body};
-    gl.ShaderSource(shader, 2, sources, nullptr);
+    const char* sources[3] = {gl.es ? kEsHeader : kDesktopHeader, defines.c_str(), body};
+    gl.ShaderSource(shader, 3, sources, nullptr);
     gl.CompileShader(shader);
     GLint ok = 0;
     gl.GetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -37,10 +37,11 @@ GLuint Compile(const Api& gl, GLenum type, const char* programName, const char* 
 
 }  // namespace
 
-bool Program::Build(const Api& gl, const char* name, const char* vertexBody, const char* fragmentBody) {
+bool Program::Build(const Api& gl, const char* name, const char* vertexBody, const char* fragmentBody,
+                    const std::string& defines) {
     Destroy(gl);
-    GLuint vs = Compile(gl, GL_VERTEX_SHADER, name, vertexBody);
-    GLuint fs = vs ? Compile(gl, GL_FRAGMENT_SHADER, name, fragmentBody) : 0;
+    GLuint vs = Compile(gl, GL_VERTEX_SHADER, name, vertexBody, defines);
+    GLuint fs = vs ? Compile(gl, GL_FRAGMENT_SHADER, name, fragmentBody, defines) : 0;
     if (!vs || !fs) {
         if (vs) gl.DeleteShader(vs);
         return false;

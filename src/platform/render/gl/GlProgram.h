@@ -11,8 +11,11 @@ namespace engine::gl {
 
 class Program {
 public:
-    // Compiles and links; false (logged with the driver's message) on failure.
-    bool Build(const Api& gl, const char* name, const char* vertexBody, const char* fragmentBody);
+    // Compiles and links; false (logged with the driver's message) on failure. `defines` (lines
+    // of "#define X 1") select a variant of the body: software GL runs both sides of every
+    // branch, so costly options are compiled in or out rather than branched over.
+    bool Build(const Api& gl, const char* name, const char* vertexBody, const char* fragmentBody,
+               const std::string& defines = {});
     void Destroy(const Api& gl);
     void Forget() { id_ = 0; }
     GLuint id() const { return id_; }

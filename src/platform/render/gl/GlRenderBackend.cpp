@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
+#include <string>
 #include <cmath>
 
 #include "platform/core/Log.h"
@@ -33,7 +35,7 @@ struct MeshUniforms {
 };
 
 struct SkyUniforms {
-    GLint invViewProjRot, zenith, horizon, ground, sunColor, cloudColor, sunDir, sky, moon, rotation;
+    GLint invViewProjRot, zenith, horizon, ground, sunColor, cloudColor, sunDir, sky, rotation;
 };
 
 struct ParticleUniforms {
@@ -62,9 +64,11 @@ public:
         if (ready_) ReleaseResources(true);
         if (!gl_.Load(loader_)) return false;
         if (fonts_ && fonts_->loaded() && !atlas_.baked()) atlas_.Bake(*fonts_);
-        bool ok = meshProgram_.Build(gl_, "mesh", shaders::kMeshVertex, shaders::kMeshFragment) &&
+        bool ok = meshPrograms_[0].Build(gl_, "mesh", shaders::kMeshVertex, shaders::kMeshFragment,
+                                         "#define FB_SHADOWS 0\n") &&
+                  meshPrograms_[1].Build(gl_, "mesh", shaders::kMeshVertex, shaders::kMeshFragment,
+                                         "#define FB_SHADOWS 1\n") &&
                   depthProgram_.Build(gl_, "shadow", shaders::kDepthVertex, shaders::kDepthFragment) &&
-                  skyProgram_.Build(gl_, "sky", shaders::kSkyVertex, shaders::kSkyFragment) &&
                   particleProgram_.Build(gl_, "particle", shaders::kParticleVertex, shaders::kParticleFragment) &&
                   meshes_.Create(gl_) && shadowMap_.Create(gl_, options_.shadowMapSize) && ui_.Create(gl_, atlas_) &&
                   CreateParticleBuffers();
@@ -85,9 +89,9 @@ public:
 
     void ReleaseResources(bool contextAlive) override {
         if (contextAlive && gl_.DeleteProgram) {
-            meshProgram_.Destroy(gl_);
+            for (Program& p : meshPrograms_) p.Destroy(gl_);
+            for (Program& p : skyPrograms_) p.Destroy(gl_);
             depthProgram_.Destroy(gl_);
-            skyProgram_.Destroy(gl_);
             particleProgram_.Destroy(gl_);
             meshes_.Destroy(gl_);
             shadowMap_.Destroy(gl_);
@@ -97,9 +101,10 @@ public:
             if (particleInstances_) gl_.DeleteBuffers(1, &particleInstances_);
             if (emptyVao_) gl_.DeleteVertexArrays(1, &emptyVao_);
         }
-        meshProgram_.Forget();
+        for (Program& p : meshPrograms_) p.Forget();
+        for (Program& p : skyPrograms_) p.Forget();
+        skyFailed_ = {};
         depthProgram_.Forget();
-        skyProgram_.Forget();
         particleProgram_.Forget();
         meshes_.Forget();
         shadowMap_.Forget();
@@ -210,13 +215,12 @@ private:
 
     void FindUniforms() {
         auto u = [&](const Program& p, const char* name) { return p.Uniform(gl_, name); };
-        const Program& m = meshProgram_;
-        mesh_ = {u(m, "uViewProj"),     u(m, "uLightDir"),     u(m, "uLightColor"), u(m, "uAmbientSky"),
-                 u(m, "uAmbientGround"), u(m, "uCameraPos"),   u(m, "uShadowMatrix"), u(m, "uShadowMap"),
-                 u(m, "uShadow"),        u(m, "uShadowRange"), u(m, "uFog"),        u(m, "uFogColor")};
-        const Program& s = skyProgram_;
-        sky_ = {u(s, "uInvViewProjRot"), u(s, "uZenith"), u(s, "uHorizon"), u(s, "uGround"), u(s, "uSunColor"),
-                u(s, "uCloudColor"),     u(s, "uSunDir"), u(s, "uSky"),     u(s, "uMoon"),   u(s, "uRotation")};
+        for (int i = 0; i < 2; ++i) {
+            const Program& m = meshPrograms_[i];
+            mesh_[i] = {u(m, "uViewProj"),      u(m, "uLightDir"),  u(m, "uLightColor"),   u(m, "uAmbientSky"),
+                        u(m, "uAmbientGround"), u(m, "uCameraPos"), u(m, "uShadowMatrix"), u(m, "uShadowMap"),
+                        u(m, "uShadow"),        u(m, "uShadowRange"), u(m, "uFog"),        u(m, "uFogColor")};
+        }
         const Program& p = particleProgram_;
         particle_ = {u(p, "uViewProj"), u(p, "uCameraRight"), u(p, "uCameraUp"),
                      u(p, "uCameraPos"), u(p, "uFog"),        u(p, "uFogColor")};
@@ -280,23 +284,25 @@ private:
 
     void SetMeshUniforms(const RenderFrame& frame) {
         const CameraView& cam = frame.camera;
-        gl_.UseProgram(meshProgram_.id());
-        SetMatrix(gl_, mesh_.viewProj, cam.projection * cam.view);
+        const int variant = shadowsOn_ ? 1 : 0;
+        const MeshUniforms& mu = mesh_[variant];
+        gl_.UseProgram(meshPrograms_[variant].id());
+        SetMatrix(gl_, mu.viewProj, cam.projection * cam.view);
         Vector3 toLight = -(frame.light.direction.sqrMagnitude() > 0 ? frame.light.direction.normalized() : Vector3::down());
-        SetVector3(gl_, mesh_.lightDir, toLight);
+        SetVector3(gl_, mu.lightDir, toLight);
         float intensity = frame.light.enabled ? frame.light.intensity : 0.0f;
-        SetColor3(gl_, mesh_.lightColor, ToLinear(frame.light.color, intensity));
-        SetColor3(gl_, mesh_.ambientSky, ToLinear(frame.ambient.sky, frame.ambient.intensity));
-        SetColor3(gl_, mesh_.ambientGround, ToLinear(frame.ambient.ground, frame.ambient.intensity));
-        SetVector3(gl_, mesh_.cameraPos, cam.position);
-        SetMatrix(gl_, mesh_.shadowMatrix, shadowFit_.textureMatrix);
+        SetColor3(gl_, mu.lightColor, ToLinear(frame.light.color, intensity));
+        SetColor3(gl_, mu.ambientSky, ToLinear(frame.ambient.sky, frame.ambient.intensity));
+        SetColor3(gl_, mu.ambientGround, ToLinear(frame.ambient.ground, frame.ambient.intensity));
+        SetVector3(gl_, mu.cameraPos, cam.position);
+        SetMatrix(gl_, mu.shadowMatrix, shadowFit_.textureMatrix);
         gl_.ActiveTexture(GL_TEXTURE1);
         shadowMap_.BindTexture(gl_);
-        gl_.Uniform1i(mesh_.shadowMap, 1);
-        gl_.Uniform4f(mesh_.shadow, Mathf::Clamp01(frame.light.shadowStrength), 1.0f / options_.shadowMapSize,
-                      std::max(frame.light.shadowSoftness, 0.0f), shadowsOn_ ? 1.0f : 0.0f);
-        gl_.Uniform2f(mesh_.shadowRange, shadowFit_.worldPerTexel * 1.5f, std::max(frame.light.shadowDistance, 1.0f));
-        SetFog(mesh_.fog, mesh_.fogColor, frame.fog);
+        gl_.Uniform1i(mu.shadowMap, 1);
+        gl_.Uniform4f(mu.shadow, Mathf::Clamp01(frame.light.shadowStrength), 1.0f / options_.shadowMapSize,
+                      std::max(frame.light.shadowSoftness, 0.0f), 0.0f);
+        gl_.Uniform2f(mu.shadowRange, shadowFit_.worldPerTexel * 1.5f, std::max(frame.light.shadowDistance, 1.0f));
+        SetFog(mu.fog, mu.fogColor, frame.fog);
     }
 
     void SetFog(GLint fog, GLint color, const FogSettings& f) {
@@ -317,7 +323,7 @@ private:
 
     void DrawTransparent() {
         if (transparent_.empty()) return;
-        gl_.UseProgram(meshProgram_.id());
+        gl_.UseProgram(meshPrograms_[shadowsOn_ ? 1 : 0].id());
         gl_.Enable(GL_DEPTH_TEST);
         gl_.DepthMask(GL_FALSE);
         gl_.Enable(GL_CULL_FACE);
@@ -332,7 +338,8 @@ private:
         const CameraView& cam = frame.camera;
         Matrix4x4 rot = cam.view;
         rot.m[12] = rot.m[13] = rot.m[14] = 0.0f;
-        gl_.UseProgram(skyProgram_.id());
+        const int variant = (palette_.clouds > 0 ? 1 : 0) | (palette_.stars > 0 || palette_.moon > 0 ? 2 : 0);
+        if (!UseSky(variant)) return;
         SetMatrix(gl_, sky_.invViewProjRot, (cam.projection * rot).inverse());
         SetColor3(gl_, sky_.zenith, palette_.zenith);
         SetColor3(gl_, sky_.horizon, palette_.horizon);
@@ -343,7 +350,6 @@ private:
                                                                 : Vector3{0.3f, 0.6f, 0.7f}.normalized();
         SetVector3(gl_, sky_.sunDir, sun);
         gl_.Uniform4f(sky_.sky, palette_.sunSize, palette_.sunGlow, palette_.clouds, palette_.stars);
-        gl_.Uniform1f(sky_.moon, palette_.moon);
         // The angle keeps growing in scenes that turn the sky forever; wrapping it here (in
         // double) keeps the shader's float precision.
         double wrapped = std::fmod(static_cast<double>(frame.sky.rotationDeg), 360.0);
@@ -357,6 +363,25 @@ private:
         ++stats_.drawCalls;
         gl_.DepthMask(GL_TRUE);
         gl_.DepthFunc(GL_LESS);
+    }
+
+    // Sky variants (clouds, night) are built the first time a sky needs them.
+    bool UseSky(int variant) {
+        Program& p = skyPrograms_[static_cast<size_t>(variant)];
+        if (!p.id()) {
+            if (skyFailed_[static_cast<size_t>(variant)]) return false;
+            std::string defines = std::string("#define FB_CLOUDS ") + ((variant & 1) ? "1" : "0") +
+                                  "\n#define FB_NIGHT " + ((variant & 2) ? "1" : "0") + "\n";
+            if (!p.Build(gl_, "sky", shaders::kSkyVertex, shaders::kSkyFragment, defines)) {
+                skyFailed_[static_cast<size_t>(variant)] = true;
+                return false;
+            }
+        }
+        auto u = [&](const char* name) { return p.Uniform(gl_, name); };
+        sky_ = {u("uInvViewProjRot"), u("uZenith"),     u("uHorizon"), u("uGround"), u("uSunColor"),
+                u("uCloudColor"),     u("uSunDir"),     u("uSky"),     u("uRotation")};
+        gl_.UseProgram(p.id());
+        return true;
     }
 
     void DrawParticles(const RenderFrame& frame) {
@@ -405,8 +430,11 @@ private:
     RenderStats stats_;
 
     FontAtlas atlas_;
-    Program meshProgram_, depthProgram_, skyProgram_, particleProgram_;
-    MeshUniforms mesh_{};
+    std::array<Program, 2> meshPrograms_;  // without and with shadow sampling
+    std::array<Program, 4> skyPrograms_;   // by clouds (1) and night (2)
+    std::array<bool, 4> skyFailed_{};
+    Program depthProgram_, particleProgram_;
+    MeshUniforms mesh_[2]{};
     SkyUniforms sky_{};
     ParticleUniforms particle_{};
     MeshSet meshes_;

@@ -1,17 +1,14 @@
 #include "platform/render/gl/GlUiPass.h"
 
 #include <cstddef>
+#include <string>
 
 #include "platform/render/gl/ShaderSources.h"
 
 namespace engine::gl {
 
 bool UiPass::Create(const Api& gl, const FontAtlas& atlas) {
-    if (!program_.Build(gl, "ui", shaders::kUiVertex, shaders::kUiFragment)) return false;
-    uCanvas_ = program_.Uniform(gl, "uCanvas");
-    uAtlas_ = program_.Uniform(gl, "uAtlas");
-    uAtlasSize_ = program_.Uniform(gl, "uAtlasSize");
-    uDistScale_ = program_.Uniform(gl, "uAtlasDistScale");
+    if (!Use(gl, 0)) return false;  // the plain variant is always needed; fail early without it
 
     gl.GenVertexArrays(1, &vao_);
     gl.GenBuffers(1, &vbo_);
@@ -52,8 +49,24 @@ bool UiPass::Create(const Api& gl, const FontAtlas& atlas) {
     return gl.GetError() == GL_NO_ERROR;
 }
 
+UiPass::Variant* UiPass::Use(const Api& gl, int program) {
+    Variant& v = variants_[static_cast<size_t>(program)];
+    if (v.program.id()) return &v;
+    if (v.failed) return nullptr;
+    std::string defines = "#define FB_ICON " + std::to_string(program) + "\n";
+    if (!v.program.Build(gl, "ui", shaders::kUiVertex, shaders::kUiFragment, defines)) {
+        v.failed = true;  // logged once; its sprites are skipped
+        return nullptr;
+    }
+    v.canvas = v.program.Uniform(gl, "uCanvas");
+    v.atlas = v.program.Uniform(gl, "uAtlas");
+    v.atlasSize = v.program.Uniform(gl, "uAtlasSize");
+    v.distScale = v.program.Uniform(gl, "uAtlasDistScale");
+    return &v;
+}
+
 void UiPass::Destroy(const Api& gl) {
-    program_.Destroy(gl);
+    for (Variant& v : variants_) v.program.Destroy(gl);
     if (vao_) gl.DeleteVertexArrays(1, &vao_);
     if (vbo_) gl.DeleteBuffers(1, &vbo_);
     if (ibo_) gl.DeleteBuffers(1, &ibo_);
@@ -62,7 +75,7 @@ void UiPass::Destroy(const Api& gl) {
 }
 
 void UiPass::Forget() {
-    program_.Forget();
+    for (Variant& v : variants_) v = Variant{};
     vao_ = vbo_ = ibo_ = atlasTexture_ = 0;
 }
 
@@ -76,13 +89,8 @@ int UiPass::Draw(const Api& gl, const std::vector<UiCanvas>& canvases, const Fon
     gl.Enable(GL_BLEND);
     gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 
-    gl.UseProgram(program_.id());
     gl.ActiveTexture(GL_TEXTURE0);
     gl.BindTexture(GL_TEXTURE_2D, atlasTexture_);
-    gl.Uniform1i(uAtlas_, 0);
-    gl.Uniform2f(uAtlasSize_, static_cast<float>(std::max(atlas.width(), 1)),
-                 static_cast<float>(std::max(atlas.height(), 1)));
-    gl.Uniform1f(uDistScale_, FontAtlas::kDistScale);
 
     gl.BindVertexArray(vao_);
     gl.BindBuffer(GL_ARRAY_BUFFER, vbo_);
@@ -93,7 +101,14 @@ int UiPass::Draw(const Api& gl, const std::vector<UiCanvas>& canvases, const Fon
                   geometry_.indices().data(), GL_STREAM_DRAW);
     int calls = 0;
     for (const UiBatch& b : geometry_.batches()) {
-        gl.Uniform2f(uCanvas_, std::max(b.canvasSize.x, 1.0f), std::max(b.canvasSize.y, 1.0f));
+        Variant* v = Use(gl, b.program);
+        if (!v) continue;
+        gl.UseProgram(v->program.id());
+        gl.Uniform1i(v->atlas, 0);
+        gl.Uniform2f(v->atlasSize, static_cast<float>(std::max(atlas.width(), 1)),
+                     static_cast<float>(std::max(atlas.height(), 1)));
+        gl.Uniform1f(v->distScale, FontAtlas::kDistScale);
+        gl.Uniform2f(v->canvas, std::max(b.canvasSize.x, 1.0f), std::max(b.canvasSize.y, 1.0f));
         gl.DrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
                         reinterpret_cast<void*>(static_cast<size_t>(b.firstIndex) * sizeof(uint32_t)));
         ++calls;

@@ -2,6 +2,8 @@
 // Private to the GL backend: draws the UI canvases (vector sprites and distance-field text)
 // over the 3D view, one draw call per canvas.
 
+#include <array>
+
 #include "platform/render/FontAtlas.h"
 #include "platform/render/UiGeometry.h"
 #include "platform/render/gl/GlApi.h"
@@ -21,9 +23,16 @@ public:
     int lastQuads() const { return geometry_.quadCount(); }
 
 private:
-    Program program_;
+    struct Variant {
+        Program program;
+        GLint canvas = -1, atlas = -1, atlasSize = -1, distScale = -1;
+        bool failed = false;
+    };
+    // Variants are built the first time a frame needs them: most screens use a few icons.
+    Variant* Use(const Api& gl, int program);
+
+    std::array<Variant, kSpriteShapeCount> variants_;
     GLuint vao_ = 0, vbo_ = 0, ibo_ = 0, atlasTexture_ = 0;
-    GLint uCanvas_ = -1, uAtlas_ = -1, uAtlasSize_ = -1, uDistScale_ = -1;
     UiGeometry geometry_;
 };
 

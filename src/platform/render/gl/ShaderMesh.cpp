@@ -28,7 +28,7 @@ void main() {
     vec3 invScale2 = 1.0 / max(vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2])), vec3(1e-12));
     vNormal = m * (aNormal * invScale2);
     vWorldPos = world.xyz;
-    vColor = iColor;
+    vColor = vec4(pow(iColor.rgb, vec3(2.2)), iColor.a);  // linear, once per vertex
     vParams = iParams;
     gl_Position = uViewProj * world;
 }
@@ -37,7 +37,7 @@ void main() {
 const char* const kMeshFragment = R"(
 in vec3 vWorldPos;
 in vec3 vNormal;
-in vec4 vColor;
+in vec4 vColor;        // linear
 flat in vec4 vParams;  // smoothness, emission, rim, receives shadows
 
 uniform vec3 uLightDir;       // towards the light
@@ -47,51 +47,48 @@ uniform vec3 uAmbientGround;  // linear
 uniform vec3 uCameraPos;
 uniform mat4 uShadowMatrix;
 uniform highp sampler2DShadow uShadowMap;
-uniform vec4 uShadow;         // strength, texel size, softness in texels, enabled
+uniform vec4 uShadow;         // strength, texel size, softness in texels
 uniform vec2 uShadowRange;    // normal offset (world), fade-out distance
 uniform vec3 uFog;            // density, start, enabled
 uniform vec3 uFogColor;       // sRGB
 
 out vec4 fragColor;
 
+#if FB_SHADOWS
 float SampleShadow(vec3 p, vec3 n, float ndl) {
     // Pushing the lookup point along the normal, more at grazing light, keeps surfaces from
     // shadowing themselves without detaching contact shadows.
     vec4 s = uShadowMatrix * vec4(p + n * uShadowRange.x * (1.5 - ndl), 1.0);
     vec3 c = s.xyz / s.w;
     if (c.x <= 0.0 || c.x >= 1.0 || c.y <= 0.0 || c.y >= 1.0 || c.z >= 1.0) return 1.0;
-    float r = uShadow.z * uShadow.y;
+    float r = uShadow.z * uShadow.y * 0.5;
     float depth = c.z - 0.0004;
-    // Four filtered taps on the corners of the kernel; only where they disagree (the penumbra)
-    // are the five inner taps worth their cost. Each tap is already a 2x2 hardware comparison.
-    float corners = texture(uShadowMap, vec3(c.xy + vec2(-r, -r), depth)) +
-                    texture(uShadowMap, vec3(c.xy + vec2(r, -r), depth)) +
-                    texture(uShadowMap, vec3(c.xy + vec2(-r, r), depth)) +
-                    texture(uShadowMap, vec3(c.xy + vec2(r, r), depth));
-    if (corners == 0.0 || corners == 4.0) return corners * 0.25;
-    float inner = texture(uShadowMap, vec3(c.xy, depth)) +
-                  texture(uShadowMap, vec3(c.xy + vec2(-r, 0.0), depth)) +
-                  texture(uShadowMap, vec3(c.xy + vec2(r, 0.0), depth)) +
-                  texture(uShadowMap, vec3(c.xy + vec2(0.0, -r), depth)) +
-                  texture(uShadowMap, vec3(c.xy + vec2(0.0, r), depth));
-    return (corners + inner) / 9.0;
+    // Four filtered taps around the point, each already a 2x2 hardware comparison: a soft edge
+    // about two filter radii wide for sixteen depth reads.
+    return 0.25 * (textureLod(uShadowMap, vec3(c.xy + vec2(-r, -r), depth), 0.0) +
+                   textureLod(uShadowMap, vec3(c.xy + vec2(r, -r), depth), 0.0) +
+                   textureLod(uShadowMap, vec3(c.xy + vec2(-r, r), depth), 0.0) +
+                   textureLod(uShadowMap, vec3(c.xy + vec2(r, r), depth), 0.0));
 }
+#endif
 
 void main() {
     vec3 n = normalize(vNormal);
     vec3 toEye = uCameraPos - vWorldPos;
     float dist = length(toEye);
     vec3 v = toEye / max(dist, 1e-5);
-    vec3 base = pow(vColor.rgb, vec3(2.2));
+    vec3 base = vColor.rgb;
 
     float ndl = dot(n, uLightDir);
     float diffuse = clamp(ndl, 0.0, 1.0);
     float lit = 1.0;
-    if (uShadow.w > 0.5 && vParams.w > 0.5 && diffuse > 0.0) {
+#if FB_SHADOWS
+    if (vParams.w > 0.5 && diffuse > 0.0) {
         float s = SampleShadow(vWorldPos, n, diffuse);
         float fade = clamp((dist - uShadowRange.y * 0.85) / (uShadowRange.y * 0.15), 0.0, 1.0);
         lit = mix(s, 1.0, fade);
     }
+#endif
     float direct = diffuse * (1.0 - uShadow.x * (1.0 - lit));
 
     vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
@@ -99,7 +96,8 @@ void main() {
     vec3 h = normalize(uLightDir + v);
     float power = exp2(2.0 + smoothness * 8.0);
     float spec = pow(max(dot(n, h), 0.0), power) * smoothness * 0.6;
-    float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * vParams.z;
+    float facing = 1.0 - max(dot(n, v), 0.0);
+    float rim = facing * facing * facing * vParams.z;
 
     vec3 color = base * (ambient + uLightColor * direct) + uLightColor * spec * direct + uAmbientSky * rim * 0.5;
     // Soft shoulder instead of a hard clip: bright colours keep their hue under strong light.
@@ -129,9 +127,9 @@ void main() {
 }
 )";
 
+// Depth only: no colour output, so software GL can skip fragment shading altogether.
 const char* const kDepthFragment = R"(
-out vec4 fragColor;
-void main() { fragColor = vec4(1.0); }
+void main() {}
 )";
 
 }  // namespace engine::gl::shaders

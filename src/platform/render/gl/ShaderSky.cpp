@@ -23,20 +23,20 @@ uniform vec3 uSunColor;
 uniform vec3 uCloudColor;
 uniform vec3 uSunDir;          // towards the sun
 uniform vec4 uSky;             // sun disc cosine, sun glow, cloud cover, stars
-uniform float uMoon;
 uniform float uRotation;       // radians about the vertical axis
 
 out vec4 fragColor;
 
-float Hash12(vec2 p) {
-    vec3 p3 = fract(vec3(p.xyx) * 0.1031);
-    p3 += dot(p3, p3.yzx + 33.33);
-    return fract((p3.x + p3.y) * p3.z);
-}
-
 float Hash13(vec3 p3) {
     p3 = fract(p3 * 0.1031);
     p3 += dot(p3, p3.zyx + 31.32);
+    return fract((p3.x + p3.y) * p3.z);
+}
+
+#if FB_CLOUDS
+float Hash12(vec2 p) {
+    vec3 p3 = fract(vec3(p.xyx) * 0.1031);
+    p3 += dot(p3, p3.yzx + 33.33);
     return fract((p3.x + p3.y) * p3.z);
 }
 
@@ -58,6 +58,7 @@ float Fbm(vec2 p) {
     }
     return sum;
 }
+#endif
 
 void main() {
     vec4 far = uInvViewProjRot * vec4(vNdc, 1.0, 1.0);
@@ -74,7 +75,8 @@ void main() {
     color += uSunColor * uSky.y * pow(max(sunDot, 0.0), 6.0) * 0.45;
     if (d.y > -0.02) color = mix(color, uSunColor * 1.1, smoothstep(uSky.x - 0.0005, uSky.x, sunDot));
 
-    if (uSky.w > 0.0 && d.y > 0.0) {
+#if FB_NIGHT
+    if (d.y > 0.0) {
         vec3 grid = rd * 90.0;
         vec3 cell = floor(grid);
         float h = Hash13(cell);
@@ -82,14 +84,16 @@ void main() {
         color += vec3(star) * uSky.w * (0.5 + 0.5 * fract(h * 97.0)) * smoothstep(0.0, 0.25, d.y);
     }
 
-    if (uMoon > 0.5) {
+    {
         vec3 moonDir = normalize(vec3(-uSunDir.x, abs(uSunDir.y) + 0.35, -uSunDir.z));
         float m = dot(d, moonDir);
         color += vec3(0.20, 0.22, 0.32) * pow(max(m, 0.0), 48.0) * 0.6;
         color = mix(color, vec3(0.96, 0.95, 0.86), smoothstep(0.9986, 0.9989, m));
     }
+#endif
 
-    if (uSky.z > 0.0 && d.y > 0.0) {
+#if FB_CLOUDS
+    if (d.y > 0.0) {
         vec2 uv = rd.xz / (rd.y + 0.12) * 0.8;
         float n = Fbm(uv + vec2(3.1, 1.3));
         float threshold = 0.68 - 0.32 * uSky.z;
@@ -97,6 +101,7 @@ void main() {
         vec3 cloud = mix(uCloudColor * 0.8, uCloudColor, smoothstep(threshold, threshold + 0.4, n));
         color = mix(color, cloud, cover * 0.92);
     }
+#endif
     fragColor = vec4(color, 1.0);
 }
 )";

@@ -33,6 +33,8 @@ void main() {
 }
 )";
 
+// Compiled once per icon (FB_ICON = its shape code) and once for the plain shapes and text
+// (FB_ICON 0): the icon's branch is resolved by the compiler, so no pixel pays for the others.
 // Icons are drawn in a unit space where the sprite's shorter side spans -1..1. Each returns a
 // signed distance (negative inside) in that space; `shade` darkens engraved details.
 const char* const kUiFragment = R"(
@@ -94,7 +96,8 @@ float Speaker(vec2 p) {
     return min(box, cone - 0.03);
 }
 
-float Icon(int shape, vec2 p, out float shade) {
+float Icon(vec2 p, out float shade) {
+    const int shape = FB_ICON;
     shade = 1.0;
     if (shape == 4) {  // coin: rim, engraved inner ring and a raised bar
         float d = length(p) - 0.98;
@@ -159,30 +162,32 @@ float Icon(int shape, vec2 p, out float shade) {
 
 void main() {
     if (vPos.x < vClip.x || vPos.y < vClip.y || vPos.x > vClip.z || vPos.y > vClip.w) discard;
-    int shape = int(vShape.x + 0.5);
     float alpha;
     float shade = 1.0;
+    // Distances in canvas pixels; aa is canvas pixels per screen pixel.
+    float aa = max(length(fwidth(vLocal)) * 0.7071, 1e-4);
+#if FB_ICON == 0
+    int shape = int(vShape.x + 0.5);
     if (shape >= 99) {
         float s = texture(uAtlas, vUv).r;
         float dist = (s - 128.0 / 255.0) * 255.0 / uAtlasDistScale;  // baked pixels, + inside
         float texels = max(length(fwidth(vUv * uAtlasSize)) * 0.7071, 1e-4);
         alpha = clamp(dist / texels + 0.5, 0.0, 1.0);
     } else {
-        // Distances in canvas pixels; aa is canvas pixels per screen pixel.
-        float aa = max(length(fwidth(vLocal)) * 0.7071, 1e-4);
         float d;
         if (shape == 0) d = Box(vLocal, vHalf);
         else if (shape == 1) d = RoundBox(vLocal, vHalf, vShape.y);
-        else if (shape == 2 || shape == 3) {
+        else {
             float m = min(vHalf.x, vHalf.y);
             d = (length(vLocal / vHalf) - 1.0) * m;
             if (shape == 3) d = abs(d + vShape.z * 0.5) - vShape.z * 0.5;
-        } else {
-            float m = min(vHalf.x, vHalf.y);
-            d = Icon(shape, vLocal / m, shade) * m;
         }
         alpha = clamp(0.5 - d / aa, 0.0, 1.0);
     }
+#else
+    float m = min(vHalf.x, vHalf.y);
+    alpha = clamp(0.5 - Icon(vLocal / m, shade) * m / aa, 0.0, 1.0);
+#endif
     if (alpha <= 0.0) discard;
     fragColor = vec4(min(vColor.rgb * shade, vec3(1.0)), vColor.a * alpha);
 }
