@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <thread>
 
 #include "BenchScene.h"
 #include "platform/app/window/Window.h"
@@ -33,10 +34,10 @@ WindowOptions BenchWindow() {
     return o;
 }
 
+// Waits for the GL to finish the frame. Looked up each time: a new window may load GL anew.
 void Finish() {
     using FinishFn = void (*)();
-    static auto finish = reinterpret_cast<FinishFn>(SDL_GL_GetProcAddress("glFinish"));
-    if (finish) finish();
+    if (auto finish = reinterpret_cast<FinishFn>(SDL_GL_GetProcAddress("glFinish"))) finish();
 }
 
 void BM_Frame500LitMeshesAndUi(benchmark::State& state) {
@@ -98,19 +99,29 @@ void BM_UiBatch(benchmark::State& state) {
 BENCHMARK(BM_UiBatch)->Unit(benchmark::kMicrosecond);
 
 // From nothing to the first frame on screen: SDL and the window, the context, fonts, the glyph
-// atlas, shaders and meshes, one frame of the benchmark scene, and the swap. Fonts are loaded
-// afresh each time, as in a new process.
+// atlas, shaders and meshes, one frame of the benchmark scene, and the swap. Fonts and atlas are
+// made afresh each time, as in a new process; as in the windowed runner, the atlas is baked on
+// a worker while the window opens (argument 1), or before it (argument 0).
 void BM_StartupToFirstFrame(benchmark::State& state) {
+    const bool overlap = state.range(0) != 0;
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
+        auto fonts = std::make_shared<FontSet>();
+        auto atlas = std::make_shared<FontAtlas>();
+        auto bake = [&] {
+            fonts->Load();
+            atlas->Bake(*fonts);
+        };
+        std::thread baker;
+        if (overlap) baker = std::thread(bake);
+        else bake();
         auto window = Window::Open(BenchWindow());
+        if (baker.joinable()) baker.join();
         if (!window) {
             state.SkipWithError("no GL context");
             return;
         }
-        FontSet fonts;
-        fonts.Load();
-        auto backend = CreateGlRenderBackend(&fonts);
+        auto backend = CreateGlRenderBackend(fonts.get(), {}, nullptr, atlas);
         backend->CreateResources();
         RenderFrame frame = bench::MakeBenchFrame(window->drawableWidth(), window->drawableHeight());
         backend->Render(frame, window->drawableWidth(), window->drawableHeight());
@@ -121,7 +132,7 @@ void BM_StartupToFirstFrame(benchmark::State& state) {
         window.reset();
     }
 }
-BENCHMARK(BM_StartupToFirstFrame)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartupToFirstFrame)->Arg(0)->Arg(1)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace engine

@@ -14,6 +14,8 @@
 
 namespace engine {
 
+class FontAtlas;
+
 struct GlRenderOptions {
     int shadowMapSize = 1024;  // texels per side
 };
@@ -21,9 +23,12 @@ struct GlRenderOptions {
 // Returns a function pointer for a GL entry point name ("glClear"), or null.
 using GlProcLoader = void* (*)(const char* name);
 
-// fonts may be null (no text is drawn) and must outlive the backend. A null loader uses
+// fonts may be null (no text is drawn) and must outlive the backend; for DefaultFonts() the
+// process's shared atlas is used instead of baking another. A null loader uses
 // SDL_GL_GetProcAddress.
+// `atlas`, when given, is a baked atlas of `fonts` to share instead.
 std::unique_ptr<RenderBackend> CreateGlRenderBackend(const FontSet* fonts, GlRenderOptions options = {},
-                                                     GlProcLoader loader = nullptr);
+                                                     GlProcLoader loader = nullptr,
+                                                     std::shared_ptr<const FontAtlas> atlas = nullptr);
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/render/FontAtlas.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
@@ -26,6 +27,17 @@ std::shared_ptr<const FontSet> DefaultFonts() {
         fonts = std::move(set);
     });
     return fonts;
+}
+
+std::shared_ptr<const FontAtlas> DefaultAtlas() {
+    static std::once_flag once;
+    static std::shared_ptr<const FontAtlas> atlas;
+    std::call_once(once, [] {
+        auto baked = std::make_shared<FontAtlas>();
+        baked->Bake(*DefaultFonts());
+        atlas = std::move(baked);
+    });
+    return atlas;
 }
 
 RenderSubsystem::RenderSubsystem(World&)

@@ -19,6 +19,7 @@
 namespace engine {
 
 class Camera;
+class FontAtlas;
 class Light;
 class MeshRenderer;
 class ParticleSystem;
@@ -94,5 +95,8 @@ private:
 // The process's DejaVu faces, loaded on first use; an empty set (logged) when the fonts are
 // missing, so text measures as nothing rather than failing.
 std::shared_ptr<const FontSet> DefaultFonts();
+// The glyph atlas of DefaultFonts(), baked once per process on first use. Thread-safe: the
+// windowed runner starts it on a worker while the window opens.
+std::shared_ptr<const FontAtlas> DefaultAtlas();
 
 }  // namespace engine

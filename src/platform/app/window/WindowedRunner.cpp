@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <thread>
 
 #include "platform/app/Automation.h"
 #include "platform/app/Runner.h"
@@ -65,11 +66,14 @@ int RunWindowed(const Options& o) {
         return 2;
     }
 
+    // The glyph atlas takes a while to bake; let it do so while SDL and the context start.
+    std::thread atlasBaker([] { DefaultAtlas(); });
     WindowOptions wo;
     wo.width = o.windowWidth;
     wo.height = o.windowHeight;
     wo.fullscreen = o.fullscreen;
     std::unique_ptr<Window> window = Window::Open(wo);
+    atlasBaker.join();
     if (!window) {
         LogError("window", "cannot open the game window (run with --headless to play without one)");
         if (out != stdout) std::fclose(out);

@@ -9,6 +9,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/render/FontAtlas.h"
+#include "platform/render/RenderSubsystem.h"
 #include "platform/render/ShadowFit.h"
 #include "platform/render/SkyPalette.h"
 #include "platform/render/gl/GlApi.h"
@@ -50,8 +51,9 @@ struct Group {
 
 class GlRenderBackend final : public RenderBackend {
 public:
-    GlRenderBackend(const FontSet* fonts, GlRenderOptions options, GlProcLoader loader)
-        : fonts_(fonts), options_(options), loader_(loader ? loader : &SdlLoader) {
+    GlRenderBackend(const FontSet* fonts, GlRenderOptions options, GlProcLoader loader,
+                    std::shared_ptr<const FontAtlas> atlas)
+        : fonts_(fonts), options_(options), loader_(loader ? loader : &SdlLoader), atlas_(std::move(atlas)) {
         options_.shadowMapSize = std::clamp(options_.shadowMapSize, 64, 8192);
     }
     ~GlRenderBackend() override { ReleaseResources(ready_); }
@@ -63,14 +65,24 @@ public:
     bool CreateResources() override {
         if (ready_) ReleaseResources(true);
         if (!gl_.Load(loader_)) return false;
-        if (fonts_ && fonts_->loaded() && !atlas_.baked()) atlas_.Bake(*fonts_);
+        if (!atlas_ && fonts_ && fonts_->loaded()) {
+            if (fonts_ == DefaultFonts().get()) {
+                atlas_ = DefaultAtlas();
+            } else {
+                auto own = std::make_shared<FontAtlas>();
+                own->Bake(*fonts_);
+                atlas_ = std::move(own);
+            }
+        }
+        static const FontAtlas kNoAtlas;
+        const FontAtlas& atlas = atlas_ ? *atlas_ : kNoAtlas;
         bool ok = meshPrograms_[0].Build(gl_, "mesh", shaders::kMeshVertex, shaders::kMeshFragment,
                                          "#define FB_SHADOWS 0\n") &&
                   meshPrograms_[1].Build(gl_, "mesh", shaders::kMeshVertex, shaders::kMeshFragment,
                                          "#define FB_SHADOWS 1\n") &&
                   depthProgram_.Build(gl_, "shadow", shaders::kDepthVertex, shaders::kDepthFragment) &&
                   particleProgram_.Build(gl_, "particle", shaders::kParticleVertex, shaders::kParticleFragment) &&
-                  meshes_.Create(gl_) && shadowMap_.Create(gl_, options_.shadowMapSize) && ui_.Create(gl_, atlas_) &&
+                  meshes_.Create(gl_) && shadowMap_.Create(gl_, options_.shadowMapSize) && ui_.Create(gl_, atlas) &&
                   CreateParticleBuffers();
         if (!ok) {
             LogError("render", "cannot build the OpenGL resources; nothing will be drawn");
@@ -157,7 +169,8 @@ public:
             DrawTransparent();
             DrawParticles(frame);
         }
-        stats_.drawCalls += ui_.Draw(gl_, frame.canvases, fonts_, atlas_);
+        static const FontAtlas kNoAtlas;
+        stats_.drawCalls += ui_.Draw(gl_, frame.canvases, fonts_, atlas_ ? *atlas_ : kNoAtlas);
         stats_.uiQuads = ui_.lastQuads();
         gl_.BindVertexArray(0);
         gl_.UseProgram(0);
@@ -424,12 +437,12 @@ private:
     const FontSet* fonts_;
     GlRenderOptions options_;
     GlProcLoader loader_;
+    std::shared_ptr<const FontAtlas> atlas_;  // kept across context losses
     Api gl_;
     bool ready_ = false;
     int width_ = 1, height_ = 1;
     RenderStats stats_;
 
-    FontAtlas atlas_;
     std::array<Program, 2> meshPrograms_;  // without and with shadow sampling
     std::array<Program, 4> skyPrograms_;   // by clouds (1) and night (2)
     std::array<bool, 4> skyFailed_{};
@@ -454,8 +467,9 @@ private:
 
 }  // namespace
 
-std::unique_ptr<RenderBackend> CreateGlRenderBackend(const FontSet* fonts, GlRenderOptions options, GlProcLoader loader) {
-    return std::make_unique<GlRenderBackend>(fonts, options, loader);
+std::unique_ptr<RenderBackend> CreateGlRenderBackend(const FontSet* fonts, GlRenderOptions options, GlProcLoader loader,
+                                                     std::shared_ptr<const FontAtlas> atlas) {
+    return std::make_unique<GlRenderBackend>(fonts, options, loader, std::move(atlas));
 }
 
 }  // namespace engine
