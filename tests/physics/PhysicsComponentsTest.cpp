@@ -298,6 +298,29 @@ TEST_F(Scene, KinematicBodiesAndChildCollidersFollowTheirTransforms) {
     EXPECT_FALSE(Physics::CheckSphere(world, {0, 2, 0}, 0.05f));
 }
 
+TEST_F(Scene, ReparentedColliderJoinsItsNewRigidBodyAndTriggersFromIt) {
+    GameObject* wall = world.CreateGameObject("Wall");
+    wall->transform().SetPosition({4, 0, 0});
+    wall->AddComponent<BoxCollider>();
+    wall->AddComponent<ContactLog>();
+    GameObject* carrier = world.CreateGameObject("Carrier");
+    auto* rb = carrier->AddComponent<Rigidbody>();
+    rb->SetIsKinematic(true);
+    GameObject* sensor = world.CreateGameObject("Sensor");
+    auto* sphere = sensor->AddComponent<SphereCollider>();
+    sphere->SetIsTrigger(true);
+    EXPECT_EQ(sphere->attachedRigidbody(), nullptr);
+    sensor->transform().SetParent(&carrier->transform());
+    frames(1);
+    EXPECT_EQ(sphere->attachedRigidbody(), rb);
+    // Carried into the wall, the sensor reports it: a static wall meets a moving trigger.
+    for (int i = 1; i <= 40; ++i) {
+        rb->MovePosition({0.1f * i, 0, 0});
+        frames(1);
+    }
+    EXPECT_EQ(log, std::vector<std::string>{"Wall trigger Sensor"});
+}
+
 TEST_F(Scene, FacadeQueriesAndRaycast) {
     ground();
     GameObject* a = unit("A", {2, 0, 0}, "Enemy");

@@ -41,6 +41,13 @@ TEST(PhysicsQuery, OverlapBoxAtItsExactBorders) {
         {"capsule 1 mm off a face", ShapeDesc::Capsule(0.4f, 1.8f), {-1.401f, 0, 0}, kNoTurn, false},
         {"capsule end on the bottom", ShapeDesc::Capsule(0.4f, 1.8f), {0, -1.9f, 0}, kNoTurn, true},
         {"capsule end 1 mm below", ShapeDesc::Capsule(0.4f, 1.8f), {0, -1.901f, 0}, kNoTurn, false},
+        {"capsule along Z on a side face", ShapeDesc::Capsule(0.2f, 3, {}, 2), {1.2f, 0, 0}, kNoTurn, true},
+        {"capsule along Z 1 mm off", ShapeDesc::Capsule(0.2f, 3, {}, 2), {1.201f, 0, 0}, kNoTurn, false},
+        {"capsule along X across the top", ShapeDesc::Capsule(0.2f, 5, {}, 0), {0, 1.2f, 0}, kNoTurn, true},
+        {"tilted capsule end on a corner edge", ShapeDesc::Capsule(0.25f, 2.5f), Vector3{1, 1, 0} + Vector3{1, 1, 0}.normalized() * 1.25f,
+         Quaternion::Euler(0, 0, -45), true},
+        {"tilted capsule end 1 mm off", ShapeDesc::Capsule(0.25f, 2.5f), Vector3{1, 1, 0} + Vector3{1, 1, 0}.normalized() * 1.251f,
+         Quaternion::Euler(0, 0, -45), false},
         {"turned box corner touching", ShapeDesc::Box({0.5f, 0.5f, 0.5f}), {1 + 0.5f * std::sqrt(2.0f), 0, 0},
          Quaternion::Euler(0, 45, 0), true},
         {"turned box corner 1 mm off", ShapeDesc::Box({0.5f, 0.5f, 0.5f}), {1.001f + 0.5f * std::sqrt(2.0f), 0, 0},
@@ -74,6 +81,31 @@ TEST(PhysicsQuery, OverlapSphereAndCapsuleAtTheirBorders) {
     std::vector<BodyId> found;
     w.OverlapCapsule({0, 0, 0}, {1.5f, 0, 0}, 0.5f, all, found);
     EXPECT_EQ(found, std::vector<BodyId>{wall});
+}
+
+TEST(PhysicsQuery, OverlapCapsuleAgainstRoundShapes) {
+    struct Case {
+        const char* what;
+        ShapeDesc shape;
+        Vector3 position;
+        bool overlaps;
+    };
+    // The query: a capsule of radius 0.5 from (0, -1, 0) to (0, 1, 0).
+    const Case cases[] = {
+        {"parallel capsule touching", ShapeDesc::Capsule(0.5f, 3), {1, 0, 0}, true},
+        {"parallel capsule 1 mm off", ShapeDesc::Capsule(0.5f, 3), {1.001f, 0, 0}, false},
+        {"crossing capsule touching", ShapeDesc::Capsule(0.5f, 4, {}, 0), {0, 0, 1}, true},
+        {"crossing capsule 1 mm off", ShapeDesc::Capsule(0.5f, 4, {}, 0), {0, 0, 1.001f}, false},
+        {"sphere on the top cap", ShapeDesc::Sphere(0.5f), {0, 2, 0}, true},
+        {"sphere 1 mm above the cap", ShapeDesc::Sphere(0.5f), {0, 2.001f, 0}, false},
+        {"end to end", ShapeDesc::Capsule(0.5f, 3), {0, -3, 0}, true},
+        {"end to end 1 mm apart", ShapeDesc::Capsule(0.5f, 3), {0, -3.001f, 0}, false},
+    };
+    for (const Case& c : cases) {
+        PhysicsWorld w;
+        w.CreateBody(Static(c.shape, c.position));
+        EXPECT_EQ(w.CheckCapsule({0, -1, 0}, {0, 1, 0}, 0.5f, LayerMask::Everything()), c.overlaps) << c.what;
+    }
 }
 
 TEST(PhysicsQuery, MasksTriggersAndCreationOrder) {
@@ -122,6 +154,7 @@ TEST(PhysicsQuery, RaycastDistancesPointsAndNormals) {
     BodyId ground = AddGround(w);
     BodyId ball = w.CreateBody(Static(ShapeDesc::Sphere(1), {0, 0.5f, 10}));
     BodyId pillar = w.CreateBody(Static(ShapeDesc::Capsule(0.5f, 4), {-6, 2, 0}));
+    BodyId log = w.CreateBody(Static(ShapeDesc::Capsule(0.5f, 3, {}, 0), {-20, 0.5f, -3}));
     struct Case {
         Vector3 origin, direction;
         float maxDistance;
@@ -135,6 +168,9 @@ TEST(PhysicsQuery, RaycastDistancesPointsAndNormals) {
         {{0, 0.5f, 0}, {0, 0, 1}, 100, ball, 9.0f, {0, 0, -1}},
         {{0, 2, 0}, {-1, 0, 0}, 100, pillar, 5.5f, {1, 0, 0}},
         {{0, 0.6f, 0}, {0, 0, 1}, 8.9f, BodyId{}, 0, {}},                // too short to reach the ball
+        {{-6, 6, 0}, {0, -1, 0}, 100, pillar, 2.0f, {0, 1, 0}},          // onto the top cap
+        {{-20, 5, -3}, {0, -1, 0}, 100, log, 4.0f, {0, 1, 0}},           // onto a lying capsule's side
+        {{-25, 0.5f, -3}, {1, 0, 0}, 100, log, 3.5f, {-1, 0, 0}},        // onto its end cap
         {{0, 5, 0}, {0, 1, 0}, 100, BodyId{}, 0, {}},                   // pointing away
         {{0, 5, 0}, {0, 0, 0}, 100, BodyId{}, 0, {}},                   // no direction
     };

@@ -79,6 +79,20 @@ TEST(CapsuleOnBox, RestsOnTopWhateverTheOrderAxisOrDepth) {
     }
 }
 
+TEST(CapsuleOnBox, AFreeCapsuleLyingOnAFaceStaysPut) {
+    PhysicsWorld w;
+    AddGround(w);
+    // Rotation free, lying along X, dropped one end first: it tips flat and settles on the line
+    // along its side.
+    BodyDesc d = Dynamic(ShapeDesc::Capsule(0.3f, 2.0f, {}, 0), {0, 0.6f, 0});
+    d.rotation = Quaternion::Euler(0, 0, 8);
+    BodyId capsule = w.CreateBody(d);
+    for (int i = 0; i < 300; ++i) w.Step(kDt);
+    EXPECT_NEAR(w.position(capsule).y, 0.3f, 0.01f);
+    EXPECT_LT(Quaternion::Angle(w.rotation(capsule), Quaternion::identity()), 1.0f);
+    EXPECT_NEAR(w.angularVelocity(capsule).magnitude(), 0.0f, 0.01f);
+}
+
 TEST(CapsuleOnBox, WalkingIntoATurnedWallStopsAtItsSurface) {
     PhysicsWorld w;
     AddGround(w);

@@ -11,6 +11,9 @@
 
 namespace engine::bullet {
 
+// Ends of the axis this much farther from the box than its closest point count as lying on it.
+constexpr float kLineContact = 1e-3f;
+
 // The dispatcher's pool hands out blocks sized for its own algorithms.
 static_assert(sizeof(CapsuleBoxAlgorithm) <= sizeof(btSphereBoxCollisionAlgorithm));
 
@@ -54,13 +57,27 @@ void CapsuleBoxAlgorithm::processCollision(const btCollisionObjectWrapper* body0
     const float dist2 = SegmentBoxClosest(FromBt(bottom), FromBt(top - bottom), FromBt(he), t);
 
     if (dist2 > 1e-10f) {
-        const btVector3 onAxis = bottom + (top - bottom) * t;
-        const btVector3 onBox(btClamped(onAxis.x(), -he.x(), he.x()), btClamped(onAxis.y(), -he.y(), he.y()),
-                              btClamped(onAxis.z(), -he.z(), he.z()));
-        const float dist = std::sqrt(dist2);
-        const btVector3 normal = boxXf.getBasis() * ((onAxis - onBox) / dist);
         // Too far apart is filtered by the result against the manifold's breaking distance.
-        result->addContactPoint(normal, boxXf(onBox), dist - capsule->getRadius());
+        auto contactAt = [&](float at) {
+            const btVector3 onAxis = bottom + (top - bottom) * at;
+            const btVector3 onBox(btClamped(onAxis.x(), -he.x(), he.x()), btClamped(onAxis.y(), -he.y(), he.y()),
+                                  btClamped(onAxis.z(), -he.z(), he.z()));
+            const float dist = (onAxis - onBox).length();
+            if (dist <= 0.0f) return;
+            const btVector3 normal = boxXf.getBasis() * ((onAxis - onBox) / dist);
+            result->addContactPoint(normal, boxXf(onBox), dist - capsule->getRadius());
+        };
+        contactAt(t);
+        // A capsule lying flat on a face touches it along a line: its two ends as well, or it
+        // would balance on one point.
+        const float dist = std::sqrt(dist2);
+        for (float end : {0.0f, 1.0f}) {
+            if (end == t) continue;
+            const btVector3 p = bottom + (top - bottom) * end;
+            const btVector3 q(btClamped(p.x(), -he.x(), he.x()), btClamped(p.y(), -he.y(), he.y()),
+                              btClamped(p.z(), -he.z(), he.z()));
+            if ((p - q).length() - dist < kLineContact) contactAt(end);
+        }
     } else {
         // The axis reaches into the box: Bullet's penetration solver finds the way out.
         btVoronoiSimplexSolver simplex;
