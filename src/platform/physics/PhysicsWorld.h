@@ -104,8 +104,10 @@ public:
     const std::vector<ContactPair>& endedContacts() const;
 
     // ---- queries ----
-    // Every body on a layer in `mask` whose shape overlaps or touches the query shape, triggers
-    // included, each once, in creation order. `out` is cleared first.
+    // Every body on a layer in `mask` whose shape overlaps or touches the query shape (within
+    // 0.1 mm; decided exactly on the shapes, edges and corners included), triggers included,
+    // each once, in creation order. Only the mask filters: the collision matrix does not.
+    // `out` is cleared first.
     void OverlapBox(Vector3 center, Vector3 halfExtents, Quaternion rotation, LayerMask mask,
                     std::vector<BodyId>& out) const;
     void OverlapSphere(Vector3 center, float radius, LayerMask mask, std::vector<BodyId>& out) const;
