@@ -1,0 +1,261 @@
+#include "player/PlayerMovement.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "frame/GlobalAudioPlayer.h"
+#include "input/InputManager.h"
+#include "platform/core/Log.h"
+#include "platform/physics/Physics.h"
+
+namespace game {
+
+FB_REGISTER_COMPONENT(PlayerMovement)
+
+namespace {
+// The ground test reaches this far below the feet; the wall test starts this far above them.
+constexpr float kGroundReach = 0.1f;
+// Air movement counts as falling below this vertical speed.
+constexpr float kFallingSpeed = 0.1f;
+
+// Turns `current` towards `target` by at most `maxRadians`, keeping the length of `current`.
+// Opposite directions turn about world up, so a body reversing its facing stays upright.
+engine::Vector3 rotateTowards(engine::Vector3 current, engine::Vector3 target, float maxRadians) {
+    using engine::Vector3;
+    const float length = current.magnitude();
+    if (length < 1e-6f || target.magnitude() < 1e-6f) return current;
+    const Vector3 from = current / length;
+    const Vector3 to = target.normalized();
+    const float angle = std::acos(engine::Mathf::Clamp(Vector3::Dot(from, to), -1.0f, 1.0f));
+    if (angle <= maxRadians) return to * length;
+    Vector3 axis = Vector3::Cross(from, to);
+    if (axis.sqrMagnitude() < 1e-12f) {
+        axis = Vector3::ProjectOnPlane(Vector3::up(), from);
+        if (axis.sqrMagnitude() < 1e-12f) axis = Vector3::ProjectOnPlane(Vector3::right(), from);
+    }
+    const engine::Quaternion turn = engine::Quaternion::AngleAxis(maxRadians * engine::Mathf::Rad2Deg, axis.normalized());
+    return (turn * from) * length;
+}
+}  // namespace
+
+void PlayerMovement::describe(engine::TypeBuilder<PlayerMovement>& t) {
+    t.field("animator", &PlayerMovement::animator)
+        .field("rb", &PlayerMovement::rb)
+        .field("playerState", &PlayerMovement::playerState)
+        .field("capsule", &PlayerMovement::capsule)
+        .field("walkSpeed", &PlayerMovement::walkSpeed)
+        .field("runSpeed", &PlayerMovement::runSpeed)
+        .field("ZSpeed", &PlayerMovement::ZSpeed)
+        .field("JumpForce", &PlayerMovement::JumpForce)
+        .field("AllowDepthJumping", &PlayerMovement::AllowDepthJumping)
+        .field("AirAcceleration", &PlayerMovement::AirAcceleration)
+        .field("AirMaxSpeed", &PlayerMovement::AirMaxSpeed)
+        .field("rotationSpeed", &PlayerMovement::rotationSpeed)
+        .field("jumpRotationSpeed", &PlayerMovement::jumpRotationSpeed)
+        .field("lookAheadDistance", &PlayerMovement::lookAheadDistance)
+        .field("landRecoveryTime", &PlayerMovement::landRecoveryTime)
+        .field("landTime", &PlayerMovement::landTime)
+        .field("CollisionLayer", &PlayerMovement::CollisionLayer)
+        .field("jumpUpVoice", &PlayerMovement::jumpUpVoice)
+        .field("jumpLandVoice", &PlayerMovement::jumpLandVoice)
+        .field("currentDirection", &PlayerMovement::currentDirection)
+        .field("inputDirection", &PlayerMovement::inputDirection)
+        .field("jumpInProgress", &PlayerMovement::jumpInProgress)
+        .op("CancelJump", &PlayerMovement::CancelJump)
+        .op("TurnToCurrentDirection", &PlayerMovement::TurnToCurrentDirection)
+        .op("updateDirection", &PlayerMovement::updateDirection)
+        .op("Death", &PlayerMovement::Death);
+}
+
+// ---- lifecycle ----
+
+void PlayerMovement::OnEnable() {
+    directionToken_ = InputManager::onDirectionInputEvent.Subscribe(this, &PlayerMovement::OnDirectionInputEvent);
+    actionToken_ = InputManager::onInputEvent.Subscribe(this, &PlayerMovement::OnInputEvent);
+}
+
+void PlayerMovement::OnDisable() {
+    InputManager::onDirectionInputEvent.Unsubscribe(directionToken_);
+    InputManager::onInputEvent.Unsubscribe(actionToken_);
+}
+
+void PlayerMovement::Start() {
+    if (!animator) animator = GetComponentInChildren<UnitAnimator>();
+    if (!rb) rb = GetComponent<engine::Rigidbody>();
+    if (!playerState) playerState = GetComponent<UnitState>();
+    if (!capsule) capsule = GetComponent<engine::CapsuleCollider>();
+    const std::string& n = gameObject().name;
+    if (!animator) engine::Log("No animator found inside " + n);
+    if (!rb) engine::Log("No Rigidbody component found on " + n);
+    if (!playerState) engine::Log("No UnitState component found on " + n);
+    if (!capsule) engine::Log("No Capsule Collider found on " + n);
+}
+
+void PlayerMovement::FixedUpdate() {
+    if (!playerState || !inMovementState() || isDead) return;
+    const UNITSTATE s = state();
+    if (s == UNITSTATE::DEFEND) {
+        TurnToCurrentDirection();
+        return;
+    }
+    if (JumpNextFixedUpdate) {
+        Jump();
+        return;
+    }
+    if (jumpInProgress && IsGrounded()) {
+        HasLanded();
+        return;
+    }
+    if (s == UNITSTATE::LAND && time().time - landTime > landRecoveryTime) setState(UNITSTATE::IDLE);
+
+    const bool grounded = IsGrounded();
+    if (animator) animator->SetAnimatorBool("isGrounded", grounded);
+    if (grounded) {
+        if (animator) animator->SetAnimatorBool("Falling", false);
+        MoveGrounded();
+    } else {
+        MoveAirborne();
+    }
+    TurnToCurrentDirection();
+}
+
+void PlayerMovement::Death() {
+    isDead = true;
+    setVelocity(engine::Vector3::zero());
+}
+
+// ---- facing ----
+
+void PlayerMovement::SetDirection(DIRECTION dir) {
+    currentDirection = dir;
+    if (animator) animator->SetDirection(dir);
+}
+
+void PlayerMovement::TurnToCurrentDirection() {
+    if (currentDirection != DIRECTION::Left && currentDirection != DIRECTION::Right) return;
+    const float rate = jumpInProgress ? jumpRotationSpeed : rotationSpeed;
+    const engine::Vector3 target = engine::Vector3::forward() * static_cast<float>(-FacingValue(currentDirection));
+    const engine::Vector3 forward =
+        rotateTowards(transform().forward(), target, rate * time().fixedDeltaTime);
+    transform().SetRotation(engine::Quaternion::LookRotation(forward, engine::Vector3::up()));
+}
+
+// ---- input ----
+
+bool PlayerMovement::inMovementState() const {
+    return std::find(MovementStates.begin(), MovementStates.end(), state()) != MovementStates.end();
+}
+
+void PlayerMovement::OnDirectionInputEvent(engine::Vector2 dir, bool doubleTapActive) {
+    if (!playerState || !inMovementState() || isDead) return;
+    if (inputDirection.x != 0) SetDirection(inputDirection.x > 0 ? DIRECTION::Right : DIRECTION::Left);
+    inputDirection = dir;
+    if (doubleTapActive && IsGrounded() && dir.x != 0) setState(UNITSTATE::RUN);
+}
+
+void PlayerMovement::OnInputEvent(const std::string& action, BUTTONSTATE buttonState) {
+    if (!playerState || !inMovementState() || isDead) return;
+    if (buttonState == BUTTONSTATE::PRESS && action == "Jump" && IsGrounded() && state() != UNITSTATE::JUMPING)
+        JumpNextFixedUpdate = true;
+    if (action == "Run") setState(UNITSTATE::RUN);
+}
+
+// ---- jumping ----
+
+void PlayerMovement::Jump() {
+    setState(UNITSTATE::JUMPING);
+    JumpNextFixedUpdate = false;
+    jumpInProgress = true;
+    // Take-off drops the horizontal speed: the air control builds it up again.
+    setVelocity({0, JumpForce, 0});
+    if (animator) {
+        animator->SetAnimatorBool("JumpInProgress", true);
+        animator->SetAnimatorBool("Run", false);
+        animator->SetAnimatorTrigger("JumpUp");
+        animator->ShowDustEffectJump();
+    }
+    if (!jumpUpVoice.empty()) GlobalAudioPlayer::PlaySFXAtPosition(jumpUpVoice, transform().position());
+}
+
+void PlayerMovement::HasLanded() {
+    jumpInProgress = false;
+    setState(UNITSTATE::LAND);
+    setVelocity(engine::Vector3::zero());
+    landTime = time().time;
+    if (animator) {
+        animator->SetAnimatorFloat("MovementSpeed", 0);
+        animator->SetAnimatorBool("JumpInProgress", false);
+        animator->SetAnimatorBool("JumpKickActive", false);
+        animator->SetAnimatorBool("Falling", false);
+        animator->ShowDustEffectLand();
+    }
+    GlobalAudioPlayer::PlaySFX("FootStep");
+    if (!jumpLandVoice.empty()) GlobalAudioPlayer::PlaySFXAtPosition(jumpLandVoice, transform().position());
+}
+
+// ---- moving ----
+
+void PlayerMovement::MoveGrounded() {
+    if (state() == UNITSTATE::LAND) return;
+    const engine::Vector3 v = velocity();
+    const float fallStep = engine::Physics::gravity(world()).y * time().fixedDeltaTime;
+    if (inputDirection != engine::Vector2::zero() && !WallInFront()) {
+        const float speed = state() == UNITSTATE::RUN ? runSpeed : walkSpeed;
+        const engine::Vector3 moved{-inputDirection.x * speed, v.y + fallStep, -inputDirection.y * ZSpeed};
+        setVelocity(moved);
+        if (animator) animator->SetAnimatorFloat("MovementSpeed", moved.magnitude());
+    } else {
+        // A wall ahead stops the depth motion too.
+        setVelocity({0, v.y + fallStep, 0});
+        if (animator) animator->SetAnimatorFloat("MovementSpeed", 0);
+        setState(UNITSTATE::IDLE);
+    }
+    if (animator) animator->SetAnimatorBool("Run", state() == UNITSTATE::RUN);
+}
+
+void PlayerMovement::MoveAirborne() {
+    const engine::Vector3 v = velocity();
+    if (v.y < kFallingSpeed && animator) animator->SetAnimatorBool("Falling", true);
+    if (WallInFront()) return;
+    // Only a clear sideways push steers in the air: |x| <= 0.5 rounds to no control.
+    const float steer = engine::Mathf::Clamp(engine::Mathf::Round(-inputDirection.x), -1.0f, 1.0f);
+    const float dt = time().fixedDeltaTime;
+    const float x =
+        engine::Mathf::Clamp(v.x + steer * AirMaxSpeed * AirAcceleration * dt, -AirMaxSpeed, AirMaxSpeed);
+    const float y = v.y - (v.y > 0 ? 0.0f : jumpDownwardsForce);
+    const float z = AllowDepthJumping ? -inputDirection.y * ZSpeed : 0.0f;
+    setVelocity({x, y, z});
+}
+
+// ---- queries ----
+
+float PlayerMovement::capsuleRadius() const { return capsule ? capsule->radius() : 0.0f; }
+
+bool PlayerMovement::IsGrounded() const {
+    if (!capsule) return false;
+    const engine::Vector3 p = transform().position();
+    const float r = capsuleRadius();
+    // The centre offset is added unrotated: the root only ever turns about world up.
+    const engine::Vector3 top = p + capsule->center();
+    const engine::Vector3 bottom = p + engine::Vector3::up() * (r - kGroundReach);
+    return !engine::Physics::OverlapCapsule(world(), top, bottom, r, CollisionLayer).empty();
+}
+
+bool PlayerMovement::WallInFront() const {
+    if (!capsule) return false;
+    const float r = capsuleRadius();
+    const engine::Vector3 ahead{inputDirection.x, 0, inputDirection.y};
+    const engine::Vector3 centre =
+        transform().position() + engine::Vector3::up() * (r + kGroundReach) - ahead * lookAheadDistance;
+    for (engine::Collider* c : engine::Physics::OverlapSphere(world(), centre, r, CollisionLayer))
+        if (CollisionLayer.Contains(c->gameObject().layer)) return true;
+    return false;
+}
+
+engine::Vector3 PlayerMovement::velocity() const { return rb ? rb->velocity() : engine::Vector3::zero(); }
+
+void PlayerMovement::setVelocity(engine::Vector3 v) {
+    if (rb) rb->SetVelocity(v);
+}
+
+}  // namespace game

@@ -1,0 +1,117 @@
+#pragma once
+// A fighting unit built in code for the player tests: a root on the "Player" layer with a
+// Rigidbody, a CapsuleCollider (radius 0.4, height 1.8, origin at the feet), UnitState and
+// PlayerMovement, and a "Model" child with the UnitAnimator; a wide ground box on the
+// "Environment" layer whose top is y = 0. Input is raised through the input manager's
+// class-wide events, as the touch controls do.
+
+#include <vector>
+
+#include "../frame/GameFixture.h"
+#include "input/InputManager.h"
+#include "items/HealthSystem.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/Rigidbody.h"
+#include "player/PlayerMovement.h"
+#include "player/UnitAnimator.h"
+#include "player/UnitState.h"
+
+namespace game::testing {
+
+// Records, every fixed step, the body's velocity as the components before it left it (it runs
+// after them in the fixed step, before the physics step).
+class VelocityProbe : public engine::Component {
+    FB_COMPONENT(VelocityProbe, engine::Component)
+public:
+    std::vector<engine::Vector3> seen;
+    void FixedUpdate() override {
+        if (auto* rb = GetComponent<engine::Rigidbody>()) seen.push_back(rb->velocity());
+    }
+    engine::Vector3 last() const { return seen.empty() ? engine::Vector3{} : seen.back(); }
+    static void describe(engine::TypeBuilder<VelocityProbe>& t) { t.order(500); }
+};
+
+// Counts the "Death" messages its object receives.
+class DeathProbe : public engine::Component {
+    FB_COMPONENT(DeathProbe, engine::Component)
+public:
+    int deaths = 0;
+    void Death() { ++deaths; }
+    static void describe(engine::TypeBuilder<DeathProbe>& t) { t.op("Death", &DeathProbe::Death); }
+};
+
+struct PlayerFixture : GameFixture {
+    static constexpr float kStep = 0.02f;  // one fixed step per frame
+    static constexpr float kRadius = 0.4f;
+
+    engine::GameObject* ground = nullptr;
+    engine::GameObject* player = nullptr;
+    engine::GameObject* model = nullptr;
+    PlayerMovement* movement = nullptr;
+    UnitState* unitState = nullptr;
+    UnitAnimator* bridge = nullptr;
+    engine::Rigidbody* body = nullptr;
+    VelocityProbe* probe = nullptr;
+
+    void SetUp() override {
+        GameFixture::SetUp();
+        HealthSystem::ResetStatics();
+    }
+    void TearDown() override {
+        GameFixture::TearDown();
+        HealthSystem::ResetStatics();
+    }
+
+    engine::GameObject* AddBox(const char* name, engine::Vector3 centre, engine::Vector3 size,
+                               const char* layer = "Environment") {
+        engine::GameObject* box = world->CreateAsleep(name, nullptr);
+        box->SetLayer(layer);
+        box->transform().SetPosition(centre);
+        box->AddComponent<engine::BoxCollider>()->SetSize(size);
+        world->Wake(*box);
+        return box;
+    }
+    void AddGround() { ground = AddBox("Ground", {0, -0.5f, 0}, {100, 1, 20}); }
+
+    // The player with its feet at `feet`. Everything is built asleep and woken together, as a
+    // scene load does.
+    void MakePlayer(engine::Vector3 feet = {0, 0, 0}, bool withMovement = true) {
+        player = world->CreateAsleep("Player", nullptr);
+        player->tag = "Player";
+        player->SetLayer("Player");
+        player->transform().SetPosition(feet);
+        body = player->AddComponent<engine::Rigidbody>();
+        body->SetFreezeRotation(true);
+        auto* capsule = player->AddComponent<engine::CapsuleCollider>();
+        capsule->SetRadius(kRadius);
+        capsule->SetHeight(1.8f);
+        capsule->SetCenter({0, 0.9f, 0});
+        unitState = player->AddComponent<UnitState>();
+        if (withMovement) {
+            movement = player->AddComponent<PlayerMovement>();
+            movement->CollisionLayer = engine::LayerMask::GetMask({"Environment"});
+        }
+        probe = player->AddComponent<VelocityProbe>();
+        model = world->CreateAsleep("Model", &player->transform());
+        bridge = model->AddComponent<UnitAnimator>();
+        world->Wake(*player);
+    }
+
+    // Frames of one fixed step each.
+    void Steps(int n) { Step(n, kStep); }
+    // Lets the body settle on the ground.
+    void Settle() { Steps(30); }
+
+    static void Direction(float x, float y, bool doubleTap = false) {
+        InputManager::onDirectionInputEvent.Raise({x, y}, doubleTap);
+    }
+    static void Action(const std::string& action, BUTTONSTATE state = BUTTONSTATE::PRESS) {
+        InputManager::onInputEvent.Raise(action, state);
+    }
+
+    UNITSTATE state() const { return unitState->currentState; }
+    engine::Vector3 position() const { return player->transform().position(); }
+};
+
+}  // namespace game::testing
