@@ -1,6 +1,6 @@
 #include "GlTestContext.h"
 
-#include <dlfcn.h>
+#include "PinGlDrivers.h"
 
 #include <cstdlib>
 
@@ -9,18 +9,6 @@ namespace {
 std::unique_ptr<Window> gWindow;
 GlFlavor gFlavor = GlFlavor::Desktop;
 }  // namespace
-
-// Mesa's driver keeps a few allocations until exit, which the leak checker must recognise by
-// module (tests/lsan.supp). Closing SDL unloads the driver and leaves those stacks nameless, so
-// the driver libraries are pinned in memory for the life of the test program.
-void PinGlDrivers() {
-    static bool pinned = false;
-    if (pinned) return;
-    pinned = true;
-    for (const char* lib : {"libEGL_mesa.so.0", "libGLX_mesa.so.0", "libglapi.so.0", "libgbm.so.1",
-                            "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", "/usr/lib/x86_64-linux-gnu/dri/kms_swrast_dri.so"})
-        dlopen(lib, RTLD_NOW | RTLD_GLOBAL | RTLD_NODELETE);
-}
 
 Window* SharedWindow(GlFlavor flavor) {
     PinGlDrivers();
