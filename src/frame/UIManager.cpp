@@ -30,6 +30,8 @@ void UIManager::describe(engine::TypeBuilder<UIManager>& t) {
 
 void UIManager::Awake() { DisableAllScreens(); }
 
+// The loops work on copies of the list: activation callbacks may show or close screens themselves.
+
 void UIManager::ShowMenu(const std::string& name, bool disableAllScreens) {
     if (disableAllScreens) DisableAllScreens();
     const std::vector<UI_Screen> menus = UIMenus;
@@ -47,8 +49,6 @@ void UIManager::ShowMenu(const std::string& name, bool disableAllScreens) {
         fader->Fade(FADE::FadeIn, kShowFadeDuration, kShowFadeDelay);
     }
 }
-
-// The loops below work on copies: deactivation callbacks may show or close screens themselves.
 
 void UIManager::CloseMenu(const std::string& name) {
     const std::vector<UI_Screen> menus = UIMenus;

@@ -34,7 +34,10 @@ constexpr int kButtonFinger = DesktopControls::kFirstFinger + 1;
 bool DesktopControls::onScreen(const engine::RectTransform* element, Vector2& centre, float& scale) const {
     auto* ui = world().GetSubsystem<engine::UiSubsystem>();
     if (!ui || !element) return false;
-    return ui->ElementCentre(element->gameObject(), centre) && ui->ElementScale(element->gameObject(), scale);
+    if (!ui->ElementCentre(element->gameObject(), centre) || !ui->ElementScale(element->gameObject(), scale)) return false;
+    // Covered (by the fade image, another screen): a finger put down now would land on the cover.
+    engine::GameObject* hit = ui->Raycast(centre);
+    return hit && hit->transform().IsChildOf(*element);
 }
 
 Vector2 DesktopControls::heldDirection() const {

@@ -4,7 +4,8 @@
 // event dispatch and the game logic see exactly what a finger would make: a key held on an
 // action button is a finger held on it; the direction keys (arrows, WASD, the d-pad) and the
 // left stick hold a finger on the joystick, moved towards the direction held. A control that is
-// not on screen gets no finger (and loses the one it had).
+// not on screen, or is covered (a fade, another screen), gets no finger and loses the one it had;
+// a key still held puts the finger down once the control can be touched.
 //
 // It lives on the UI root, which stays active while screens come and go, and lifts its fingers
 // when it is disabled or its scene ends.
@@ -50,7 +51,7 @@ private:
         engine::Vector2 position;
     };
     // Where the element's centre is on screen now, and its pixels per canvas unit; false when it
-    // is not shown.
+    // is not shown or something else lies on top of it there.
     bool onScreen(const engine::RectTransform* element, engine::Vector2& centre, float& scale) const;
     engine::Vector2 heldDirection() const;
     void press(int id, Finger& f, engine::Vector2 at);

@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+
+#include "GameFixture.h"
+#include "platform/app/Options.h"
+#include "platform/app/Runner.h"
+
+using namespace engine;
+using Json = nlohmann::json;
+namespace fs = std::filesystem;
+
+namespace {
+
+// The demo scene played headless through an automation script, as a bug report would.
+struct FrameDemo : ::testing::Test {
+    fs::path dir = fs::path(FB_TEST_BINARY_DIR) / ("demo-" + std::to_string(::getpid()));
+    void SetUp() override {
+        game::testing::ResetClassWideState();
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        Resources::SetRoot(std::string(FB_SOURCE_DIR) + "/assets");
+    }
+    void TearDown() override {
+        fs::remove_all(dir);
+        game::testing::ResetClassWideState();
+    }
+    std::vector<Json> Run(const std::string& script) {
+        Options o;
+        o.headless = true;
+        o.quiet = true;
+        o.scene = "Frame";
+        o.scriptPath = (dir / "script.jsonl").string();
+        std::ofstream(o.scriptPath) << script;
+        o.outPath = (dir / "out.jsonl").string();
+        o.dataDir = (dir / "data").string();
+        EXPECT_EQ(RunHeadless(o), 0);
+        std::vector<Json> dumps;
+        std::ifstream in(o.outPath);
+        for (std::string line; std::getline(in, line);) dumps.push_back(Json::parse(line));
+        return dumps;
+    }
+};
+
+const Json* Entry(const Json& dump, const std::string& path) {
+    for (const Json& o : dump["objects"])
+        if (o["path"] == path) return &o;
+    return nullptr;
+}
+bool Active(const Json& dump, const std::string& path) {
+    const Json* o = Entry(dump, path);
+    return o && (*o)["active"].get<bool>();
+}
+const Json* Fields(const Json& dump, const std::string& path, const std::string& type) {
+    for (const Json& c : dump["components"])
+        if (c["path"] == path && c["type"] == type) return &c["fields"];
+    return nullptr;
+}
+bool Shows(const Json& dump, const std::string& text) {
+    for (const Json& t : dump["ui"])
+        if (t == text) return true;
+    return false;
+}
+
+const char* const kScreens = R"(["UI/FarstScren", "UI/HUD", "UI/TouchScreenControls", "UI/GameOver", "UI/Fader", "Music", "Hero", "GameCamera"])";
+
+}  // namespace
+
+TEST_F(FrameDemo, PlayHudJoystickRestartThroughAScript) {
+    std::string s = std::string() +
+        R"({"at": 0.5, "cmd": "dump", "objects": )" + kScreens + R"(, "components": ["Image", "AudioSource"]})" "\n"
+        R"({"at": 1.1, "cmd": "dump", "objects": )" + kScreens + R"(, "components": ["AudioSource"]})" "\n"
+        R"({"at": 1.5, "cmd": "tap", "object": "UI/FarstScren/Play"})" "\n"
+        R"({"at": 2.5, "cmd": "dump", "objects": )" + kScreens + R"(, "components": ["Image"]})" "\n"
+        R"({"at": 3.0, "cmd": "drag", "object": "UI/TouchScreenControls/Joystick", "by": [-100, 0]})" "\n"
+        R"({"at": 4.0, "cmd": "dump", "objects": )" + kScreens + R"(, "components": ["UIJoystick"]})" "\n"
+        R"({"at": 4.1, "cmd": "release", "object": "UI/TouchScreenControls/Joystick"})" "\n"
+        R"({"at": 4.5, "cmd": "tap", "object": "UI/HUD/End"})" "\n"
+        R"({"at": 5.5, "cmd": "dump", "objects": )" + kScreens + R"(, "components": ["GameOverScrn"]})" "\n"
+        R"({"at": 5.6, "cmd": "tap", "object": "UI/GameOver/Restart"})" "\n"
+        R"({"at": 5.7, "cmd": "dump", "objects": false, "components": ["GameOverScrn"]})" "\n"
+        R"({"at": 7.0, "cmd": "dump", "objects": )" + kScreens + "}\n"
+        R"({"at": 7.1, "cmd": "quit"})" "\n";
+    std::vector<Json> d = Run(s);
+    ASSERT_EQ(d.size(), 7u);
+
+    // 0.5 s: the start screen alone, the view fading in from black, no music yet.
+    EXPECT_EQ(d[0]["scene"], "Frame");
+    EXPECT_TRUE(Active(d[0], "UI/FarstScren"));
+    EXPECT_FALSE(Active(d[0], "UI/HUD") || Active(d[0], "UI/TouchScreenControls") || Active(d[0], "UI/GameOver"));
+    EXPECT_TRUE(Shows(d[0], "PLAY"));
+    const Json* fade = Fields(d[0], "UI/Fader", "Image");
+    ASSERT_NE(fade, nullptr);
+    EXPECT_TRUE((*fade)["enabled"].get<bool>());
+    float alpha = (*fade)["color"][3].get<float>();
+    EXPECT_GT(alpha, 0.3f);
+    EXPECT_LT(alpha, 0.9f);
+    EXPECT_EQ(Entry(d[0], "Music"), nullptr);
+
+    // 1.1 s: the level music plays on its own looping object, the fade is over.
+    ASSERT_TRUE(Active(d[1], "Music"));
+    const Json* music = Fields(d[1], "Music", "AudioSource");
+    ASSERT_NE(music, nullptr);
+    EXPECT_EQ((*music)["clip"], "music_fight");
+    EXPECT_TRUE((*music)["loop"].get<bool>());
+    EXPECT_NEAR((*music)["volume"].get<float>(), 0.9f * 0.7f, 1e-5f);
+    EXPECT_EQ((*music)["outputAudioMixerGroup"], "Music");
+
+    // After PLAY: the HUD with the touch controls, and the fade of the show over.
+    EXPECT_FALSE(Active(d[2], "UI/FarstScren"));
+    EXPECT_TRUE(Active(d[2], "UI/HUD"));
+    EXPECT_TRUE(Active(d[2], "UI/TouchScreenControls"));
+    EXPECT_TRUE(Shows(d[2], "PUNCH"));
+    EXPECT_FALSE((*Fields(d[2], "UI/Fader", "Image"))["enabled"].get<bool>());
+
+    // Dragging the stick to the left walks the hero to screen left (world +X), the camera behind.
+    const Json* hero = Entry(d[3], "Hero");
+    const Json* camera = Entry(d[3], "GameCamera");
+    ASSERT_TRUE(hero && camera);
+    float heroX = (*hero)["position"][0].get<float>(), cameraX = (*camera)["position"][0].get<float>();
+    EXPECT_NEAR(heroX, 3.5f, 0.2f);  // a second at the walking speed
+    EXPECT_GT(cameraX, 1.0f);
+    EXPECT_LT(cameraX, heroX);
+    EXPECT_FLOAT_EQ((*camera)["position"][2].get<float>(), 10);
+    EXPECT_FALSE((*Fields(d[3], "UI/TouchScreenControls/Joystick", "UIJoystick"))["returnToStartPos"].get<bool>());
+
+    // END shows the restart screen without the controls.
+    EXPECT_TRUE(Active(d[4], "UI/GameOver"));
+    EXPECT_FALSE(Active(d[4], "UI/HUD") || Active(d[4], "UI/TouchScreenControls"));
+    EXPECT_TRUE(Shows(d[4], "Press any key to restart"));
+    EXPECT_FALSE((*Fields(d[4], "UI/GameOver", "GameOverScrn"))["restartInProgress"].get<bool>());
+    EXPECT_TRUE((*Fields(d[5], "UI/GameOver", "GameOverScrn"))["restartInProgress"].get<bool>());
+
+    // The restart reloaded the scene: the start screen again, the hero back at the start.
+    EXPECT_EQ(d[6]["scene"], "Frame");
+    EXPECT_TRUE(Active(d[6], "UI/FarstScren"));
+    EXPECT_FALSE(Active(d[6], "UI/GameOver"));
+    EXPECT_FLOAT_EQ((*Entry(d[6], "Hero"))["position"][0].get<float>(), 0);
+
+    // Nothing of the frame complained on the way.
+    for (const Json& dump : d)
+        for (const Json& line : dump["log"]) {
+            std::string l = line.get<std::string>();
+            EXPECT_EQ(l.find("no sfx found"), std::string::npos) << l;
+            EXPECT_EQ(l.find("no menu found"), std::string::npos) << l;
+            EXPECT_EQ(l.find("Null ref found"), std::string::npos) << l;
+            EXPECT_EQ(l.find("template"), std::string::npos) << l;
+        }
+}
+
+TEST_F(FrameDemo, KeysPlayTheTouchControls) {
+    std::string s = std::string() +
+        R"({"at": 1.0, "cmd": "key", "key": "Return"})" "\n"
+        R"({"at": 1.5, "cmd": "dump", "objects": )" + kScreens + "}\n"
+        R"({"at": 1.9, "cmd": "key", "key": "A", "state": "down"})" "\n"
+        R"({"at": 2.9, "cmd": "key", "key": "A", "state": "up"})" "\n"
+        R"({"at": 3.0, "cmd": "dump", "objects": )" + kScreens + "}\n"
+        R"({"at": 3.1, "cmd": "key", "key": "Escape"})" "\n"
+        R"({"at": 4.0, "cmd": "dump", "objects": )" + kScreens + "}\n"
+        R"({"at": 4.1, "cmd": "key", "key": "Return"})" "\n"
+        R"({"at": 5.5, "cmd": "dump", "objects": )" + kScreens + "}\n"
+        R"({"at": 5.6, "cmd": "quit"})" "\n";
+    std::vector<Json> d = Run(s);
+    ASSERT_EQ(d.size(), 4u);
+    EXPECT_TRUE(Active(d[0], "UI/HUD"));  // Return pressed PLAY
+    EXPECT_TRUE(Active(d[0], "UI/TouchScreenControls"));
+    EXPECT_GT((*Entry(d[1], "Hero"))["position"][0].get<float>(), 2.5f);  // A held the stick to the left
+    EXPECT_TRUE(Active(d[2], "UI/GameOver"));  // Escape pressed END
+    EXPECT_TRUE(Active(d[3], "UI/FarstScren"));  // Return confirmed the restart
+    EXPECT_FLOAT_EQ((*Entry(d[3], "Hero"))["position"][0].get<float>(), 0);
+}
