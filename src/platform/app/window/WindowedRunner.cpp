@@ -84,9 +84,16 @@ int RunWindowed(const Options& o) {
     if (StoreResult r = prefs.Open(ResolveDataDir(o.dataDir)); !r.ok())
         LogWarning("store", "running without saved data: " + r.message);
     // The system may suspend or end the app right after these: save now, from the event watch.
-    std::atomic<bool> foreground{false};
-    window->SetLifecycleHandler([&prefs, &foreground](AppLifecycle e) {
-        if (e == AppLifecycle::WillEnterBackground || e == AppLifecycle::Terminating) prefs.Flush();
+    // The store belongs to the main thread; where the system reports from another thread
+    // (Android's UI thread), the flush is left to the main loop's next pump, which SDL runs
+    // before it lets the app be paused.
+    std::atomic<bool> foreground{false}, flushRequested{false};
+    const std::thread::id mainThread = std::this_thread::get_id();
+    window->SetLifecycleHandler([&prefs, &foreground, &flushRequested, mainThread](AppLifecycle e) {
+        if (e == AppLifecycle::WillEnterBackground || e == AppLifecycle::Terminating) {
+            if (std::this_thread::get_id() == mainThread) prefs.Flush();
+            else flushRequested = true;
+        }
         if (e == AppLifecycle::DidEnterForeground) foreground = true;
     });
 
@@ -146,6 +153,7 @@ int RunWindowed(const Options& o) {
                     default: break;
                 }
             }
+            if (flushRequested.exchange(false)) prefs.Flush();
             if (quit || window->quitRequested()) break;
             if (foreground.exchange(false) && !window->hasCurrentContext() && render) {
                 // The system dropped the context while the app was away: rebuild everything.
@@ -187,6 +195,7 @@ int RunWindowed(const Options& o) {
         }
         AutomationHooks::screenshot = nullptr;
     }
+    window->SetLifecycleHandler(nullptr);  // it refers to locals of this function
     if (StoreResult r = prefs.Flush(); !r.ok()) {
         LogError("store", "progress could not be saved: " + r.message);
         code = code ? code : 3;
