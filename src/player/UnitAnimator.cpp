@@ -109,14 +109,18 @@ engine::Routine UnitAnimator::AddForceRoutine(float force) {
     engine::GameObject* parent = parentObject();
     engine::Ref<engine::Rigidbody> body = parent ? parent->GetComponent<engine::Rigidbody>() : nullptr;
     float t = 0;
+    int writeFrame = -1;
     do {
-        co_await engine::NextFixedStep{};
+        // One write per frame, each in the first fixed step after the frame of the previous
+        // one: at one step per frame the push fills consecutive steps.
+        do co_await engine::NextFixedStep{};
+        while (time().frameCount == writeFrame);
         if (!body) co_return;
         const float ease = engine::Mathf::Clamp01(std::sin(t * kHalfPi));
         const float v = engine::Mathf::Lerp(force, body->velocity().y, ease);
         body->SetVelocity({facing * v, 0, 0});
         t += time().fixedDeltaTime * kPushRate;
-        co_await engine::NextFrame{};
+        writeFrame = time().frameCount;
     } while (t < 1);
 }
 

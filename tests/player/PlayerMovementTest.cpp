@@ -30,11 +30,6 @@ struct Movement : game::testing::PlayerFixture {
         probe->seen.clear();
         body->SetVelocity(velocity);
     }
-    // An audio player with no sounds: every play it is asked for is logged as missing.
-    void SilentAudioPlayer() {
-        GameObject* go = world->CreateGameObject("AudioPlayer");
-        go->AddComponent<AudioPlayer>();
-    }
     // The forward of the root in the XZ plane, as an angle from +Z towards +X (radians).
     float Heading() const {
         Vector3 f = player->transform().forward();

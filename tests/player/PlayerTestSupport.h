@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "../frame/GameFixture.h"
+#include "frame/AudioPlayer.h"
 #include "input/InputManager.h"
 #include "items/HealthSystem.h"
 #include "platform/physics/BoxCollider.h"
@@ -108,6 +109,12 @@ struct PlayerFixture : GameFixture {
     }
     static void Action(const std::string& action, BUTTONSTATE state = BUTTONSTATE::PRESS) {
         InputManager::onInputEvent.Raise(action, state);
+    }
+
+    // An audio player with no sounds: every play it is asked for is logged as missing.
+    void SilentAudioPlayer() {
+        engine::GameObject* go = world->CreateGameObject("AudioPlayer");
+        go->AddComponent<AudioPlayer>();
     }
 
     UNITSTATE state() const { return unitState->currentState; }
