@@ -60,6 +60,16 @@ TEST_F(UiTest, CanvasScalesFromItsReferenceByTheMatchFactor) {
     EXPECT_NEAR(canvas->size().x, 1560, 1e-2f);
 }
 
+TEST_F(UiTest, ACanvasOnAPlainObjectGetsARectangleOverTheScreen) {
+    GameObject* go = world.CreateGameObject("Plain");
+    go->AddComponent<Canvas>();
+    auto* rt = dynamic_cast<RectTransform*>(&go->transform());
+    ASSERT_NE(rt, nullptr);
+    SetScreen(1920, 1080);
+    Frame();
+    ExpectRect(WorldRect(go), {0, 0, 1920, 1080}, "plain");
+}
+
 TEST_F(UiTest, DegenerateScreensAndReferencesScaleOneToOne) {
     EXPECT_EQ(Canvas::ScaleFor({0, 720}, {1280, 720}, 1), 1.0f);
     EXPECT_EQ(Canvas::ScaleFor({1280, 720}, {0, 0}, 0.5f), 1.0f);

@@ -159,12 +159,15 @@ TEST_F(Draws, MasksClipWhatLiesBelowThem) {
     view->AddComponent<RectMask>();
     GameObject* inner = MakeRect("Inner", view, {}, {100, 100});
     inner->AddComponent<RectMask>();
-    MakeImage("Item", inner, {0, 80}, {50, 50});
+    MakeImage("Item", inner, {0, 40}, {50, 50});  // sticks out of the inner mask's top
+    GameObject* away = MakeImage("Away", inner, {0, 200}, {50, 50});  // wholly outside
+    MakeImage("Child", away, {0, -200}, {10, 10});  // but its child is inside again
     UiCanvas out = Build();
-    ASSERT_EQ(out.draws.size(), 2u);
+    ASSERT_EQ(out.draws.size(), 3u);
     EXPECT_FALSE(out.draws[0].clipped);  // the mask's own graphic
     EXPECT_TRUE(out.draws[1].clipped);
     EXPECT_EQ(out.draws[1].clip, (Rect{590, 310, 100, 100}));  // the inner (smaller) mask wins
+    EXPECT_EQ(out.draws[2].rect.width, 10);  // the outside parent is skipped, not its subtree
 }
 
 TEST_F(Draws, EveryActiveCanvasIsHandedToTheRendererInOrder) {

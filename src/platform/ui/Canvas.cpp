@@ -1,6 +1,7 @@
 #include "platform/ui/Canvas.h"
 
 #include <cmath>
+#include <cstdlib>
 
 #include "platform/core/Log.h"
 #include "platform/ui/UiSubsystem.h"
@@ -46,14 +47,22 @@ bool Canvas::isRootCanvas() const {
 RectTransform& Canvas::rectTransform() const {
     auto* r = dynamic_cast<RectTransform*>(&transform());
     if (!r) {
-        // Awake swaps the transform in; reaching here means that swap was refused.
-        LogError("ui", "canvas '" + World::PathOf(gameObject()) + "' has no RectTransform");
+        // Only canvases with a RectTransform are ever registered and laid out.
+        LogError("ui", "canvas '" + World::PathOf(gameObject()) + "' used without a RectTransform");
         std::abort();
     }
     return *r;
 }
 
+Canvas::LaidOutFor Canvas::Current() const {
+    return {world().screen.width, world().screen.height, referenceResolution, matchWidthOrHeight};
+}
+
+bool Canvas::LayoutOutdated() const { return !(laidOutFor_ == Current()); }
+
 void Canvas::UpdateLayout() {
+    if (!dynamic_cast<RectTransform*>(&transform())) return;
+    laidOutFor_ = Current();
     RectTransform& rt = rectTransform();
     if (!isRootCanvas()) {
         rt.Rebuild();
@@ -77,10 +86,12 @@ void Canvas::UpdateLayout() {
 }
 
 void Canvas::Awake() {
-    if (!dynamic_cast<RectTransform*>(&transform())) gameObject().UseTransformType(RectTransform::StaticType());
+    if (!dynamic_cast<RectTransform*>(&transform()) && !gameObject().UseTransformType(RectTransform::StaticType()))
+        LogWarning("ui", "canvas '" + World::PathOf(gameObject()) + "' cannot have a RectTransform: it draws nothing");
 }
 
 void Canvas::OnEnable() {
+    if (!dynamic_cast<RectTransform*>(&transform())) return;
     if (auto* ui = world().GetSubsystem<UiSubsystem>()) ui->Register(this);
     UpdateLayout();
 }

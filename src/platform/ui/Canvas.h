@@ -35,14 +35,27 @@ public:
     // The canvas's size in canvas units for the current screen.
     Vector2 size() const;
     bool isRootCanvas() const;
+    // The canvas's own rectangle (Awake gives the object one when it has a plain transform).
     RectTransform& rectTransform() const;
 
     // Sizes and places a root canvas for the current screen, then re-places its elements.
     void UpdateLayout();
+    // True when the screen or the scaling settings changed since the last UpdateLayout.
+    bool LayoutOutdated() const;
 
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
+
+private:
+    struct LaidOutFor {
+        int width = -1, height = -1;
+        Vector2 reference;
+        float match = -1;
+        bool operator==(const LaidOutFor&) const = default;
+    };
+    LaidOutFor Current() const;
+    LaidOutFor laidOutFor_;
 };
 
 }  // namespace engine

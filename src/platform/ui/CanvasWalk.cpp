@@ -16,10 +16,35 @@ Rect IntersectRects(const Rect& a, const Rect& b) {
 
 namespace {
 
-bool HasEnabled(const GameObject& go, const TypeInfo& type) {
-    for (const auto& c : go.components())
-        if (c->type().IsA(type) && c->enabled()) return true;
-    return false;
+// The walks run over every element each frame; the reflected type is much cheaper to test than
+// dynamic_cast (every component type registers one, and these are all plain subclasses).
+template <class T>
+const T* As(const Component* c) {
+    return c->type().IsA(T::StaticType()) ? static_cast<const T*>(c) : nullptr;
+}
+template <class T>
+const T* As(const Transform* t) {
+    return t->type().IsA(T::StaticType()) ? static_cast<const T*>(t) : nullptr;
+}
+
+struct ObjectUi {
+    float alpha = 1;
+    bool blocks = true;
+    bool masks = false;
+};
+
+ObjectUi Settings(const GameObject& go) {
+    ObjectUi s;
+    for (const auto& c : go.components()) {
+        if (!c->enabled()) continue;
+        if (const auto* g = As<CanvasGroup>(c.get())) {
+            s.alpha *= Mathf::Clamp01(g->alpha);
+            s.blocks = s.blocks && g->blocksRaycasts;
+        } else if (As<RectMask>(c.get())) {
+            s.masks = true;
+        }
+    }
+    return s;
 }
 
 // The axis-aligned bounds of a local rectangle on the canvas.
@@ -39,19 +64,29 @@ Rect CanvasBounds(const Matrix4x4& toCanvas, Rect r) {
 void Walk(const GameObject& go, const RectTransform& rt, const Matrix4x4& toCanvas, UiDrawState state,
           const GraphicVisitor& visit) {
     if (!go.activeInHierarchy()) return;
-    for (const CanvasGroup* g : go.GetComponents<CanvasGroup>())
-        if (g->enabled()) state.alpha *= Mathf::Clamp01(g->alpha);
+    ObjectUi ui = Settings(go);
+    state.alpha *= ui.alpha;
     if (state.alpha <= 0) return;
     state.toCanvas = toCanvas;
-    for (const auto& c : go.components())
-        if (auto* g = dynamic_cast<const Graphic*>(c.get()); g && g->isActiveAndEnabled()) visit(*g, rt, state);
-    if (HasEnabled(go, RectMask::StaticType())) {
+    // Inside a mask, graphics wholly outside it are skipped: long scrolling lists cost only
+    // what shows. (Text overflowing a rectangle outside the mask back into it is lost; lists
+    // do not do that.)
+    bool culled = false;
+    if (state.clipped) {
+        Rect b = CanvasBounds(toCanvas, rt.rect());
+        culled = b.xMax() < state.clip.xMin() || b.xMin() > state.clip.xMax() || b.yMax() < state.clip.yMin() ||
+                 b.yMin() > state.clip.yMax();
+    }
+    if (!culled)
+        for (const auto& c : go.components())
+            if (const auto* g = As<Graphic>(c.get()); g && g->isActiveAndEnabled()) visit(*g, rt, state);
+    if (ui.masks) {
         Rect bounds = CanvasBounds(toCanvas, rt.rect());
         state.clip = state.clipped ? IntersectRects(state.clip, bounds) : bounds;
         state.clipped = true;
     }
     for (Transform* child : rt.children()) {
-        auto* crt = dynamic_cast<const RectTransform*>(child);
+        const auto* crt = As<RectTransform>(child);
         if (!crt) continue;
         Matrix4x4 m = toCanvas * Matrix4x4::TRS(crt->localPosition(), crt->localRotation(), crt->localScale());
         Walk(crt->gameObject(), *crt, m, state, visit);
@@ -60,11 +95,11 @@ void Walk(const GameObject& go, const RectTransform& rt, const Matrix4x4& toCanv
 
 GameObject* Hit(GameObject& go, Vector2 screen) {
     if (!go.activeInHierarchy()) return nullptr;
-    for (const CanvasGroup* g : go.GetComponents<CanvasGroup>())
-        if (g->enabled() && !g->blocksRaycasts) return nullptr;
-    auto* rt = dynamic_cast<RectTransform*>(&go.transform());
+    ObjectUi ui = Settings(go);
+    if (!ui.blocks) return nullptr;
+    const RectTransform* rt = As<RectTransform>(&go.transform());
     if (!rt) return nullptr;
-    bool masked = HasEnabled(go, RectMask::StaticType()) && !RectTransformUtility::RectangleContainsScreenPoint(*rt, screen);
+    bool masked = ui.masks && !RectTransformUtility::RectangleContainsScreenPoint(*rt, screen);
     if (!masked) {
         const auto& kids = rt->children();
         for (auto it = kids.rbegin(); it != kids.rend(); ++it)
@@ -72,7 +107,7 @@ GameObject* Hit(GameObject& go, Vector2 screen) {
     }
     const auto& comps = go.components();
     for (auto it = comps.rbegin(); it != comps.rend(); ++it)
-        if (auto* g = dynamic_cast<const Graphic*>(it->get()); g && g->raycastTarget && g->isActiveAndEnabled() && g->HitTest(screen))
+        if (const auto* g = As<Graphic>(it->get()); g && g->raycastTarget && g->isActiveAndEnabled() && g->HitTest(screen))
             return &go;
     return nullptr;
 }

@@ -1,5 +1,8 @@
 #include "platform/ui/PersistentCall.h"
 
+#include <initializer_list>
+#include <string_view>
+
 #include "platform/core/Log.h"
 
 namespace engine {
@@ -21,8 +24,15 @@ void PersistentCall::describe(TypeBuilder<PersistentCall>& t) {
 
 namespace {
 
+// Built by appending: GCC 12 at -O3 warns falsely about chains of string + (its bug 105329).
+std::string Join(std::initializer_list<std::string_view> parts) {
+    std::string s;
+    for (std::string_view p : parts) s.append(p);
+    return s;
+}
+
 void Fault(const Component& caller, const std::string& text) {
-    LogWarning("ui", "'" + World::PathOf(caller.gameObject()) + "' " + caller.type().name + ": " + text);
+    LogWarning("ui", Join({"'", World::PathOf(caller.gameObject()), "' ", caller.type().name, ": ", text}));
 }
 
 bool IsValue(const OpArg& v) {
@@ -34,14 +44,14 @@ bool IsValue(const OpArg& v) {
 bool PersistentCall::Invoke(const OpArg& eventValue, const Component& caller) const {
     GameObject* go = target.get();
     if (!go) {
-        Fault(caller, "the call of '" + op + "' has no target object");
+        Fault(caller, Join({"the call of '", op, "' has no target object"}));
         return false;
     }
     const TypeInfo* wanted = nullptr;
     if (!component.empty()) {
         wanted = TypeRegistry::Find(component);
         if (!wanted || !wanted->isComponent) {
-            Fault(caller, "no component type '" + component + "' for the call of '" + op + "'");
+            Fault(caller, Join({"no component type '", component, "' for the call of '", op, "'"}));
             return false;
         }
     }
@@ -55,8 +65,8 @@ bool PersistentCall::Invoke(const OpArg& eventValue, const Component& caller) co
         }
     }
     if (!receiver) {
-        Fault(caller, "no operation '" + op + "' on " + (wanted ? component + " of " : std::string()) + "'" +
-                          World::PathOf(*go) + "'");
+        Fault(caller, Join({"no operation '", op, "' on ", wanted ? component : "", wanted ? " of '" : "'",
+                            World::PathOf(*go), "'"}));
         return false;
     }
 
@@ -72,7 +82,7 @@ bool PersistentCall::Invoke(const OpArg& eventValue, const Component& caller) co
             if (o && !objectComponent.empty()) {
                 const TypeInfo* ct = TypeRegistry::Find(objectComponent);
                 o = ct && ct->isComponent ? objectArgument->GetComponent(*ct) : nullptr;
-                if (!o) Fault(caller, "the argument of '" + op + "' has no " + objectComponent);
+                if (!o) Fault(caller, Join({"the argument of '", op, "' has no ", objectComponent}));
             }
             arg = o;
             break;
@@ -81,7 +91,7 @@ bool PersistentCall::Invoke(const OpArg& eventValue, const Component& caller) co
     bool numeric = info->arg == ArgKind::Int || info->arg == ArgKind::Float || info->arg == ArgKind::Bool;
     if (useEventValue && numeric && IsValue(eventValue)) arg = eventValue;
     if (!CallOperation(receiver, *info, arg)) {
-        Fault(caller, "'" + op + "' takes " + std::string(ArgKindName(info->arg)) + ", which the event's value is not");
+        Fault(caller, Join({"'", op, "' takes ", ArgKindName(info->arg), ", which the event's value is not"}));
         return false;
     }
     return true;

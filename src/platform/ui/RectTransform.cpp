@@ -68,7 +68,11 @@ void RectTransform::Set(Vector2 anchorMin, Vector2 anchorMax, Vector2 pivot, Vec
     Rebuild();
 }
 
-RectTransform* RectTransform::parentRect() const { return dynamic_cast<RectTransform*>(parent()); }
+RectTransform* RectTransform::parentRect() const {
+    // On every size query up the tree: the reflected type is cheaper to test than dynamic_cast.
+    Transform* p = parent();
+    return p && p->type().IsA(StaticType()) ? static_cast<RectTransform*>(p) : nullptr;
+}
 
 Vector2 RectTransform::size() const {
     const RectTransform* p = parentRect();
@@ -129,7 +133,7 @@ void RectTransform::Rebuild() {
 
 void RectTransform::RebuildChildren() {
     for (Transform* child : children())
-        if (auto* r = dynamic_cast<RectTransform*>(child)) r->Rebuild();
+        if (child->type().IsA(StaticType())) static_cast<RectTransform*>(child)->Rebuild();
 }
 
 void RectTransform::OnTransformChanged() {

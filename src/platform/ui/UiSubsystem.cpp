@@ -100,13 +100,17 @@ bool UiSubsystem::ElementScale(const GameObject& object, float& pixelsPerUnit) c
 }
 
 void UiSubsystem::BeginFrame(World& world) {
-    UpdateLayout();
+    // Setters re-place elements at once; only a new screen size needs a pass before touches.
+    for (Canvas* c : RootsInHierarchyOrder(canvases_))
+        if (c->LayoutOutdated()) c->UpdateLayout();
     if (Input* input = world.GetSubsystem<Input>())
         pointers_.Process(input->touches(), [this](Vector2 p) { return Raycast(p); });
 }
 
 void UiSubsystem::EndFrame(World& world) {
     for (Selectable* s : std::vector<Selectable*>(selectables_)) s->UpdateTint();
+    // A full pass before drawing also catches what no setter saw (a parent given a
+    // RectTransform after its children were placed).
     UpdateLayout();
     RenderSubsystem* render = world.GetSubsystem<RenderSubsystem>();
     if (!render) return;

@@ -1,11 +1,11 @@
 #pragma once
 // The UI service of a World. Each frame:
-//   BeginFrame (after the Input service): lays out every canvas for the current screen, then
+//   BeginFrame (after the Input service): lays out the canvases whose screen changed, then
 //     turns the frame's touches into pointer events on the topmost UI targets, so components
 //     hear about taps before their Update
 //   EndFrame (after LateUpdate, before rendering): tints buttons for their state, lays out
-//     again, and hands one UiCanvas per active root canvas to the render service, in drawing
-//     order (sortOrder, then hierarchy order)
+//     every canvas, and hands one UiCanvas per active root canvas to the render service, in
+//     drawing order (sortOrder, then hierarchy order)
 // Layout and dispatch depend only on World::screen, so headless runs compute them too.
 //
 // It also lends automation the centre of a UI element and the list of visible texts (the
