@@ -158,6 +158,71 @@ TEST_P(GlRender, SpritesAndTextAreDrawnOverTheView) {
     EXPECT_GT(backend->Stats().uiQuads, 5);
 }
 
+TEST_P(GlRender, EverySkyLookAndIconDraws) {
+    // Each look and each icon is its own shader variant, built on first use: all must build and
+    // put their colour where expected.
+    RenderFrame f = LitScene(w, h);
+    f.meshes.clear();
+    for (SkyLook look : {SkyLook::Day, SkyLook::Clouds, SkyLook::Sunset, SkyLook::Night}) {
+        f.sky.look = look;
+        PixelImage img = Draw(f);
+        Matrix4x4 rot = f.camera.view;
+        rot.m[12] = rot.m[13] = rot.m[14] = 0;
+        Vector3 dir = (f.camera.projection * rot).inverse().MultiplyPoint({0, -0.95f, 1}).normalized();
+        Color want = SkyGradient(PaletteFor(f.sky), dir);  // low in the view: below any clouds
+        Color got = img.PixelAt(w / 2, static_cast<int>(h * 0.97f));
+        EXPECT_NEAR(got.r, want.r, 0.05f) << ToString(look);
+        EXPECT_NEAR(got.b, want.b, 0.05f) << ToString(look);
+    }
+    RenderFrame ui;
+    UiCanvas c;
+    c.size = {static_cast<float>(w), static_cast<float>(h)};
+    const float size = 40;
+    for (int s = 0; s < kSpriteShapeCount; ++s) {
+        UiDraw d;
+        d.shape = static_cast<SpriteShape>(s);
+        d.rect = {10 + (s % 8) * (size + 10), 10 + (s / 8) * (size + 10), size, size};
+        d.cornerRadius = 6;
+        d.color = {0, 1, 0, 1};
+        c.draws.push_back(d);
+    }
+    ui.canvases.push_back(c);
+    PixelImage img = Draw(ui);
+    for (const UiDraw& d : c.draws) {
+        int inked = 0;
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x)
+                inked += img.PixelAt(static_cast<int>(d.rect.x) + x, h - 1 - static_cast<int>(d.rect.y) - y).g > 0.5f;
+        // Every shape covers a fair part of its box, and none spills over all of it.
+        EXPECT_GT(inked, size * size * 0.12f) << ToString(d.shape);
+        if (d.shape != SpriteShape::Rect && d.shape != SpriteShape::RoundedRect) {
+            EXPECT_LT(inked, size * size * 0.9f) << ToString(d.shape);
+        }
+    }
+}
+
+TEST_P(GlRender, ParticlesAndSeeThroughMeshesBlendOverTheScene) {
+    RenderFrame f = LitScene(w, h);
+    f.meshes.resize(1);  // just the ground
+    MeshDraw glass;
+    glass.mesh = MeshKind::Quad;
+    glass.color = {0, 0, 1, 0.5f};
+    glass.surface.emission = 1;  // shows its colour as is
+    glass.castShadows = false;
+    glass.model = Matrix4x4::TRS({-2, 1, 0}, Quaternion::identity(), {2, 2, 2});
+    f.meshes.push_back(glass);
+    f.particles.push_back({{2, 1, 0}, 1.5f, {1, 0, 0, 1}});
+    PixelImage without = Draw(RenderFrame(LitScene(w, h)));
+    PixelImage img = Draw(f);
+    Color behindGlass = At(f, without, {-2, 1, 0});
+    Color throughGlass = At(f, img, {-2, 1, 0});
+    EXPECT_GT(throughGlass.b, behindGlass.b + 0.1f);          // tinted blue...
+    EXPECT_GT(throughGlass.r, 0.15f);                         // ...with the scene still showing
+    Color spark = At(f, img, {2, 1, 0});
+    EXPECT_GT(spark.r, 0.8f);
+    EXPECT_LT(spark.b, 0.3f);
+}
+
 TEST_P(GlRender, ResourcesAreRebuiltAfterTheContextIsLost) {
     RenderFrame f = LitScene(w, h);
     PixelImage before = Draw(f);
