@@ -16,8 +16,9 @@ extern "C" const char* __lsan_default_suppressions() {
 
 int main(int argc, char** argv) {
     // No sound card and no display on test machines: silent OpenAL, offscreen GL. A value set
-    // by the caller wins.
-    setenv("ALSOFT_DRIVERS", "null", 0);
+    // by the caller wins, and so does an OpenAL configuration file (tests that record through
+    // OpenAL's wave driver run children with one).
+    if (!std::getenv("ALSOFT_CONF")) setenv("ALSOFT_DRIVERS", "null", 0);
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     ::testing::InitGoogleTest(&argc, argv);
