@@ -201,6 +201,23 @@ TEST_P(GlRender, EverySkyLookAndIconDraws) {
     }
 }
 
+TEST_P(GlRender, TheSkyTurnsWithItsRotationHoweverLargeItGrows) {
+    RenderFrame f = LitScene(w, h);
+    f.meshes.clear();
+    Vector3 eye{0, 1, 0}, target{0, 6, 10};  // looking up into the clouds
+    f.camera.view = Matrix4x4::LookAt(eye, target, Vector3::up());
+    f.camera.position = eye;
+    f.camera.forward = (target - eye).normalized();
+    f.sky.look = SkyLook::Clouds;
+    f.sky.rotationDeg = 90;
+    PixelImage quarter = Draw(f);
+    f.sky.rotationDeg = 0;
+    EXPECT_TRUE(Draw(f).rgba != quarter.rgba);  // the clouds moved
+    // A scene that turns its sky for hours reaches huge angles; they must not lose precision.
+    f.sky.rotationDeg = 360.0f * 1000.0f + 90.0f;
+    EXPECT_TRUE(Draw(f).rgba == quarter.rgba);
+}
+
 TEST_P(GlRender, ParticlesAndSeeThroughMeshesBlendOverTheScene) {
     RenderFrame f = LitScene(w, h);
     f.meshes.resize(1);  // just the ground
