@@ -177,3 +177,15 @@ TEST_F(Binding, ASliderPassesItsValueUnlessToldToUseTheStoredArgument) {
     ASSERT_EQ(log.Lines().size(), 1u);
     EXPECT_NE(log.Lines()[0].find("'SetFlag' takes bool"), std::string::npos) << log.Lines()[0];
 }
+
+TEST_F(UiTest, AButtonMadeInCodeBeforeItsImageStillTintsIt) {
+    GameObject* canvas = MakeCanvas();
+    GameObject* go = MakeRect("B", canvas, {}, {100, 100});
+    auto* button = go->AddComponent<Button>();
+    auto* image = go->AddComponent<Image>();
+    Frame();
+    EXPECT_EQ(button->targetGraphic.get(), image);
+    button->interactable = false;
+    Frame();
+    EXPECT_EQ(image->tint(), button->disabledColor);
+}

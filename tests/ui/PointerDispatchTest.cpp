@@ -1,5 +1,7 @@
 // Which object hears a finger, and what it hears, from the press to the release.
 
+#include <algorithm>
+
 #include "UiTestSupport.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectMask.h"
@@ -231,4 +233,32 @@ TEST_F(Dispatch, AFingerHeldAcrossAResetIsIgnoredUntilItLifts) {
     EXPECT_TRUE(events.empty());
     Tap({640, 360});
     EXPECT_EQ(events, (Events{"down:A#1", "up:A#1", "click:A#1"}));
+}
+
+TEST_F(Dispatch, AHandlerThatSwitchesTheSceneAtOnceDoesNotPullTheFloorAway) {
+    // A click that unloads everything immediately (what LoadSceneNow from a handler does).
+    struct Switcher : Component, IPointerDownHandler, IPointerUpHandler, IPointerClickHandler {
+        UiSubsystem* ui = nullptr;
+        int clicks = 0;
+        void OnPointerDown(PointerEventData&) override {}
+        void OnPointerUp(PointerEventData&) override {}
+        void OnPointerClick(PointerEventData&) override {
+            ++clicks;
+            ui->SceneUnloading(world());
+        }
+    };
+    GameObject* a = Target("A", canvas, {-200, 0}, {100, 100});
+    auto* s = a->AddComponent<Switcher>();
+    s->ui = &ui();
+    Target("B", canvas, {200, 0}, {100, 100});
+    input().QueuePointer(2, TouchPhase::Began, {840, 360});  // another finger holds B meanwhile
+    Frame();
+    input().QueuePointer(1, TouchPhase::Began, {440, 360});
+    input().QueuePointer(1, TouchPhase::Ended, {440, 360});
+    Frame();
+    EXPECT_EQ(s->clicks, 1);
+    Up({840, 360}, 2);  // forgotten by the reset: lifts without a word
+    EXPECT_EQ(std::count(events.begin(), events.end(), "up:B#2"), 0);
+    Tap({440, 360});
+    EXPECT_EQ(s->clicks, 2);
 }

@@ -45,7 +45,7 @@ PointerDispatcher::Pointer* PointerDispatcher::find(int id) {
 
 const PointerEventData* PointerDispatcher::Find(int id) const {
     for (const Pointer& p : pointers_)
-        if (p.data.pointerId == id) return &p.data;
+        if (p.data.pointerId == id && p.pressed) return &p.data;
     return nullptr;
 }
 
@@ -106,41 +106,47 @@ void PointerDispatcher::Release(PointerEventData& e, Vector2 position, bool canc
 
 void PointerDispatcher::Process(const std::vector<Touch>& touches, const Raycast& raycast) {
     for (Pointer& p : pointers_) p.seen = false;
-    // Handlers never touch this list, but a new finger may grow it: work by id, not pointer.
     for (const Touch& t : touches) {
-        bool fresh = find(t.fingerId) == nullptr;
-        if (fresh) {
-            Pointer p;
-            p.data.pointerId = t.fingerId;
-            p.data.position = t.position;
-            pointers_.push_back(p);
+        const bool lifted = t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+        Pointer* p = find(t.fingerId);
+        if (!p) {
+            pointers_.emplace_back();
+            p = &pointers_.back();
+            p->data.pointerId = t.fingerId;
+            p->data.position = t.position;
+            // First seen already moving: it was down before we could follow it (held across a
+            // scene load). It stays inert until it lifts.
+            p->inert = !lifted && t.phase != TouchPhase::Began;
         }
-        find(t.fingerId)->seen = true;
-        Vector2 began = t.position - t.deltaPosition;
-        switch (t.phase) {
-            case TouchPhase::Began: {
-                PointerEventData& e = find(t.fingerId)->data;
-                if (!fresh) Release(e, e.position, true, raycast);  // its end was never seen
-                Press(find(t.fingerId)->data, began, raycast);
-                Move(find(t.fingerId)->data, t.position);
-                break;
+        p->seen = true;
+        if (p->inert && t.phase != TouchPhase::Began) {
+            if (lifted) std::erase_if(pointers_, [&](const Pointer& q) { return q.data.pointerId == t.fingerId; });
+            continue;
+        }
+        // Handlers run while the finger is worked on and could, at worst, reset this list (a
+        // scene switched at once): work on a copy, and put it back only if it is still there.
+        PointerEventData e = p->data;
+        const bool wasPressed = p->pressed;
+        const Vector2 began = t.position - t.deltaPosition;
+        if (t.phase == TouchPhase::Began) {
+            if (wasPressed) Release(e, e.position, true, raycast);  // its end was never seen
+            Press(e, began, raycast);
+            Move(e, t.position);
+        } else if (!lifted) {
+            Move(e, t.position);
+        } else {
+            if (!wasPressed) {  // down and up within this frame
+                Press(e, began, raycast);
+                Move(e, t.position);
             }
-            case TouchPhase::Moved:
-            case TouchPhase::Stationary:
-                // A fresh finger here was already down before we could see it: it stays inert.
-                if (!fresh) Move(find(t.fingerId)->data, t.position);
-                break;
-            case TouchPhase::Ended:
-            case TouchPhase::Canceled: {
-                bool canceled = t.phase == TouchPhase::Canceled;
-                if (fresh) {
-                    Press(find(t.fingerId)->data, began, raycast);
-                    Move(find(t.fingerId)->data, t.position);
-                }
-                Release(find(t.fingerId)->data, t.position, canceled, raycast);
-                std::erase_if(pointers_, [&](const Pointer& p) { return p.data.pointerId == t.fingerId; });
-                break;
-            }
+            Release(e, t.position, t.phase == TouchPhase::Canceled, raycast);
+        }
+        if (lifted) {
+            std::erase_if(pointers_, [&](const Pointer& q) { return q.data.pointerId == t.fingerId; });
+        } else if (Pointer* q = find(t.fingerId)) {
+            q->data = e;
+            q->pressed = true;
+            q->inert = false;
         }
     }
     // Fingers that vanished without an end (input reset) are cancelled.
@@ -149,9 +155,9 @@ void PointerDispatcher::Process(const std::vector<Touch>& touches, const Raycast
             ++i;
             continue;
         }
-        PointerEventData e = pointers_[i].data;
+        Pointer gone = pointers_[i];
         pointers_.erase(pointers_.begin() + static_cast<long>(i));
-        Release(e, e.position, true, raycast);
+        if (gone.pressed) Release(gone.data, gone.data.position, true, raycast);
     }
 }
 

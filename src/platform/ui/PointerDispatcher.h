@@ -28,14 +28,16 @@ public:
     // Forgets every finger without sending anything (the objects are going away).
     void Reset() { pointers_.clear(); }
 
-    // The state of a finger that is down; null when it is not.
+    // The state of a finger that is down and followed; null when there is none.
     const PointerEventData* Find(int pointerId) const;
     size_t activePointers() const { return pointers_.size(); }
 
 private:
     struct Pointer {
         PointerEventData data;
-        bool seen = false;
+        bool seen = false;     // among this frame's touches
+        bool pressed = false;  // went through Press (so it is owed a release)
+        bool inert = false;    // followed only to notice when it lifts
     };
     Pointer* find(int id);
     void Press(PointerEventData& e, Vector2 position, const Raycast& raycast);

@@ -40,6 +40,11 @@ void Selectable::Awake() {
     if (!targetGraphic) targetGraphic = GetComponent<Graphic>();
 }
 
+void Selectable::Start() {
+    if (!targetGraphic) targetGraphic = GetComponent<Graphic>();
+    UpdateTint();
+}
+
 void Selectable::OnEnable() {
     if (auto* ui = world().GetSubsystem<UiSubsystem>()) ui->Register(this);
     UpdateTint();

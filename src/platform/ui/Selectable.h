@@ -14,7 +14,9 @@ class Selectable : public Component, public IPointerDownHandler, public IPointer
     FB_COMPONENT(Selectable, Component)
 public:
     bool interactable = true;
-    Ref<Graphic> targetGraphic;  // empty: the first graphic on the same object, taken at Awake
+    // Empty: the first graphic on the same object, taken at Awake (or at Start, for code that
+    // adds the graphic after the button).
+    Ref<Graphic> targetGraphic;
     Color normalColor = Color::white();
     Color pressedColor{0.78f, 0.78f, 0.78f, 1.0f};
     Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
@@ -33,6 +35,7 @@ public:
     void OnPointerUp(PointerEventData& e) override;
 
     void Awake() override;
+    void Start() override;
     void OnEnable() override;
     void OnDisable() override;
 
