@@ -12,7 +12,7 @@
 
 namespace engine {
 
-const char* const kFirstScene = "Sample";
+const char* const kFirstScene = "Frame";
 
 void PrepareRun(const Options& o) {
     if (o.quiet) SetLogToStderr(false);
