@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 dir=build/test
-flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DFB_SANITIZE=OFF)
+flags=(-DCMAKE_BUILD_TYPE=Release -DFB_SANITIZE=OFF)
 if [ "${1:-}" = "--sanitize" ]; then
   dir=build/asan
   flags=(-DCMAKE_BUILD_TYPE=Debug -DFB_SANITIZE=ON -DFB_BENCH=OFF)
