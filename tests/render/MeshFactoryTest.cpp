@@ -28,9 +28,12 @@ const Expect kMeshes[] = {
 using Key = std::tuple<long, long, long>;
 Key Quantize(Vector3 p) { return {std::lround(p.x * 1e4), std::lround(p.y * 1e4), std::lround(p.z * 1e4)}; }
 
+const MeshDetail kDetails[] = {MeshDetail::Full, MeshDetail::Coarse};
+
 TEST(MeshFactory, SizesMatchTheDocumentedOnes) {
+    for (MeshDetail detail : kDetails)
     for (const Expect& e : kMeshes) {
-        MeshData m = BuildMesh(e.kind);
+        MeshData m = BuildMesh(e.kind, detail);
         SCOPED_TRACE(std::string(ToString(e.kind)));
         for (int a = 0; a < 3; ++a) {
             EXPECT_NEAR(m.bounds.min()[a], e.min[a], 1e-4);
@@ -40,8 +43,9 @@ TEST(MeshFactory, SizesMatchTheDocumentedOnes) {
 }
 
 TEST(MeshFactory, TrianglesFaceOutwardWithUnitNormals) {
+    for (MeshDetail detail : kDetails)
     for (const Expect& e : kMeshes) {
-        MeshData m = BuildMesh(e.kind);
+        MeshData m = BuildMesh(e.kind, detail);
         SCOPED_TRACE(std::string(ToString(e.kind)));
         ASSERT_EQ(m.indices.size() % 3, 0u);
         for (const MeshVertex& v : m.vertices) EXPECT_NEAR(v.normal.magnitude(), 1.0f, 1e-4);
@@ -68,9 +72,10 @@ TEST(MeshFactory, TrianglesFaceOutwardWithUnitNormals) {
 TEST(MeshFactory, ClosedShapesAreWatertight) {
     // Every edge (by position, since seams and flat faces duplicate vertices) is used exactly
     // twice, once in each direction: no holes, no flipped neighbours.
+    for (MeshDetail detail : kDetails)
     for (const Expect& e : kMeshes) {
         if (!e.closed) continue;
-        MeshData m = BuildMesh(e.kind);
+        MeshData m = BuildMesh(e.kind, detail);
         SCOPED_TRACE(std::string(ToString(e.kind)));
         std::map<std::pair<Key, Key>, int> directed;
         for (size_t i = 0; i < m.indices.size(); i += 3)
@@ -85,6 +90,12 @@ TEST(MeshFactory, ClosedShapesAreWatertight) {
             EXPECT_TRUE(back != directed.end() && back->second == 1);
         }
     }
+}
+
+TEST(MeshFactory, CoarseMeshesAreLighter) {
+    for (MeshKind k : {MeshKind::Sphere, MeshKind::Capsule, MeshKind::Cylinder, MeshKind::Cone})
+        EXPECT_LT(BuildMesh(k, MeshDetail::Coarse).indices.size() * 4, BuildMesh(k).indices.size() * 3) << ToString(k);
+    EXPECT_EQ(BuildMesh(MeshKind::Box, MeshDetail::Coarse).indices, BuildMesh(MeshKind::Box).indices);
 }
 
 }  // namespace

@@ -5,12 +5,18 @@
 namespace engine {
 namespace {
 
-constexpr int kSegments = 20;  // around curved surfaces (a multiple of 4: the outline reaches the axes)
-constexpr int kRings = 10;     // from pole to pole of a sphere (even: capsules split at the equator)
+// Segments around curved surfaces (multiples of 4: the outline reaches the axes) and rings from
+// pole to pole (even: capsules split at the equator).
+struct Tessellation {
+    int segments, rings;
+};
+constexpr Tessellation kFull{20, 10};
+constexpr Tessellation kCoarse{12, 6};
 
 class Builder {
 public:
-    explicit Builder(MeshData& m) : m_(m) {}
+    Builder(MeshData& m, Tessellation t) : segments(t.segments), rings(t.rings), m_(m) {}
+    const int segments, rings;
 
     uint16_t Vertex(Vector3 p, Vector3 n) {
         m_.vertices.push_back({p, n.normalized()});
@@ -37,13 +43,13 @@ public:
     void Disc(float y, float radius, float facing) {
         Vector3 n{0, facing, 0};
         uint16_t centre = Vertex({0, y, 0}, n);
-        for (int i = 0; i <= kSegments; ++i) {
+        for (int i = 0; i <= segments; ++i) {
             uint16_t v = Vertex(Ring(i, radius, y), n);
             if (i > 0) Triangle(centre, static_cast<uint16_t>(v - 1), v);
         }
     }
-    static Vector3 Ring(int i, float radius, float y) {
-        float a = 2.0f * Mathf::PI * static_cast<float>(i) / kSegments;
+    Vector3 Ring(int i, float radius, float y) const {
+        float a = 2.0f * Mathf::PI * static_cast<float>(i) / static_cast<float>(segments);
         return {std::cos(a) * radius, y, std::sin(a) * radius};
     }
 
@@ -63,23 +69,23 @@ void BuildBox(Builder& b) {
 
 // Latitude rings from the north pole down; `stretch` separates the two hemispheres for capsules.
 void BuildRoundBody(Builder& b, float radius, float stretch) {
-    const int half = kRings / 2;
+    const int half = b.rings / 2;
     std::vector<uint16_t> prev, cur;
-    for (int ring = 0; ring <= kRings + (stretch > 0 ? 1 : 0); ++ring) {
+    for (int ring = 0; ring <= b.rings + (stretch > 0 ? 1 : 0); ++ring) {
         // With a stretch the equator ring is emitted twice, once per hemisphere.
         int latRing = stretch > 0 && ring > half ? ring - 1 : ring;
-        float theta = Mathf::PI * static_cast<float>(latRing) / kRings;
+        float theta = Mathf::PI * static_cast<float>(latRing) / b.rings;
         float offset = stretch > 0 ? (ring <= half ? stretch : -stretch) : 0.0f;
         float sy = std::cos(theta), sr = std::sin(theta);
         cur.clear();
-        for (int i = 0; i <= kSegments; ++i) {
-            Vector3 dir = Builder::Ring(i, sr, sy);
+        for (int i = 0; i <= b.segments; ++i) {
+            Vector3 dir = b.Ring(i, sr, sy);
             cur.push_back(b.Vertex(dir * radius + Vector3{0, offset, 0}, dir));
         }
         if (ring > 0) {
-            for (int i = 0; i < kSegments; ++i) {
+            for (int i = 0; i < b.segments; ++i) {
                 if (latRing == 1 && ring == 1) b.Triangle(prev[i], cur[i], cur[i + 1]);
-                else if (latRing == kRings) b.Triangle(prev[i], cur[i], prev[i + 1]);
+                else if (latRing == b.rings) b.Triangle(prev[i], cur[i], prev[i + 1]);
                 else b.Quad(prev[i], cur[i], cur[i + 1], prev[i + 1]);
             }
         }
@@ -90,10 +96,10 @@ void BuildRoundBody(Builder& b, float radius, float stretch) {
 void BuildCylinder(Builder& b) {
     const float r = 0.5f, h = 1.0f;
     uint16_t first = 0;
-    for (int i = 0; i <= kSegments; ++i) {
-        Vector3 n = Builder::Ring(i, 1.0f, 0.0f);
-        uint16_t top = b.Vertex(Builder::Ring(i, r, h), n);
-        b.Vertex(Builder::Ring(i, r, -h), n);
+    for (int i = 0; i <= b.segments; ++i) {
+        Vector3 n = b.Ring(i, 1.0f, 0.0f);
+        uint16_t top = b.Vertex(b.Ring(i, r, h), n);
+        b.Vertex(b.Ring(i, r, -h), n);
         if (i > 0) b.Quad(static_cast<uint16_t>(first), static_cast<uint16_t>(first + 1),
                           static_cast<uint16_t>(top + 1), top);
         first = top;
@@ -105,11 +111,11 @@ void BuildCylinder(Builder& b) {
 void BuildCone(Builder& b) {
     const float r = 0.5f, h = 1.0f;
     // Side normals lean up by the slope: for radius r over height h they rise by r / h.
-    for (int i = 0; i < kSegments; ++i) {
-        Vector3 n0 = Builder::Ring(i, 1.0f, r / h), n1 = Builder::Ring(i + 1, 1.0f, r / h);
+    for (int i = 0; i < b.segments; ++i) {
+        Vector3 n0 = b.Ring(i, 1.0f, r / h), n1 = b.Ring(i + 1, 1.0f, r / h);
         Vector3 nm = ((n0 + n1) * 0.5f).normalized();
-        uint16_t a = b.Vertex(Builder::Ring(i, r, -h * 0.5f), n0);
-        uint16_t c = b.Vertex(Builder::Ring(i + 1, r, -h * 0.5f), n1);
+        uint16_t a = b.Vertex(b.Ring(i, r, -h * 0.5f), n0);
+        uint16_t c = b.Vertex(b.Ring(i + 1, r, -h * 0.5f), n1);
         uint16_t apex = b.Vertex({0, h * 0.5f, 0}, nm);
         b.Triangle(a, apex, c);
     }
@@ -121,9 +127,9 @@ void BuildQuad(Builder& b) { b.Face({0, 0, 0}, {0.5f, 0, 0}, {0, 0.5f, 0}, {0, 0
 
 }  // namespace
 
-MeshData BuildMesh(MeshKind kind) {
+MeshData BuildMesh(MeshKind kind, MeshDetail detail) {
     MeshData m;
-    Builder b(m);
+    Builder b(m, detail == MeshDetail::Full ? kFull : kCoarse);
     switch (kind) {
         case MeshKind::Box: BuildBox(b); break;
         case MeshKind::Sphere: BuildRoundBody(b, 0.5f, 0.0f); break;

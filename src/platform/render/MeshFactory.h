@@ -25,6 +25,10 @@ struct MeshData {
     Bounds bounds;
 };
 
-MeshData BuildMesh(MeshKind kind);
+// Coarse meshes have fewer segments on curved surfaces: what shadow maps need, where the
+// soft filter hides the facets and the vertex work is paid a second time.
+enum class MeshDetail { Full, Coarse };
+
+MeshData BuildMesh(MeshKind kind, MeshDetail detail = MeshDetail::Full);
 
 }  // namespace engine

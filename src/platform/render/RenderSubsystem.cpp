@@ -96,7 +96,12 @@ void RenderSubsystem::EndFrame(World& world) {
 }
 
 void RenderSubsystem::RenderPendingScreenshots(World& world) {
-    if (!pendingShots_.empty()) EndFrame(world);
+    if (pendingShots_.empty()) return;
+    // The last frame as it was gathered, UI included: other services added their canvases
+    // during that frame's EndFrame, which does not run again here.
+    backend_->Render(frame_, world.screen.width, world.screen.height);
+    for (const std::string& path : pendingShots_) SaveScreenshot(*backend_, path);
+    pendingShots_.clear();
 }
 
 bool RenderSubsystem::RequestScreenshot(std::string path) {

@@ -54,7 +54,7 @@ public:
     Camera* ViewCamera() const;
     // Writes a PNG of the next rendered frame. False when the backend has no pixels (headless).
     bool RequestScreenshot(std::string path);
-    // Draws the scene as it stands now, without stepping it, if screenshots are waiting.
+    // Draws the last frame again, if screenshots are waiting (a quit right after asking).
     void RenderPendingScreenshots(World& world);
 
     // What was drawn last (for tests and dumps).

@@ -9,9 +9,10 @@ namespace engine::gl {
 
 bool MeshSet::Create(const Api& gl) {
     gl.GenBuffers(1, &instances_);
-    for (int k = 0; k < kMeshKindCount; ++k) {
-        MeshData data = BuildMesh(static_cast<MeshKind>(k));
-        Gpu& m = meshes_[k];
+    for (int k = 0; k < kMeshKindCount * 2; ++k) {
+        MeshData data = BuildMesh(static_cast<MeshKind>(k % kMeshKindCount),
+                                  k < kMeshKindCount ? MeshDetail::Full : MeshDetail::Coarse);
+        Gpu& m = meshes_[static_cast<size_t>(k)];
         gl.GenVertexArrays(1, &m.vao);
         gl.GenBuffers(1, &m.vbo);
         gl.GenBuffers(1, &m.ibo);
@@ -67,9 +68,9 @@ void MeshSet::Upload(const Api& gl, const std::vector<InstanceData>& instances) 
     instanceCapacity_ = capacity;
 }
 
-void MeshSet::Draw(const Api& gl, MeshKind kind, size_t first, size_t count) {
+void MeshSet::Draw(const Api& gl, MeshKind kind, size_t first, size_t count, bool coarse) {
     if (count == 0) return;
-    const Gpu& m = meshes_[static_cast<int>(kind)];
+    const Gpu& m = meshes_[static_cast<size_t>(kind) + (coarse ? kMeshKindCount : 0)];
     gl.BindVertexArray(m.vao);
     gl.BindBuffer(GL_ARRAY_BUFFER, instances_);
     const size_t base = first * sizeof(InstanceData);

@@ -24,15 +24,16 @@ public:
 
     // Replaces the instance stream for this frame.
     void Upload(const Api& gl, const std::vector<InstanceData>& instances);
-    // Draws `count` instances of one mesh starting at instance `first` of the stream.
-    void Draw(const Api& gl, MeshKind kind, size_t first, size_t count);
+    // Draws `count` instances of one mesh starting at instance `first` of the stream; the
+    // shadow pass asks for the coarse meshes.
+    void Draw(const Api& gl, MeshKind kind, size_t first, size_t count, bool coarse = false);
 
 private:
     struct Gpu {
         GLuint vao = 0, vbo = 0, ibo = 0;
         GLsizei indexCount = 0;
     };
-    std::array<Gpu, kMeshKindCount> meshes_{};
+    std::array<Gpu, kMeshKindCount * 2> meshes_{};  // full detail, then coarse
     GLuint instances_ = 0;
     size_t instanceCapacity_ = 0;
 };

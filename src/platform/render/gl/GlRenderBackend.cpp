@@ -146,7 +146,7 @@ public:
                 shadowMap_.Begin(gl_);
                 gl_.UseProgram(depthProgram_.id());
                 SetMatrix(gl_, depthProgram_.Uniform(gl_, "uLightViewProj"), shadowFit_.lightViewProj);
-                for (const Group& g : casters_) Draw(g);
+                for (const Group& g : casters_) Draw(g, true);
                 shadowMap_.End(gl_, static_cast<GLuint>(target));
             }
         }
@@ -290,8 +290,8 @@ private:
         }
     }
 
-    void Draw(const Group& g) {
-        meshes_.Draw(gl_, g.kind, g.first, g.count);
+    void Draw(const Group& g, bool coarse = false) {
+        meshes_.Draw(gl_, g.kind, g.first, g.count, coarse);
         ++stats_.drawCalls;
     }
 
