@@ -159,7 +159,8 @@ TEST_F(Binding, AToggleFlipsAndPassesItsState) {
     EXPECT_FALSE(toggle->isOn());
     Tap(At("UI/E"));
     Tap(At("UI/E"));
-    EXPECT_EQ(Probe().calls, (Calls{"SetFlag true", "SetCount 1", "Say toggled", "SetFlag false", "SetCount 0", "Say toggled"}));
+    EXPECT_EQ(Probe().calls,
+              (Calls{"SetFlag true", "SetCount 1", "Say toggled", "SetFlag false", "SetCount 0", "Say toggled"}));
 }
 
 TEST_F(Binding, ASliderPassesItsValueUnlessToldToUseTheStoredArgument) {

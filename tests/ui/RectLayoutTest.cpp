@@ -98,6 +98,9 @@ TEST_F(UiTest, AnchoredElementsFollowTheirCornersOnEveryScreen) {
         ExpectRect(WorldRect(panel), {20 * k, 20 * k, W - 40 * k, H - 40 * k}, "panel " + at);
         ExpectRect(WorldRect(stick), {70 * k, H / 2 - 80 * k, 160 * k, 160 * k}, "stick " + at);
         EXPECT_NEAR(Rt(panel).size().x, W / k - 40, 1e-2f) << at;
+        // In canvas units the badge keeps its size and its distance from the corner.
+        Vector2 cs = canvas->GetComponent<Canvas>()->size();
+        ExpectRect(Rt(badge).CanvasRect(), {cs.x - 220, cs.y - 120, 200, 100}, "badge in canvas units " + at);
     }
 }
 

@@ -144,7 +144,8 @@ struct List : Controls {
         view->AddComponent<RectMask>();
         content = MakeRect("Content", view, {}, {0, 1000}, {0.5f, 1}, {0.5f, 1});
         Rt(content).SetAnchors({0, 1}, {1, 1});
-        for (int i = 0; i < 10; ++i) MakeImage("Item" + std::to_string(i), content, {0, -50.0f - 100.0f * i}, {280, 90});
+        for (int i = 0; i < 10; ++i)
+            MakeImage("Item" + std::to_string(i), content, {0, -50.0f - 100.0f * i}, {280, 90});
         for (Transform* t : Rt(content).children()) {
             auto& r = static_cast<RectTransform&>(*t);
             r.SetAnchors({0.5f, 1}, {0.5f, 1});

@@ -49,8 +49,9 @@ ObjectUi Settings(const GameObject& go) {
 
 // The axis-aligned bounds of a local rectangle on the canvas.
 Rect CanvasBounds(const Matrix4x4& toCanvas, Rect r) {
-    Vector3 c[4] = {toCanvas.MultiplyPoint3x4({r.xMin(), r.yMin(), 0}), toCanvas.MultiplyPoint3x4({r.xMin(), r.yMax(), 0}),
-                    toCanvas.MultiplyPoint3x4({r.xMax(), r.yMax(), 0}), toCanvas.MultiplyPoint3x4({r.xMax(), r.yMin(), 0})};
+    Vector3 c[4] = {
+        toCanvas.MultiplyPoint3x4({r.xMin(), r.yMin(), 0}), toCanvas.MultiplyPoint3x4({r.xMin(), r.yMax(), 0}),
+        toCanvas.MultiplyPoint3x4({r.xMax(), r.yMax(), 0}), toCanvas.MultiplyPoint3x4({r.xMax(), r.yMin(), 0})};
     float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
     for (const Vector3& p : c) {
         x0 = std::min(x0, p.x);
@@ -107,7 +108,8 @@ GameObject* Hit(GameObject& go, Vector2 screen) {
     }
     const auto& comps = go.components();
     for (auto it = comps.rbegin(); it != comps.rend(); ++it)
-        if (const auto* g = As<Graphic>(it->get()); g && g->raycastTarget && g->isActiveAndEnabled() && g->HitTest(screen))
+        if (const auto* g = As<Graphic>(it->get());
+            g && g->raycastTarget && g->isActiveAndEnabled() && g->HitTest(screen))
             return &go;
     return nullptr;
 }

@@ -1,7 +1,10 @@
 #include "platform/ui/RectTransform.h"
 
+#include <algorithm>
+
 #include "platform/core/World.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransformUtility.h"
 
 namespace engine {
 
@@ -97,6 +100,27 @@ void RectTransform::GetWorldCorners(Vector3 (&out)[4]) const {
     GetLocalCorners(out);
     Matrix4x4 m = localToWorldMatrix();
     for (Vector3& c : out) c = m.MultiplyPoint3x4(c);
+}
+
+Rect RectTransform::CanvasRect() const {
+    Canvas* root = rootCanvas();
+    auto* rootRect = root ? dynamic_cast<const RectTransform*>(&root->transform()) : nullptr;
+    if (!rootRect) return rect();
+    Vector3 corners[4];
+    GetWorldCorners(corners);
+    Matrix4x4 toRoot = rootRect->localToWorldMatrix();
+    Rect r = rootRect->rect();
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    for (int i = 0; i < 4; ++i) {
+        Vector2 p;
+        if (!RectTransformUtility::WorldToPlaneLocal(toRoot, corners[i], p)) return {};
+        p = p - Vector2{r.x, r.y};
+        x0 = i ? std::min(x0, p.x) : p.x;
+        x1 = i ? std::max(x1, p.x) : p.x;
+        y0 = i ? std::min(y0, p.y) : p.y;
+        y1 = i ? std::max(y1, p.y) : p.y;
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
 }
 
 Canvas* RectTransform::canvas() const {

@@ -53,6 +53,10 @@ public:
     // Corners in order bottom-left, top-left, top-right, bottom-right.
     void GetLocalCorners(Vector3 (&out)[4]) const;
     void GetWorldCorners(Vector3 (&out)[4]) const;
+    // The axis-aligned bounds of the element in its root canvas's units, origin at the canvas's
+    // bottom-left corner (what the element covers whatever the screen size). The local
+    // rectangle when the element is not inside a canvas.
+    Rect CanvasRect() const;
 
     // The parent's rectangle transform; null at a canvas root or under a plain transform.
     RectTransform* parentRect() const;

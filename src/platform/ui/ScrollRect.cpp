@@ -217,7 +217,8 @@ void ScrollRect::UpdateScrollbars() {
         Scrollbar* bar = bars[a];
         if (!bar) continue;
         float contentSize = At(box.size(), a);
-        bar->SetSize(contentSize > 0 ? Mathf::Clamp01((At(view.size(), a) - std::fabs(At(offset, a))) / contentSize) : 1.0f);
+        bar->SetSize(contentSize > 0 ? Mathf::Clamp01((At(view.size(), a) - std::fabs(At(offset, a))) / contentSize)
+                                     : 1.0f);
         bar->SetValueWithoutNotify(At(n, a));
     }
     updatingBars_ = false;
@@ -238,7 +239,8 @@ void ScrollRect::LateUpdate() {
             }
             if (movementType == ScrollMovement::Elastic && At(offset, a) != 0) {
                 float speed = At(velocity_, a);
-                At(pos, a) = Mathf::SmoothDamp(At(pos, a), At(pos, a) + At(offset, a), speed, std::max(elasticity, 1e-3f), dt);
+                At(pos, a) =
+                    Mathf::SmoothDamp(At(pos, a), At(pos, a) + At(offset, a), speed, std::max(elasticity, 1e-3f), dt);
                 if (std::fabs(speed) < 1) speed = 0;
                 At(velocity_, a) = speed;
             } else if (inertia) {

@@ -21,7 +21,8 @@ void Scrollbar::describe(TypeBuilder<Scrollbar>& t) {
 
 float Scrollbar::ClampValue(float v) const {
     v = std::isfinite(v) ? Mathf::Clamp01(v) : 0.0f;
-    if (numberOfSteps > 1) v = std::round(v * static_cast<float>(numberOfSteps - 1)) / static_cast<float>(numberOfSteps - 1);
+    if (numberOfSteps > 1)
+        v = std::round(v * static_cast<float>(numberOfSteps - 1)) / static_cast<float>(numberOfSteps - 1);
     return v;
 }
 
@@ -86,7 +87,8 @@ void Scrollbar::OnPointerDown(PointerEventData& e) {
         Vector3 corners[4];
         handle->GetWorldCorners(corners);
         Vector2 centre, finger;
-        if (RectTransformUtility::ScreenPointToLocalPointInRectangle(*track, ((corners[0] + corners[2]) * 0.5f).xy(), centre) &&
+        if (RectTransformUtility::ScreenPointToLocalPointInRectangle(*track, ((corners[0] + corners[2]) * 0.5f).xy(),
+                                                                     centre) &&
             RectTransformUtility::ScreenPointToLocalPointInRectangle(*track, e.position, finger))
             grabOffset_ = axis() == 0 ? finger.x - centre.x : finger.y - centre.y;
         return;

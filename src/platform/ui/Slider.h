@@ -57,8 +57,12 @@ private:
     RectTransform* Track() const;
     // The value a finger at `screen` asks for; false when it cannot be converted.
     bool ValueAt(Vector2 screen, float& out) const;
-    int axis() const { return direction == SliderDirection::LeftToRight || direction == SliderDirection::RightToLeft ? 0 : 1; }
-    bool reversed() const { return direction == SliderDirection::RightToLeft || direction == SliderDirection::TopToBottom; }
+    int axis() const {
+        return direction == SliderDirection::LeftToRight || direction == SliderDirection::RightToLeft ? 0 : 1;
+    }
+    bool reversed() const {
+        return direction == SliderDirection::RightToLeft || direction == SliderDirection::TopToBottom;
+    }
 
     float value_ = 0;
     Vector2 grabOffset_;  // track units from the handle centre to where the finger took it

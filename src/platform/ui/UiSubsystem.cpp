@@ -40,7 +40,8 @@ UiSubsystem::UiSubsystem(World& world) : world_(world) { InstallUiAutomationHook
 
 std::vector<Canvas*> UiSubsystem::CanvasesInDrawOrder() const {
     std::vector<Canvas*> out = RootsInHierarchyOrder(canvases_);
-    std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+    std::stable_sort(out.begin(), out.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
     return out;
 }
 
@@ -58,7 +59,8 @@ GameObject* UiSubsystem::Raycast(Vector2 screenPoint) const {
 void UiSubsystem::BuildDraws(const Canvas& canvas, UiCanvas& out) const {
     out.size = canvas.size();
     out.draws.clear();
-    ForEachGraphic(canvas, [&](const Graphic& g, const RectTransform& rt, const UiDrawState& s) { g.Draw(rt, s, out.draws); });
+    ForEachGraphic(canvas,
+                   [&](const Graphic& g, const RectTransform& rt, const UiDrawState& s) { g.Draw(rt, s, out.draws); });
 }
 
 std::vector<std::string> UiSubsystem::VisibleTexts() const {

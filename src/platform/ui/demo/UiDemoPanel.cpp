@@ -59,7 +59,8 @@ void UiDemoPanel::ShowList(bool on) {
 void UiDemoPanel::TurnSky(float degrees) {
     if (RenderSubsystem* render = world().GetSubsystem<RenderSubsystem>())
         if (MaterialPtr sky = render->skybox()) sky->SetFloat("_Rotation", degrees);
-    if (Text* label = skyLabel.get()) label->text = "Sky " + std::to_string(static_cast<int>(std::lround(degrees))) + " deg";
+    if (Text* label = skyLabel.get())
+        label->text = "Sky " + std::to_string(static_cast<int>(std::lround(degrees))) + " deg";
 }
 
 }  // namespace engine::demo
