@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+
+#include "../frame/GameFixture.h"
+#include "items/HealthSystem.h"
+#include "platform/app/Options.h"
+#include "platform/app/Runner.h"
+
+using namespace engine;
+using Json = nlohmann::json;
+namespace fs = std::filesystem;
+
+namespace {
+
+// The Stage scene played headless with the keyboard, through the same desktop keys, on-screen
+// controls and input events as a person at the window.
+struct StageRun : ::testing::Test {
+    fs::path dir = fs::path(FB_TEST_BINARY_DIR) / ("stage-" + std::to_string(::getpid()));
+    void SetUp() override {
+        game::testing::ResetClassWideState();
+        game::HealthSystem::ResetStatics();
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        Resources::SetRoot(std::string(FB_SOURCE_DIR) + "/assets");
+    }
+    void TearDown() override {
+        fs::remove_all(dir);
+        game::testing::ResetClassWideState();
+        game::HealthSystem::ResetStatics();
+    }
+    std::vector<Json> Run(const std::string& script) {
+        Options o;
+        o.headless = true;
+        o.quiet = true;
+        o.scene = "Stage";
+        o.scriptPath = (dir / "script.jsonl").string();
+        std::ofstream(o.scriptPath) << script;
+        o.outPath = (dir / "out.jsonl").string();
+        o.dataDir = (dir / "data").string();
+        EXPECT_EQ(RunHeadless(o), 0);
+        std::vector<Json> dumps;
+        std::ifstream in(o.outPath);
+        for (std::string line; std::getline(in, line);) dumps.push_back(Json::parse(line));
+        return dumps;
+    }
+};
+
+Vector3 PositionOf(const Json& dump, const std::string& path) {
+    for (const Json& o : dump["objects"])
+        if (o["path"] == path) return {o["position"][0], o["position"][1], o["position"][2]};
+    ADD_FAILURE() << "no object " << path << " at " << dump["time"];
+    return {};
+}
+Json FieldsOf(const Json& dump, const std::string& path, const std::string& type) {
+    for (const Json& c : dump["components"])
+        if (c["path"] == path && c["type"] == type) return c["fields"];
+    ADD_FAILURE() << "no " << type << " on " << path << " at " << dump["time"];
+    return Json::object();
+}
+std::string StateOf(const Json& dump) { return FieldsOf(dump, "Player", "UnitState")["currentState"]; }
+bool Shows(const Json& dump, const std::string& text) {
+    for (const Json& t : dump["ui"])
+        if (t == text) return true;
+    return false;
+}
+
+const char* kDump = R"({"cmd": "dump", "objects": ["Player"], "components": ["UnitState", "PlayerMovement", "Slider"], "at": )";
+
+}  // namespace
+
+TEST_F(StageRun, WalkRunAndJumpOntoAStepThenTakeHits) {
+    std::string s = R"({"at": 1.5, "cmd": "tap", "object": "UI/FarstScren/Play"})" "\n";
+    auto dumpAt = [&](const char* at) { s += std::string(kDump) + at + "}\n"; };
+    auto line = [&](const std::string& l) { s += l + "\n"; };
+    dumpAt("2.4");                                                              // 0 standing
+    line(R"({"at": 2.5, "cmd": "key", "key": "RightArrow", "state": "down"})");
+    dumpAt("3.5");                                                              // 1 walking
+    line(R"({"at": 3.5, "cmd": "key", "key": "LeftShift", "state": "down"})");
+    dumpAt("4.5");                                                              // 2 running
+    line(R"({"at": 4.8, "cmd": "key", "key": "Space", "state": "press"})");
+    dumpAt("5.4");                                                              // 3 in the air
+    dumpAt("6.4");                                                              // 4 on the step
+    line(R"({"at": 6.5, "cmd": "key", "key": "RightArrow", "state": "up"})");
+    line(R"({"at": 6.5, "cmd": "key", "key": "LeftShift", "state": "up"})");
+    line(R"({"at": 6.6, "cmd": "call", "object": "Player", "op": "SubstractHealth", "arg": 5})");
+    dumpAt("6.7");                                                              // 5 hit
+    line(R"({"at": 6.8, "cmd": "call", "object": "Player", "op": "SubstractHealth", "arg": 50})");
+    line(R"({"at": 6.9, "cmd": "key", "key": "LeftArrow", "state": "down"})");
+    line(R"({"at": 7.0, "cmd": "key", "key": "Space", "state": "press"})");
+    dumpAt("8.0");                                                              // 6 dead
+    line(R"({"at": 8.1, "cmd": "quit"})");
+    std::vector<Json> d = Run(s);
+    ASSERT_EQ(d.size(), 7u);
+
+    // Standing where the scene puts the player, full health on the HUD with its name.
+    EXPECT_EQ(StateOf(d[0]), "IDLE");
+    Vector3 p = PositionOf(d[0], "Player");
+    EXPECT_NEAR(p.x, 4, 1e-3f);
+    EXPECT_NEAR(p.y, 0, 0.02f);
+    EXPECT_TRUE(Shows(d[0], "KAI"));
+    EXPECT_FLOAT_EQ(FieldsOf(d[0], "UI/HUD/PlayerBar/Panel", "Slider")["value"].get<float>(), 1.0f);
+
+    // Walking to screen right is world -X at the walking speed; the facing follows.
+    EXPECT_EQ(StateOf(d[1]), "IDLE");
+    Json move = FieldsOf(d[1], "Player", "PlayerMovement");
+    EXPECT_EQ(move["currentDirection"], "Right");
+    EXPECT_EQ(move["inputDirection"], Json::array({1.0, 0.0}));
+    p = PositionOf(d[1], "Player");
+    EXPECT_GT(4 - p.x, 2.5f);
+    EXPECT_LT(4 - p.x, 3.3f);  // 3.2 units/s for at most a second
+    EXPECT_NEAR(p.z, 0, 1e-3f);
+
+    // Running, twice as fast.
+    EXPECT_EQ(StateOf(d[2]), "RUN");
+    const float ranFor = PositionOf(d[1], "Player").x - PositionOf(d[2], "Player").x;
+    EXPECT_NEAR(ranFor, 6.5f, 0.4f);
+
+    // A jump with the direction held: high in the air above the steps...
+    EXPECT_EQ(StateOf(d[3]), "JUMPING");
+    EXPECT_TRUE(FieldsOf(d[3], "Player", "PlayerMovement")["jumpInProgress"].get<bool>());
+    EXPECT_GT(PositionOf(d[3], "Player").y, 1.5f);
+
+    // ...and down on top of the second step (1 unit high, x from -10.1 to -8.7).
+    EXPECT_EQ(StateOf(d[4]), "IDLE");
+    EXPECT_FALSE(FieldsOf(d[4], "Player", "PlayerMovement")["jumpInProgress"].get<bool>());
+    p = PositionOf(d[4], "Player");
+    EXPECT_NEAR(p.y, 1.0f, 0.03f);
+    EXPECT_GT(p.x, -10.1f);
+    EXPECT_LT(p.x, -8.7f);
+
+    // A hit of 5 shows on the bar.
+    EXPECT_FLOAT_EQ(FieldsOf(d[5], "UI/HUD/PlayerBar/Panel", "Slider")["value"].get<float>(), 0.75f);
+    // After the killing blow nothing moves the body any more.
+    EXPECT_FLOAT_EQ(FieldsOf(d[6], "UI/HUD/PlayerBar/Panel", "Slider")["value"].get<float>(), 0.0f);
+    Vector3 dead = PositionOf(d[6], "Player");
+    Vector3 before = PositionOf(d[5], "Player");
+    EXPECT_NEAR(dead.x, before.x, 0.02f);
+    EXPECT_NEAR(dead.y, before.y, 0.02f);
+    EXPECT_EQ(StateOf(d[6]), "IDLE");
+}
