@@ -183,16 +183,16 @@ TEST_F(Bridge, EffectsAppearUnrotatedAboveTheModel) {
     MakeUnit("Hero", "Player", {2, 0.5f, -1});
     player->transform().SetRotation(Quaternion::Euler(0, 90, 0));
     bridge->HitEffect = bridge->DefendEffect = bridge->DustEffectLand = bridge->DustEffectJump = fx;
+    // By name, as clip events and other components' data reach them.
     struct Case {
-        void (UnitAnimator::*show)();
+        const char* op;
         float height;
-    } cases[] = {{&UnitAnimator::ShowHitEffect, 1.6f},
-                 {&UnitAnimator::ShowDefendEffect, 1.3f},
-                 {&UnitAnimator::ShowDustEffectLand, 0.13f},
-                 {&UnitAnimator::ShowDustEffectJump, 0.13f}};
+    } cases[] = {{"ShowHitEffect", 1.6f}, {"ShowDefendEffect", 1.3f}, {"ShowDustEffectLand", 0.13f},
+                 {"ShowDustEffectJump", 0.13f}};
     int spawned = 0;
     for (const Case& c : cases) {
-        (bridge->*c.show)();
+        SCOPED_TRACE(c.op);
+        EXPECT_EQ(model->SendMessage(c.op), 1);
         auto all = world->FindGameObjectsWithTag("Fx");
         ASSERT_EQ(static_cast<int>(all.size()), ++spawned);
         const Transform& t = all.back()->transform();
