@@ -12,7 +12,7 @@
 
 namespace engine {
 
-const char* const kFirstScene = "Frame";
+const char* const kFirstScene = "Stage";
 
 void PrepareRun(const Options& o) {
     if (o.quiet) SetLogToStderr(false);
