@@ -1,14 +1,9 @@
-#include <cstdio>
-#include <fstream>
-
-#include "platform/app/Automation.h"
+#include "platform/app/RunSession.h"
 #include "platform/app/Runner.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/World.h"
 #include "platform/data/Resources.h"
-#include "platform/store/DataDir.h"
-#include "platform/store/Prefs.h"
 
 namespace engine {
 
@@ -23,62 +18,30 @@ void PrepareRun(const Options& o) {
 
 int RunHeadless(const Options& o) {
     PrepareRun(o);
-    LogCapture capture;  // log lines since the last dump
-
-    ScriptRunner script;
-    if (!o.scriptPath.empty()) {
-        std::vector<std::string> errors;
-        script.Load(o.scriptPath, errors);
-        for (const std::string& e : errors) LogError("automation", e);
-        if (!errors.empty()) return 2;
-    }
-
-    std::FILE* out = stdout;
-    if (!o.outPath.empty()) {
-        out = std::fopen(o.outPath.c_str(), "w");
-        if (!out) {
-            LogError("headless", "cannot write " + o.outPath);
-            return 2;
-        }
-    }
-
-    Prefs prefs;
-    if (StoreResult r = prefs.Open(ResolveDataDir(o.dataDir)); !r.ok())
-        LogWarning("store", "running without saved data: " + r.message);
+    ScriptSession script;
+    if (int fault = script.Open(o)) return fault;
+    SaveData save(o);
 
     int code = 0;
     {
         World world;
-        world.SetPrefs(&prefs);
+        world.SetPrefs(&save.prefs());
         std::string scene = o.scene.empty() ? kFirstScene : o.scene;
         if (!world.LoadSceneNow(scene)) code = 1;
 
         long long maxFrames = o.frames >= 0 ? o.frames : (o.seconds >= 0 ? static_cast<long long>(o.seconds / o.dt + 0.5) : -1);
-        if (maxFrames < 0 && o.scriptPath.empty()) maxFrames = 600;  // ten seconds when nothing says otherwise
-        std::string lastScene = world.sceneName();
-        std::vector<std::string> dumps;
+        if (maxFrames < 0 && !script.hasScript()) maxFrames = 600;  // ten seconds when nothing says otherwise
         for (long long frame = 0; maxFrames < 0 || frame < maxFrames; ++frame) {
-            if (!script.RunDue(world, dumps, capture)) break;
-            for (const std::string& d : dumps) std::fprintf(out, "%s\n", d.c_str());
-            dumps.clear();
+            if (!script.RunDue(world)) break;
             if (maxFrames < 0 && script.finished()) break;
             world.Step(static_cast<float>(o.dt));
-            if (world.sceneName() != lastScene) {
-                lastScene = world.sceneName();
-                prefs.Flush();
-            }
-            prefs.FlushIfDue(world.time.unscaledTime);
+            save.AfterFrame(world);
         }
         // Lines due exactly at the end still run (a final dump, typically).
-        script.RunDue(world, dumps, capture);
-        for (const std::string& d : dumps) std::fprintf(out, "%s\n", d.c_str());
+        script.RunDue(world);
     }
-    if (StoreResult r = prefs.Flush(); !r.ok()) {
-        LogError("store", "progress could not be saved: " + r.message);
-        code = code ? code : 3;
-    }
-    if (out != stdout) std::fclose(out);
-    return code;
+    int saved = save.Close();
+    return code ? code : saved;
 }
 
 }  // namespace engine

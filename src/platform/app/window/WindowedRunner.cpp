@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "platform/app/Automation.h"
+#include "platform/app/RunSession.h"
 #include "platform/app/Runner.h"
 #include "platform/app/window/FramePacer.h"
 #include "platform/app/window/Window.h"
@@ -15,7 +16,6 @@
 #include "platform/input/Input.h"
 #include "platform/render/GlRenderBackend.h"
 #include "platform/render/RenderSubsystem.h"
-#include "platform/store/DataDir.h"
 #include "platform/store/Prefs.h"
 
 namespace engine {
@@ -51,20 +51,8 @@ double LastStartupMilliseconds() { return gStartupMs.load(); }
 int RunWindowed(const Options& o) {
     const auto started = std::chrono::steady_clock::now();
     PrepareRun(o);
-    LogCapture capture;  // log lines since the last dump
-
-    ScriptRunner script;
-    if (!o.scriptPath.empty()) {
-        std::vector<std::string> errors;
-        script.Load(o.scriptPath, errors);
-        for (const std::string& e : errors) LogError("automation", e);
-        if (!errors.empty()) return 2;
-    }
-    std::FILE* out = stdout;
-    if (!o.outPath.empty() && !(out = std::fopen(o.outPath.c_str(), "w"))) {
-        LogError("window", "cannot write " + o.outPath);
-        return 2;
-    }
+    ScriptSession script;
+    if (int fault = script.Open(o)) return fault;
 
     // The glyph atlas takes a while to bake; let it do so while SDL and the context start.
     std::thread atlasBaker([] { DefaultAtlas(); });
@@ -76,13 +64,11 @@ int RunWindowed(const Options& o) {
     atlasBaker.join();
     if (!window) {
         LogError("window", "cannot open the game window (run with --headless to play without one)");
-        if (out != stdout) std::fclose(out);
         return 1;
     }
 
-    Prefs prefs;
-    if (StoreResult r = prefs.Open(ResolveDataDir(o.dataDir)); !r.ok())
-        LogWarning("store", "running without saved data: " + r.message);
+    SaveData save(o);
+    Prefs& prefs = save.prefs();
     // The system may suspend or end the app right after these: save now, from the event watch.
     // The store belongs to the main thread; where the system reports from another thread
     // (Android's UI thread), the flush is left to the main loop's next pump, which SDL runs
@@ -101,7 +87,7 @@ int RunWindowed(const Options& o) {
     int code = 0;
     {
         World world;
-        world.SetPrefs(&prefs);
+        world.SetPrefs(&save.prefs());
         SyncScreen(world, *window);
         RenderSubsystem* render = world.GetSubsystem<RenderSubsystem>();
         Input* input = world.GetSubsystem<Input>();
@@ -116,8 +102,6 @@ int RunWindowed(const Options& o) {
 
         FramePacer pacer;
         InputEventQueue events;
-        std::vector<std::string> dumps;
-        std::string lastScene = world.sceneName();
         bool paused = false, altHeld = false, first = true;
         double frameSeconds = FramePacer::PeriodFor(world.time.targetFrameRate);
         long long frames = 0;
@@ -162,11 +146,8 @@ int RunWindowed(const Options& o) {
             }
             if (paused) continue;
 
-            if (!o.scriptPath.empty()) {
-                bool goOn = script.RunDue(world, dumps, capture);
-                for (const std::string& d : dumps) std::fprintf(out, "%s\n", d.c_str());
-                dumps.clear();
-                if (!goOn) {
+            if (script.hasScript()) {
+                if (!script.RunDue(world)) {
                     // A screenshot asked for just before the quit still gets its frame.
                     if (render) render->RenderPendingScreenshots(world);
                     break;
@@ -180,11 +161,7 @@ int RunWindowed(const Options& o) {
                 gStartupMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
                 first = false;
             }
-            if (world.sceneName() != lastScene) {
-                lastScene = world.sceneName();
-                prefs.Flush();
-            }
-            prefs.FlushIfDue(world.time.unscaledTime);
+            save.AfterFrame(world);
             if (o.seconds >= 0 && world.time.unscaledTime >= o.seconds) break;
             // When vsync already holds frames to the display and the game wants at least that
             // rate, a second wait would only make frames miss their vblank.
@@ -196,12 +173,8 @@ int RunWindowed(const Options& o) {
         AutomationHooks::screenshot = nullptr;
     }
     window->SetLifecycleHandler(nullptr);  // it refers to locals of this function
-    if (StoreResult r = prefs.Flush(); !r.ok()) {
-        LogError("store", "progress could not be saved: " + r.message);
-        code = code ? code : 3;
-    }
-    if (out != stdout) std::fclose(out);
-    return code;
+    int saved = save.Close();
+    return code ? code : saved;
 }
 
 }  // namespace engine

@@ -1,0 +1,60 @@
+#include "platform/app/RunSession.h"
+
+#include "platform/core/World.h"
+#include "platform/store/DataDir.h"
+
+namespace engine {
+
+ScriptSession::~ScriptSession() {
+    if (out_ && out_ != stdout) std::fclose(out_);
+}
+
+int ScriptSession::Open(const Options& o) {
+    if (!o.scriptPath.empty()) {
+        std::vector<std::string> errors;
+        script_.Load(o.scriptPath, errors);
+        for (const std::string& e : errors) LogError("automation", e);
+        if (!errors.empty()) return 2;
+        hasScript_ = true;
+    }
+    if (!o.outPath.empty()) {
+        out_ = std::fopen(o.outPath.c_str(), "w");
+        if (!out_) {
+            LogError("automation", "cannot write " + o.outPath);
+            return 2;
+        }
+    }
+    return 0;
+}
+
+bool ScriptSession::RunDue(World& world) {
+    std::vector<std::string> dumps;
+    bool goOn = script_.RunDue(world, dumps, capture_);
+    for (const std::string& d : dumps) std::fprintf(out_, "%s\n", d.c_str());
+    if (!dumps.empty()) std::fflush(out_);
+    return goOn;
+}
+
+SaveData::SaveData(const Options& o) {
+    if (StoreResult r = prefs_.Open(ResolveDataDir(o.dataDir)); !r.ok())
+        LogWarning("store", "running without saved data: " + r.message);
+}
+
+void SaveData::AfterFrame(World& world) {
+    if (world.sceneName() != lastScene_) {
+        bool first = lastScene_.empty();
+        lastScene_ = world.sceneName();
+        if (!first) prefs_.Flush();
+    }
+    prefs_.FlushIfDue(world.time.unscaledTime);
+}
+
+int SaveData::Close() {
+    if (StoreResult r = prefs_.Flush(); !r.ok()) {
+        LogError("store", "progress could not be saved: " + r.message);
+        return 3;
+    }
+    return 0;
+}
+
+}  // namespace engine

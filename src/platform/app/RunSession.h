@@ -1,0 +1,58 @@
+#pragma once
+// What the headless and the windowed runner share around the frame loop: the automation script
+// with the file its dumps go to, and the saved data with its flush moments.
+
+#include <cstdio>
+#include <string>
+
+#include "platform/app/Automation.h"
+#include "platform/app/Options.h"
+#include "platform/core/Log.h"
+#include "platform/store/Prefs.h"
+
+namespace engine {
+
+class World;
+
+// The --script and --out options.
+class ScriptSession {
+public:
+    ScriptSession() = default;
+    ~ScriptSession();
+    ScriptSession(const ScriptSession&) = delete;
+    ScriptSession& operator=(const ScriptSession&) = delete;
+
+    // Loads the script and opens the output; faults are logged. Returns 0, or the exit code of
+    // the fault (2).
+    int Open(const Options& options);
+    bool hasScript() const { return hasScript_; }
+    // Whether every line has run (and no finger is held).
+    bool finished() const { return script_.finished(); }
+    // Runs the lines due now and writes their dumps. False once the script has quit.
+    bool RunDue(World& world);
+
+private:
+    ScriptRunner script_;
+    LogCapture capture_;  // log lines since the last dump
+    std::FILE* out_ = stdout;
+    bool hasScript_ = false;
+};
+
+// The preference store of a run: opened from --data-dir, flushed when the scene changes, every
+// few seconds, and at the end.
+class SaveData {
+public:
+    // A store that cannot be opened is logged; the run goes on with values in memory.
+    explicit SaveData(const Options& options);
+    Prefs& prefs() { return prefs_; }
+    // After each frame.
+    void AfterFrame(World& world);
+    // The last flush; returns 0, or 3 when progress could not be saved (logged).
+    int Close();
+
+private:
+    Prefs prefs_;
+    std::string lastScene_;
+};
+
+}  // namespace engine
