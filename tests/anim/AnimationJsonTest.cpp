@@ -137,7 +137,7 @@ TEST(AnimationJson, ControllerReadsStatesTransitionsAndBehaviours) {
     EXPECT_FALSE(back.fixedDuration);
     EXPECT_EQ(back.offset, 0.25f);
     ASSERT_EQ(punch.behaviours.size(), 1u);
-    const StateBehaviourSpec& b = punch.behaviours[0];
+    const StateBehaviourDesc& b = punch.behaviours[0];
     EXPECT_EQ(b.type, "StateMachineFunctions");
     EXPECT_TRUE(b.GetBool("NotifyAnimatorOnFinish"));
     EXPECT_EQ(b.GetInt("count"), 2);

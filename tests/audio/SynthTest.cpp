@@ -127,7 +127,7 @@ TEST(NoteFrequency, Names) {
     for (const char* bad : {"", "H4", "A", "A44", "x", "A#", "#4"}) EXPECT_EQ(NoteFrequency(bad), 0.0f) << bad;
 }
 
-MusicSpec parseMusic(const std::string& json) {
+MusicScore parseMusic(const std::string& json) {
     SoundAsset a;
     std::string error;
     EXPECT_TRUE(ParseSoundAsset(json, "music.json", a, &error)) << error;
@@ -146,7 +146,7 @@ const char* kLoop = R"({"music": {"tempo": 120, "stepsPerBeat": 4, "channels": 2
     "sequence": ["a", "b"]}})";
 
 TEST(Sequencer, LoopIsExactlyTheSequenceLong) {
-    MusicSpec m = parseMusic(kLoop);
+    MusicScore m = parseMusic(kLoop);
     // 32 steps of a sixteenth at 120 bpm = 4 s.
     EXPECT_FLOAT_EQ(MusicLength(m), 4.0f);
     InstrumentRecipes rec{{"pad", &m.instruments["pad"].recipe}, {"hit", &m.instruments["hit"].recipe}};
@@ -156,7 +156,7 @@ TEST(Sequencer, LoopIsExactlyTheSequenceLong) {
 }
 
 TEST(Sequencer, NotesThatRunPastTheEndWrapToTheStart) {
-    MusicSpec m = parseMusic(kLoop);
+    MusicScore m = parseMusic(kLoop);
     // Only the pad's last note (E5 on the final step of pattern a) in a one-pattern loop.
     m.patterns["a"].rows.erase("hit");
     m.patterns["a"].rows["pad"] = std::vector<MusicStep>(16);
@@ -172,7 +172,7 @@ TEST(Sequencer, NotesThatRunPastTheEndWrapToTheStart) {
 }
 
 TEST(Sequencer, PanPutsAnInstrumentToOneSide) {
-    MusicSpec m = parseMusic(kLoop);
+    MusicScore m = parseMusic(kLoop);
     m.sequence = {"a"};
     m.patterns["a"].rows.erase("hit");
     InstrumentRecipes rec{{"pad", &m.instruments["pad"].recipe}};

@@ -408,20 +408,20 @@ AnimatorTransition ReadTransition(const Json& j, const std::string& where, const
     return t;
 }
 
-StateBehaviourSpec ReadBehaviour(const Json& j, const std::string& where) {
+StateBehaviourDesc ReadBehaviour(const Json& j, const std::string& where) {
     if (!j.is_object()) Fail(where, "expected an object with a 'type'");
-    StateBehaviourSpec spec;
-    spec.type = StringField(j, "type", where, true);
+    StateBehaviourDesc desc;
+    desc.type = StringField(j, "type", where, true);
     for (auto it = j.begin(); it != j.end(); ++it) {
         if (it.key() == "type") continue;
         const Json& v = it.value();
-        if (v.is_boolean()) spec.values[it.key()] = v.get<bool>();
-        else if (v.is_number_integer()) spec.values[it.key()] = v.get<int>();
-        else if (v.is_number()) spec.values[it.key()] = v.get<float>();
-        else if (v.is_string()) spec.values[it.key()] = v.get<std::string>();
+        if (v.is_boolean()) desc.values[it.key()] = v.get<bool>();
+        else if (v.is_number_integer()) desc.values[it.key()] = v.get<int>();
+        else if (v.is_number()) desc.values[it.key()] = v.get<float>();
+        else if (v.is_string()) desc.values[it.key()] = v.get<std::string>();
         else Fail(where + "." + it.key(), "expected a bool, number or string");
     }
-    return spec;
+    return desc;
 }
 
 std::shared_ptr<const AnimatorController> ReadController(const Json& j, const std::string& name, const ClipResolver& clips) {

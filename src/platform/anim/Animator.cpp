@@ -35,12 +35,12 @@ bool Animator::EnsureMachine() const {
     behaviours_.clear();
     behaviours_.resize(controller->states.size());
     for (size_t s = 0; s < controller->states.size(); ++s) {
-        for (const StateBehaviourSpec& spec : controller->states[s].behaviours) {
+        for (const StateBehaviourDesc& desc : controller->states[s].behaviours) {
             std::string error;
-            std::unique_ptr<StateBehaviour> b = CreateStateBehaviour(spec, error);
+            std::unique_ptr<StateBehaviour> b = CreateStateBehaviour(desc, error);
             if (b) behaviours_[s].push_back(std::move(b));
             else
-                WarnOnce("behaviour " + std::to_string(s) + spec.type,
+                WarnOnce("behaviour " + std::to_string(s) + desc.type,
                          "controller '" + controller->name + "', state '" + controller->states[s].name + "': " + error);
         }
     }

@@ -36,20 +36,20 @@ bool ModeFits(AnimatorConditionMode mode, AnimatorParameterType type) {
 
 }  // namespace
 
-bool StateBehaviourSpec::GetBool(const std::string& key, bool fallback) const {
+bool StateBehaviourDesc::GetBool(const std::string& key, bool fallback) const {
     const bool* v = Find<bool>(values, key);
     return v ? *v : fallback;
 }
-int StateBehaviourSpec::GetInt(const std::string& key, int fallback) const {
+int StateBehaviourDesc::GetInt(const std::string& key, int fallback) const {
     const int* v = Find<int>(values, key);
     return v ? *v : fallback;
 }
-float StateBehaviourSpec::GetFloat(const std::string& key, float fallback) const {
+float StateBehaviourDesc::GetFloat(const std::string& key, float fallback) const {
     if (const float* v = Find<float>(values, key)) return *v;
     if (const int* v = Find<int>(values, key)) return static_cast<float>(*v);
     return fallback;
 }
-std::string StateBehaviourSpec::GetString(const std::string& key, const std::string& fallback) const {
+std::string StateBehaviourDesc::GetString(const std::string& key, const std::string& fallback) const {
     const std::string* v = Find<std::string>(values, key);
     return v ? *v : fallback;
 }

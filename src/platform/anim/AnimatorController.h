@@ -59,7 +59,7 @@ struct AnimatorTransition {
 // Settings of a state behaviour as written in the controller file, for its factory.
 using BehaviourValue = std::variant<bool, int, float, std::string>;
 
-struct StateBehaviourSpec {
+struct StateBehaviourDesc {
     std::string type;
     std::unordered_map<std::string, BehaviourValue> values;
 
@@ -75,7 +75,7 @@ struct AnimatorState {
     float speed = 1;                            // >= 0
     bool loop = false;
     std::vector<AnimatorTransition> transitions;
-    std::vector<StateBehaviourSpec> behaviours;
+    std::vector<StateBehaviourDesc> behaviours;
     // For each of the clip's tracks, the controller bone it drives.
     std::vector<int> trackBones;
 

@@ -55,25 +55,25 @@ void detail::RegisterStateBehaviourType(const TypeInfo& type, StateBehaviourMake
 
 bool IsStateBehaviourType(std::string_view type) { return Types().count(type) > 0; }
 
-std::unique_ptr<StateBehaviour> CreateStateBehaviour(const StateBehaviourSpec& spec, std::string& error) {
-    auto it = Types().find(spec.type);
+std::unique_ptr<StateBehaviour> CreateStateBehaviour(const StateBehaviourDesc& desc, std::string& error) {
+    auto it = Types().find(desc.type);
     if (it == Types().end()) {
-        error = "unknown state behaviour type '" + spec.type + "'";
+        error = "unknown state behaviour type '" + desc.type + "'";
         return nullptr;
     }
     void* fields = nullptr;
     std::unique_ptr<StateBehaviour> made = it->second.make(fields);
     // Sorted, so the first fault reported does not depend on hashing.
     std::map<std::string, const BehaviourValue*> values;
-    for (const auto& [key, value] : spec.values) values[key] = &value;
+    for (const auto& [key, value] : desc.values) values[key] = &value;
     for (const auto& [key, value] : values) {
         const FieldInfo* f = it->second.type->FindField(key);
         if (!f) {
-            error = spec.type + " has no field '" + key + "'";
+            error = desc.type + " has no field '" + key + "'";
             return nullptr;
         }
         if (!SetField(*f, fields, *value)) {
-            error = spec.type + "." + key + " cannot take that value (it is a " + f->type->name + ")";
+            error = desc.type + "." + key + " cannot take that value (it is a " + f->type->name + ")";
             return nullptr;
         }
     }

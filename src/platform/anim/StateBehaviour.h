@@ -38,9 +38,9 @@ using StateBehaviourMaker = std::unique_ptr<StateBehaviour> (*)(void*& fields);
 void RegisterStateBehaviourType(const TypeInfo& type, StateBehaviourMaker make);
 }  // namespace detail
 
-// Makes the behaviour a spec names, with its fields set. Null, with the reason in `error`, for
+// Makes the behaviour a desc names, with its fields set. Null, with the reason in `error`, for
 // an unknown type, an unknown field or a value of the wrong kind.
-std::unique_ptr<StateBehaviour> CreateStateBehaviour(const StateBehaviourSpec& spec, std::string& error);
+std::unique_ptr<StateBehaviour> CreateStateBehaviour(const StateBehaviourDesc& desc, std::string& error);
 bool IsStateBehaviourType(std::string_view type);
 
 }  // namespace engine

@@ -9,22 +9,22 @@
 namespace engine {
 namespace {
 
-size_t totalSteps(const MusicSpec& spec) {
+size_t totalSteps(const MusicScore& desc) {
     size_t n = 0;
-    for (const std::string& name : spec.sequence) {
-        auto it = spec.patterns.find(name);
-        if (it != spec.patterns.end()) n += static_cast<size_t>(it->second.steps);
+    for (const std::string& name : desc.sequence) {
+        auto it = desc.patterns.find(name);
+        if (it != desc.patterns.end()) n += static_cast<size_t>(it->second.steps);
     }
     return n;
 }
 
 // Each instrument's steps over the whole sequence; instruments a pattern leaves out rest.
-std::map<std::string, std::vector<MusicStep>> flatten(const MusicSpec& spec, size_t steps) {
+std::map<std::string, std::vector<MusicStep>> flatten(const MusicScore& desc, size_t steps) {
     std::map<std::string, std::vector<MusicStep>> rows;
     size_t at = 0;
-    for (const std::string& name : spec.sequence) {
-        auto it = spec.patterns.find(name);
-        if (it == spec.patterns.end()) continue;
+    for (const std::string& name : desc.sequence) {
+        auto it = desc.patterns.find(name);
+        if (it == desc.patterns.end()) continue;
         for (const auto& [instrument, row] : it->second.rows) {
             auto& flat = rows[instrument];
             if (flat.empty()) flat.resize(steps);
@@ -37,28 +37,28 @@ std::map<std::string, std::vector<MusicStep>> flatten(const MusicSpec& spec, siz
 
 }  // namespace
 
-float MusicLength(const MusicSpec& spec) {
-    return static_cast<float>(totalSteps(spec)) * 60.0f / (spec.tempo * static_cast<float>(spec.stepsPerBeat));
+float MusicLength(const MusicScore& desc) {
+    return static_cast<float>(totalSteps(desc)) * 60.0f / (desc.tempo * static_cast<float>(desc.stepsPerBeat));
 }
 
-std::vector<float> RenderMusic(const MusicSpec& spec, const InstrumentRecipes& recipes, RenderInfo* info) {
-    const int sr = spec.sampleRate;
-    const int ch = spec.channels;
-    const size_t steps = totalSteps(spec);
-    const double stepSeconds = 60.0 / (spec.tempo * spec.stepsPerBeat);
+std::vector<float> RenderMusic(const MusicScore& desc, const InstrumentRecipes& recipes, RenderInfo* info) {
+    const int sr = desc.sampleRate;
+    const int ch = desc.channels;
+    const size_t steps = totalSteps(desc);
+    const double stepSeconds = 60.0 / (desc.tempo * desc.stepsPerBeat);
     const size_t loopFrames = std::max<size_t>(1, static_cast<size_t>(std::llround(steps * stepSeconds * sr)));
     // A one-pass tune gets room for the last notes and the effects to ring out.
-    const size_t tailFrames = spec.loop ? 0 : static_cast<size_t>((4.0f + dsp::EffectTail(spec.echo, spec.reverb)) * sr);
-    const size_t wrapFrames = spec.loop ? loopFrames : loopFrames + tailFrames;
+    const size_t tailFrames = desc.loop ? 0 : static_cast<size_t>((4.0f + dsp::EffectTail(desc.echo, desc.reverb)) * sr);
+    const size_t wrapFrames = desc.loop ? loopFrames : loopFrames + tailFrames;
     std::vector<float> loop(wrapFrames * static_cast<size_t>(ch), 0.0f);
 
     // The same note at the same length renders once.
     std::map<std::tuple<std::string, float, float, float>, std::vector<float>> cache;
 
-    for (const auto& [name, row] : flatten(spec, steps)) {
-        auto inst = spec.instruments.find(name);
+    for (const auto& [name, row] : flatten(desc, steps)) {
+        auto inst = desc.instruments.find(name);
         auto rec = recipes.find(name);
-        if (inst == spec.instruments.end() || rec == recipes.end() || !rec->second) continue;
+        if (inst == desc.instruments.end() || rec == recipes.end() || !rec->second) continue;
         const SoundRecipe& recipe = *rec->second;
         const MusicInstrument& instrument = inst->second;
         float angle = (std::clamp(instrument.pan, -1.0f, 1.0f) + 1.0f) * 0.25f * 3.14159265f;
@@ -78,10 +78,10 @@ std::vector<float> RenderMusic(const MusicSpec& spec, const InstrumentRecipes& r
             if (cached == cache.end()) cached = cache.emplace(key, RenderRecipe(recipe, opt)).first;
             const std::vector<float>& note = cached->second;
 
-            double onset = i * stepSeconds + ((i % 2) ? spec.swing * stepSeconds : 0.0);
+            double onset = i * stepSeconds + ((i % 2) ? desc.swing * stepSeconds : 0.0);
             size_t start = static_cast<size_t>(std::llround(onset * sr)) % loopFrames;
             size_t noteFrames = note.size() / static_cast<size_t>(recipe.channels);
-            if (!spec.loop) noteFrames = std::min(noteFrames, wrapFrames - start);
+            if (!desc.loop) noteFrames = std::min(noteFrames, wrapFrames - start);
             for (size_t f = 0; f < noteFrames; ++f) {
                 size_t at = ((start + f) % wrapFrames) * static_cast<size_t>(ch);
                 for (int c = 0; c < ch; ++c) {
@@ -95,26 +95,26 @@ std::vector<float> RenderMusic(const MusicSpec& spec, const InstrumentRecipes& r
 
     // Effects run over two passes and keep the second: its start then carries the tail of the
     // pass before, exactly as it will when the clip loops.
-    if (!spec.loop) {
-        dsp::ApplyEcho(loop, ch, sr, spec.echo);
-        dsp::ApplyReverb(loop, ch, sr, spec.reverb);
+    if (!desc.loop) {
+        dsp::ApplyEcho(loop, ch, sr, desc.echo);
+        dsp::ApplyReverb(loop, ch, sr, desc.reverb);
         size_t last = loop.size();
         while (last > loopFrames * static_cast<size_t>(ch) && std::fabs(loop[last - 1]) < 1e-4f) --last;
         loop.resize((last + static_cast<size_t>(ch) - 1) / static_cast<size_t>(ch) * static_cast<size_t>(ch));
-    } else if ((spec.echo.delay > 0.0f && spec.echo.mix > 0.0f) || spec.reverb.mix > 0.0f) {
+    } else if ((desc.echo.delay > 0.0f && desc.echo.mix > 0.0f) || desc.reverb.mix > 0.0f) {
         std::vector<float> twice(loop);
         twice.insert(twice.end(), loop.begin(), loop.end());
-        dsp::ApplyEcho(twice, ch, sr, spec.echo);
-        dsp::ApplyReverb(twice, ch, sr, spec.reverb);
+        dsp::ApplyEcho(twice, ch, sr, desc.echo);
+        dsp::ApplyReverb(twice, ch, sr, desc.reverb);
         loop.assign(twice.begin() + static_cast<std::ptrdiff_t>(loop.size()), twice.end());
     }
 
     // No DC blocker here: the notes had theirs, and a filter's settling would break the seam.
-    for (float& s : loop) s *= spec.gain;
-    if (spec.normalize <= 0.0f) {
+    for (float& s : loop) s *= desc.gain;
+    if (desc.normalize <= 0.0f) {
         float peak = dsp::Peak(loop);
         if (peak > 0.0f) {
-            float k = std::pow(10.0f, spec.normalize / 20.0f) / peak;
+            float k = std::pow(10.0f, desc.normalize / 20.0f) / peak;
             for (float& s : loop) s *= k;
         }
     }
@@ -128,9 +128,9 @@ std::vector<float> RenderMusic(const MusicSpec& spec, const InstrumentRecipes& r
     return loop;
 }
 
-ClipPtr SequenceClip(std::string name, const MusicSpec& spec, const InstrumentRecipes& recipes, RenderInfo* info) {
-    std::vector<float> pcm = RenderMusic(spec, recipes, info);
-    return AudioClip::FromInt16(std::move(name), spec.channels, spec.sampleRate, FloatToInt16(pcm));
+ClipPtr SequenceClip(std::string name, const MusicScore& desc, const InstrumentRecipes& recipes, RenderInfo* info) {
+    std::vector<float> pcm = RenderMusic(desc, recipes, info);
+    return AudioClip::FromInt16(std::move(name), desc.channels, desc.sampleRate, FloatToInt16(pcm));
 }
 
 }  // namespace engine

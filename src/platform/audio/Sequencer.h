@@ -8,23 +8,23 @@
 #include <vector>
 
 #include "platform/audio/AudioClip.h"
-#include "platform/audio/MusicSpec.h"
+#include "platform/audio/MusicScore.h"
 #include "platform/audio/Synth.h"
 
 namespace engine {
 
-// Instrument name -> the recipe it plays (inline ones from the spec, named ones resolved by
+// Instrument name -> the recipe it plays (inline ones from the desc, named ones resolved by
 // the caller). Every instrument used by a pattern must be present.
 using InstrumentRecipes = std::map<std::string, const SoundRecipe*>;
 
 // Seconds one pass of the sequence lasts.
-float MusicLength(const MusicSpec& spec);
+float MusicLength(const MusicScore& desc);
 
-// Interleaved float samples, spec.channels wide: exactly MusicLength() long for a loop, that
+// Interleaved float samples, desc.channels wide: exactly MusicLength() long for a loop, that
 // plus the ring-out for a one-pass tune.
-std::vector<float> RenderMusic(const MusicSpec& spec, const InstrumentRecipes& recipes, RenderInfo* info = nullptr);
+std::vector<float> RenderMusic(const MusicScore& desc, const InstrumentRecipes& recipes, RenderInfo* info = nullptr);
 
-ClipPtr SequenceClip(std::string name, const MusicSpec& spec, const InstrumentRecipes& recipes,
+ClipPtr SequenceClip(std::string name, const MusicScore& desc, const InstrumentRecipes& recipes,
                      RenderInfo* info = nullptr);
 
 }  // namespace engine

@@ -240,10 +240,10 @@ std::vector<MusicStep> row(const json& j, const std::string& path) {
     return steps;
 }
 
-MusicSpec music(const json& j, const std::string& path) {
+MusicScore music(const json& j, const std::string& path) {
     onlyKeys(j, path, {"tempo", "stepsPerBeat", "swing", "loop", "sampleRate", "channels", "gain", "normalize", "echo", "reverb",
                        "instruments", "patterns", "sequence", "comment"});
-    MusicSpec m;
+    MusicScore m;
     m.tempo = number(j, "tempo", path, m.tempo, 20.0f, 400.0f);
     m.stepsPerBeat = integer(j, "stepsPerBeat", path, m.stepsPerBeat, 1, 16);
     m.swing = number(j, "swing", path, 0.0f, 0.0f, 0.5f);

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/audio/MusicSpec.h"
+#include "platform/audio/MusicScore.h"
 #include "platform/audio/SoundRecipe.h"
 
 namespace engine {
@@ -18,7 +18,7 @@ struct SoundAsset {
     enum class Kind { Recipe, Music, Wav };
     Kind kind = Kind::Recipe;
     SoundRecipe recipe;   // Kind::Recipe
-    MusicSpec music;      // Kind::Music (a top-level "music" object)
+    MusicScore music;      // Kind::Music (a top-level "music" object)
     std::string wavFile;  // Kind::Wav ({"wav": "file.wav"}, relative to the JSON file)
 };
 

@@ -95,11 +95,11 @@ void main() {
     float smoothness = vParams.x;
     vec3 h = normalize(uLightDir + v);
     float power = exp2(2.0 + smoothness * 8.0);
-    float spec = pow(max(dot(n, h), 0.0), power) * smoothness * 0.6;
+    float specular = pow(max(dot(n, h), 0.0), power) * smoothness * 0.6;
     float facing = 1.0 - max(dot(n, v), 0.0);
     float rim = facing * facing * facing * vParams.z;
 
-    vec3 color = base * (ambient + uLightColor * direct) + uLightColor * spec * direct + uAmbientSky * rim * 0.5;
+    vec3 color = base * (ambient + uLightColor * direct) + uLightColor * specular * direct + uAmbientSky * rim * 0.5;
     // Soft shoulder instead of a hard clip: bright colours keep their hue under strong light.
     color = vec3(1.0) - exp(-color * 1.4);
     color = mix(color, base, vParams.y);

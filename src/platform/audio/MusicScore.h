@@ -36,7 +36,7 @@ struct MusicPattern {
     std::map<std::string, std::vector<MusicStep>> rows;
 };
 
-struct MusicSpec {
+struct MusicScore {
     float tempo = 120.0f;
     int stepsPerBeat = 4;
     // 0..0.5: every second step is delayed by this fraction of a step.
