@@ -6,45 +6,27 @@
 
 #include <nlohmann/json.hpp>
 
+#include "../support/HeadlessScript.h"
 #include "platform/app/Options.h"
 #include "platform/app/Runner.h"
 #include "platform/core/Log.h"
 #include "platform/data/Resources.h"
 
 using namespace engine;
-namespace fs = std::filesystem;
-using Json = nlohmann::json;
+using enginetest::Json;
 
 namespace {
 
 struct Run : ::testing::Test {
-    fs::path dir = fs::path(FB_TEST_BINARY_DIR) / ("run-" + std::to_string(::getpid()));
-    void SetUp() override {
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        Resources::SetRoot(std::string(FB_SOURCE_DIR) + "/assets");
-    }
-    void TearDown() override { fs::remove_all(dir); }
+    enginetest::HeadlessScript run{"run"};
+    void SetUp() override { Resources::SetRoot(std::string(FB_SOURCE_DIR) + "/assets"); }
     std::string file(const std::string& name, const std::string& text) {
-        fs::path p = dir / name;
+        std::filesystem::path p = run.dir() / name;
+        std::filesystem::create_directories(p.parent_path());
         std::ofstream(p) << text;
         return p.string();
     }
-    std::vector<Json> runScript(const std::string& script, int& code) {
-        Options o;
-        o.headless = true;
-        o.quiet = true;
-        o.scene = "Sample";
-        o.scriptPath = file("script.jsonl", script);
-        o.outPath = (dir / "out.jsonl").string();
-        o.dataDir = (dir / "data").string();
-        code = RunHeadless(o);
-        std::vector<Json> dumps;
-        std::ifstream in(o.outPath);
-        std::string line;
-        while (std::getline(in, line)) dumps.push_back(Json::parse(line));
-        return dumps;
-    }
+    std::vector<Json> runScript(const std::string& script, int& code) { return run.Run("Sample", script, &code); }
 };
 
 TEST_F(Run, ScriptDrivesTheSampleSceneAndDumpsItsState) {
@@ -83,7 +65,7 @@ TEST_F(Run, RunsRepeatExactly) {
         "{\"at\": 3, \"cmd\": \"quit\"}\n";
     int code = 0;
     std::vector<Json> a = runScript(script, code);
-    fs::remove_all(dir / "data");
+    run.ForgetSavedData();
     std::vector<Json> b = runScript(script, code);
     ASSERT_EQ(a.size(), 1u);
     EXPECT_EQ(a[0].dump(), b[0].dump());
@@ -104,10 +86,9 @@ TEST_F(Run, AssetCheckPassesOnTheGameAndNamesTheFaultOfABrokenScene) {
     o.quiet = true;
     EXPECT_EQ(RunAssetCheck(o), 0);
 
-    fs::create_directories(dir / "assets/scenes");
-    file("assets/scenes/Broken.json",
+        file("assets/scenes/Broken.json",
          R"({"objects": [{"name": "Thing", "components": [{"type": "Spinner", "degreesPerSecnd": 5}]}]})");
-    o.assetsDir = (dir / "assets").string();
+    o.assetsDir = (run.dir() / "assets").string();
     testing::internal::CaptureStderr();
     EXPECT_EQ(RunAssetCheck(o), 1);
     std::string err = testing::internal::GetCapturedStderr();

@@ -1,70 +1,31 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <unistd.h>
-
-#include <nlohmann/json.hpp>
-
+#include "../support/HeadlessScript.h"
 #include "GameFixture.h"
-#include "platform/app/Options.h"
-#include "platform/app/Runner.h"
 
 using namespace engine;
-using Json = nlohmann::json;
-namespace fs = std::filesystem;
+using enginetest::Json;
 
 namespace {
 
 // The demo scene played headless through an automation script, as a bug report would.
 struct FrameDemo : ::testing::Test {
-    fs::path dir = fs::path(FB_TEST_BINARY_DIR) / ("demo-" + std::to_string(::getpid()));
+    enginetest::HeadlessScript run{"demo"};
     void SetUp() override {
         game::testing::ResetClassWideState();
-        fs::remove_all(dir);
-        fs::create_directories(dir);
         Resources::SetRoot(std::string(FB_SOURCE_DIR) + "/assets");
     }
-    void TearDown() override {
-        fs::remove_all(dir);
-        game::testing::ResetClassWideState();
-    }
-    std::vector<Json> Run(const std::string& script) {
-        Options o;
-        o.headless = true;
-        o.quiet = true;
-        o.scene = "Frame";
-        o.scriptPath = (dir / "script.jsonl").string();
-        std::ofstream(o.scriptPath) << script;
-        o.outPath = (dir / "out.jsonl").string();
-        o.dataDir = (dir / "data").string();
-        EXPECT_EQ(RunHeadless(o), 0);
-        std::vector<Json> dumps;
-        std::ifstream in(o.outPath);
-        for (std::string line; std::getline(in, line);) dumps.push_back(Json::parse(line));
-        return dumps;
-    }
+    void TearDown() override { game::testing::ResetClassWideState(); }
+    std::vector<Json> Run(const std::string& script) { return run.Run("Frame", script); }
 };
 
-const Json* Entry(const Json& dump, const std::string& path) {
-    for (const Json& o : dump["objects"])
-        if (o["path"] == path) return &o;
-    return nullptr;
-}
+using enginetest::FieldsIn;
+using enginetest::ObjectIn;
 bool Active(const Json& dump, const std::string& path) {
-    const Json* o = Entry(dump, path);
+    const Json* o = ObjectIn(dump, path);
     return o && (*o)["active"].get<bool>();
 }
-const Json* Fields(const Json& dump, const std::string& path, const std::string& type) {
-    for (const Json& c : dump["components"])
-        if (c["path"] == path && c["type"] == type) return &c["fields"];
-    return nullptr;
-}
-bool Shows(const Json& dump, const std::string& text) {
-    for (const Json& t : dump["ui"])
-        if (t == text) return true;
-    return false;
-}
+using enginetest::Shows;
 
 const char* const kScreens = R"(["UI/FarstScren", "UI/HUD", "UI/TouchScreenControls", "UI/GameOver", "UI/Fader", "Music", "Hero", "GameCamera"])";
 
@@ -93,17 +54,17 @@ TEST_F(FrameDemo, PlayHudJoystickRestartThroughAScript) {
     EXPECT_TRUE(Active(d[0], "UI/FarstScren"));
     EXPECT_FALSE(Active(d[0], "UI/HUD") || Active(d[0], "UI/TouchScreenControls") || Active(d[0], "UI/GameOver"));
     EXPECT_TRUE(Shows(d[0], "PLAY"));
-    const Json* fade = Fields(d[0], "UI/Fader", "Image");
+    const Json* fade = FieldsIn(d[0], "UI/Fader", "Image");
     ASSERT_NE(fade, nullptr);
     EXPECT_TRUE((*fade)["enabled"].get<bool>());
     float alpha = (*fade)["color"][3].get<float>();
     EXPECT_GT(alpha, 0.3f);
     EXPECT_LT(alpha, 0.9f);
-    EXPECT_EQ(Entry(d[0], "Music"), nullptr);
+    EXPECT_EQ(ObjectIn(d[0], "Music"), nullptr);
 
     // 1.1 s: the level music plays on its own looping object, the fade is over.
     ASSERT_TRUE(Active(d[1], "Music"));
-    const Json* music = Fields(d[1], "Music", "AudioSource");
+    const Json* music = FieldsIn(d[1], "Music", "AudioSource");
     ASSERT_NE(music, nullptr);
     EXPECT_EQ((*music)["clip"], "music_fight");
     EXPECT_TRUE((*music)["loop"].get<bool>());
@@ -115,31 +76,31 @@ TEST_F(FrameDemo, PlayHudJoystickRestartThroughAScript) {
     EXPECT_TRUE(Active(d[2], "UI/HUD"));
     EXPECT_TRUE(Active(d[2], "UI/TouchScreenControls"));
     EXPECT_TRUE(Shows(d[2], "PUNCH"));
-    EXPECT_FALSE((*Fields(d[2], "UI/Fader", "Image"))["enabled"].get<bool>());
+    EXPECT_FALSE((*FieldsIn(d[2], "UI/Fader", "Image"))["enabled"].get<bool>());
 
     // Dragging the stick to the left walks the hero to screen left (world +X), the camera behind.
-    const Json* hero = Entry(d[3], "Hero");
-    const Json* camera = Entry(d[3], "GameCamera");
+    const Json* hero = ObjectIn(d[3], "Hero");
+    const Json* camera = ObjectIn(d[3], "GameCamera");
     ASSERT_TRUE(hero && camera);
     float heroX = (*hero)["position"][0].get<float>(), cameraX = (*camera)["position"][0].get<float>();
     EXPECT_NEAR(heroX, 3.5f, 0.2f);  // a second at the walking speed
     EXPECT_GT(cameraX, 1.0f);
     EXPECT_LT(cameraX, heroX);
     EXPECT_FLOAT_EQ((*camera)["position"][2].get<float>(), 10);
-    EXPECT_FALSE((*Fields(d[3], "UI/TouchScreenControls/Joystick", "UIJoystick"))["returnToStartPos"].get<bool>());
+    EXPECT_FALSE((*FieldsIn(d[3], "UI/TouchScreenControls/Joystick", "UIJoystick"))["returnToStartPos"].get<bool>());
 
     // END shows the restart screen without the controls.
     EXPECT_TRUE(Active(d[4], "UI/GameOver"));
     EXPECT_FALSE(Active(d[4], "UI/HUD") || Active(d[4], "UI/TouchScreenControls"));
     EXPECT_TRUE(Shows(d[4], "Press any key to restart"));
-    EXPECT_FALSE((*Fields(d[4], "UI/GameOver", "GameOverScrn"))["restartInProgress"].get<bool>());
-    EXPECT_TRUE((*Fields(d[5], "UI/GameOver", "GameOverScrn"))["restartInProgress"].get<bool>());
+    EXPECT_FALSE((*FieldsIn(d[4], "UI/GameOver", "GameOverScrn"))["restartInProgress"].get<bool>());
+    EXPECT_TRUE((*FieldsIn(d[5], "UI/GameOver", "GameOverScrn"))["restartInProgress"].get<bool>());
 
     // The restart reloaded the scene: the start screen again, the hero back at the start.
     EXPECT_EQ(d[6]["scene"], "Frame");
     EXPECT_TRUE(Active(d[6], "UI/FarstScren"));
     EXPECT_FALSE(Active(d[6], "UI/GameOver"));
-    EXPECT_FLOAT_EQ((*Entry(d[6], "Hero"))["position"][0].get<float>(), 0);
+    EXPECT_FLOAT_EQ((*ObjectIn(d[6], "Hero"))["position"][0].get<float>(), 0);
 
     // Nothing of the frame complained on the way.
     for (const Json& dump : d)
@@ -168,8 +129,8 @@ TEST_F(FrameDemo, KeysPlayTheTouchControls) {
     ASSERT_EQ(d.size(), 4u);
     EXPECT_TRUE(Active(d[0], "UI/HUD"));  // Return pressed PLAY
     EXPECT_TRUE(Active(d[0], "UI/TouchScreenControls"));
-    EXPECT_GT((*Entry(d[1], "Hero"))["position"][0].get<float>(), 2.5f);  // A held the stick to the left
+    EXPECT_GT((*ObjectIn(d[1], "Hero"))["position"][0].get<float>(), 2.5f);  // A held the stick to the left
     EXPECT_TRUE(Active(d[2], "UI/GameOver"));  // Escape pressed END
     EXPECT_TRUE(Active(d[3], "UI/FarstScren"));  // Return confirmed the restart
-    EXPECT_FLOAT_EQ((*Entry(d[3], "Hero"))["position"][0].get<float>(), 0);
+    EXPECT_FLOAT_EQ((*ObjectIn(d[3], "Hero"))["position"][0].get<float>(), 0);
 }

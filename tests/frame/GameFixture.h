@@ -14,6 +14,7 @@
 #include "frame/GlobalAudioPlayer.h"
 #include "frame/GlobalGameSettings.h"
 #include "input/InputManager.h"
+#include "items/HealthSystem.h"
 #include "input/UIJoystick.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -27,6 +28,7 @@ inline void ResetClassWideState() {
     GlobalAudioPlayer::Reset();
     InputManager::ResetStatics();
     UIJoystick::ResetStatics();
+    HealthSystem::ResetStatics();
 }
 
 class GameFixture : public ::testing::Test {

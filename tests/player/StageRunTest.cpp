@@ -1,74 +1,34 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
-#include <fstream>
-#include <unistd.h>
-
-#include <nlohmann/json.hpp>
-
 #include "../frame/GameFixture.h"
-#include "items/HealthSystem.h"
-#include "platform/app/Options.h"
-#include "platform/app/Runner.h"
+#include "../support/HeadlessScript.h"
 
 using namespace engine;
-using Json = nlohmann::json;
-namespace fs = std::filesystem;
+using enginetest::Json;
 
 namespace {
 
 // The Stage scene played headless with the keyboard, through the same desktop keys, on-screen
 // controls and input events as a person at the window.
 struct StageRun : ::testing::Test {
-    fs::path dir = fs::path(FB_TEST_BINARY_DIR) / ("stage-" + std::to_string(::getpid()));
+    enginetest::HeadlessScript run{"stage"};
     void SetUp() override {
         game::testing::ResetClassWideState();
-        game::HealthSystem::ResetStatics();
-        fs::remove_all(dir);
-        fs::create_directories(dir);
         Resources::SetRoot(std::string(FB_SOURCE_DIR) + "/assets");
     }
-    void TearDown() override {
-        fs::remove_all(dir);
-        game::testing::ResetClassWideState();
-        game::HealthSystem::ResetStatics();
-    }
-    std::vector<Json> Run(const std::string& script) {
-        Options o;
-        o.headless = true;
-        o.quiet = true;
-        o.scene = "Stage";
-        o.scriptPath = (dir / "script.jsonl").string();
-        std::ofstream(o.scriptPath) << script;
-        o.outPath = (dir / "out.jsonl").string();
-        o.dataDir = (dir / "data").string();
-        EXPECT_EQ(RunHeadless(o), 0);
-        std::vector<Json> dumps;
-        std::ifstream in(o.outPath);
-        for (std::string line; std::getline(in, line);) dumps.push_back(Json::parse(line));
-        return dumps;
-    }
+    void TearDown() override { game::testing::ResetClassWideState(); }
+    std::vector<Json> Run(const std::string& script) { return run.Run("Stage", script); }
 };
 
-Vector3 PositionOf(const Json& dump, const std::string& path) {
-    for (const Json& o : dump["objects"])
-        if (o["path"] == path) return {o["position"][0], o["position"][1], o["position"][2]};
-    ADD_FAILURE() << "no object " << path << " at " << dump["time"];
-    return {};
-}
+Vector3 PositionOf(const Json& dump, const std::string& path) { return enginetest::PositionIn(dump, path); }
 Json FieldsOf(const Json& dump, const std::string& path, const std::string& type) {
-    for (const Json& c : dump["components"])
-        if (c["path"] == path && c["type"] == type) return c["fields"];
+    if (const Json* f = enginetest::FieldsIn(dump, path, type)) return *f;
     ADD_FAILURE() << "no " << type << " on " << path << " at " << dump["time"];
     return Json::object();
 }
 std::string StateOf(const Json& dump) { return FieldsOf(dump, "Player", "UnitState")["currentState"]; }
-bool Shows(const Json& dump, const std::string& text) {
-    for (const Json& t : dump["ui"])
-        if (t == text) return true;
-    return false;
-}
+using enginetest::Shows;
 
 const char* kDump = R"({"cmd": "dump", "objects": ["Player"], "components": ["UnitState", "PlayerMovement", "Slider"], "at": )";
 
