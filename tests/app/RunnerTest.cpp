@@ -88,6 +88,7 @@ TEST_F(Run, AssetCheckPassesOnTheGameAndNamesTheFaultOfABrokenScene) {
 
         file("assets/scenes/Broken.json",
          R"({"objects": [{"name": "Thing", "components": [{"type": "Spinner", "degreesPerSecnd": 5}]}]})");
+    file("assets/sounds/Broken.json", R"({"layers": 5})");
     o.assetsDir = (run.dir() / "assets").string();
     testing::internal::CaptureStderr();
     EXPECT_EQ(RunAssetCheck(o), 1);
@@ -95,6 +96,7 @@ TEST_F(Run, AssetCheckPassesOnTheGameAndNamesTheFaultOfABrokenScene) {
     EXPECT_NE(err.find("Broken.json: object 'Thing', component Spinner, field 'degreesPerSecnd': no such field"),
               std::string::npos)
         << err;
+    EXPECT_NE(err.find("AudioClip 'Broken'"), std::string::npos) << err;
 }
 
 TEST(Options, ParsesAndRejects) {

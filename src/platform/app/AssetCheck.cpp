@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <algorithm>
 #include <filesystem>
+#include <typeindex>
 
 #include "platform/app/Runner.h"
 #include "platform/core/Log.h"
@@ -37,6 +38,19 @@ int RunAssetCheck(const Options& o) {
         check("scenes", &CheckSceneFile);
         check("templates", &CheckTemplateFile);
         check("settings", &CheckSettingsFile);
+        // Every other asset (sounds, animation clips and controllers, materials, texts) through
+        // its own loader; a load that fails reports what the loader logged.
+        for (std::type_index type : Resources::LoaderTypes()) {
+            for (const std::string& name : Resources::listErased(type)) {
+                ++files;
+                LogCapture logs;
+                if (Resources::loadErased(type, name)) continue;
+                std::vector<std::string> why = logs.Lines();
+                std::fprintf(stderr, "%s '%s': %s\n", Resources::TypeName(type).c_str(), name.c_str(),
+                             why.empty() ? "cannot be loaded" : why.front().c_str());
+                ++faults;
+            }
+        }
         SetLogToStderr(!o.quiet);
     }
     std::printf("checked %d asset files under %s: %d fault%s\n", files, Resources::Root().c_str(), faults,

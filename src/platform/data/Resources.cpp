@@ -182,6 +182,16 @@ std::vector<std::string> Resources::listErased(std::type_index type) {
     return out;
 }
 
+std::vector<std::type_index> Resources::LoaderTypes() {
+    std::lock_guard lock(state().mutex);
+    std::vector<std::type_index> out;
+    for (const auto& [type, entry] : state().loaders) out.push_back(type);
+    std::sort(out.begin(), out.end(), [](std::type_index a, std::type_index b) {
+        return state().loaders.at(a).typeName < state().loaders.at(b).typeName;
+    });
+    return out;
+}
+
 std::string Resources::NameOf(const void* asset) {
     if (!asset) return {};
     std::lock_guard lock(state().mutex);

@@ -60,11 +60,13 @@ public:
 
     static std::shared_ptr<void> loadErased(std::type_index type, const std::string& name);
     static bool existsErased(std::type_index type, const std::string& name);
+    static std::vector<std::string> listErased(std::type_index type);
+    // Every asset type with a registered loader (the asset check loads them all).
+    static std::vector<std::type_index> LoaderTypes();
 
 private:
     static void registerErased(std::type_index type, const std::string& typeName, const std::string& folder,
                                const std::string& extension, Loader load);
-    static std::vector<std::string> listErased(std::type_index type);
     static std::string pathErased(std::type_index type, const std::string& name);
 };
 
