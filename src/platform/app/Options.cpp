@@ -49,7 +49,7 @@ const char* UsageText() {
            "  --assets DIR            the assets folder\n"
            "  --log FILE              also write log lines to FILE\n"
            "  --quiet                 no log lines on standard error\n"
-           "  --check-assets          load every scene, template and settings asset and report faults\n"
+           "  --check-assets          load every asset (scenes, templates, sounds, animations, ...) and report faults\n"
            "  --play-sound NAME       render a sound to NAME.wav and play it (\"list\" lists them)\n";
 }
 
