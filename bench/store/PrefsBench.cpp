@@ -16,25 +16,8 @@
 
 #include "platform/core/Log.h"
 #include "platform/store/Prefs.h"
+#include "../../tests/support/AllocationCounter.h"
 
-namespace {
-std::atomic<long> allocations{0};
-}
-
-// Counts every allocation of the program, to show that writes make none.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -60,7 +43,7 @@ constexpr int kWritesPerFrame = 75;
 
 void setAllocationCounter(benchmark::State& state, long before) {
     state.counters["allocs_per_write"] = benchmark::Counter(
-        static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations() * kWritesPerFrame));
+        static_cast<double>(enginetest::AllocationCount() - before) / static_cast<double>(state.iterations() * kWritesPerFrame));
 }
 
 void BM_UnorderedMapWrite(benchmark::State& state) {
@@ -69,7 +52,7 @@ void BM_UnorderedMapWrite(benchmark::State& state) {
     for (const std::string& k : savedKeys()) map[k] = 1;
     for (const std::string& k : keys) map[k] = 0;
     int value = 0;
-    long before = allocations.load();
+    long before = enginetest::AllocationCount();
     for (auto _ : state) {
         for (int i = 0; i < kWritesPerFrame; ++i) map[keys[i % keys.size()]] = ++value;
         benchmark::ClobberMemory();
@@ -85,7 +68,7 @@ void BM_PrefsSetInt(benchmark::State& state) {
     for (const std::string& k : savedKeys()) prefs.SetInt(k, 1);
     for (const std::string& k : keys) prefs.SetInt(k, 0);
     int value = 0;
-    long before = allocations.load();
+    long before = enginetest::AllocationCount();
     for (auto _ : state) {
         for (int i = 0; i < kWritesPerFrame; ++i) prefs.SetInt(keys[i % keys.size()], ++value);
         benchmark::ClobberMemory();

@@ -11,25 +11,8 @@
 
 #include "StoreTestSupport.h"
 #include "platform/store/Prefs.h"
+#include "../support/AllocationCounter.h"
 
-namespace {
-std::atomic<long> allocations{0};
-}
-
-// GCC cannot see that these replacements pair malloc with free themselves.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -38,9 +21,9 @@ using engine::Prefs;
 const char* const kKeys[] = {"Best", "redgreenLight12", "a key far longer than the small-string buffer", "Death5"};
 
 long allocationsDuring(const std::function<void()>& work) {
-    long before = allocations.load();
+    long before = enginetest::AllocationCount();
     work();
-    return allocations.load() - before;
+    return enginetest::AllocationCount() - before;
 }
 
 void touchEveryKey(Prefs& prefs) {
@@ -54,7 +37,8 @@ void touchEveryKey(Prefs& prefs) {
 
 TEST(PrefsAllocation, ExistingKeysInMemoryAllocateNothing) {
     Prefs prefs;
-    for (const char* key : kKeys) prefs.SetInt(key, 1);
+    // A new key does allocate: the counter is live in this program.
+    EXPECT_GT(allocationsDuring([&] { for (const char* key : kKeys) prefs.SetInt(key, 1); }), 0);
     EXPECT_EQ(allocationsDuring([&] { touchEveryKey(prefs); }), 0);
 }
 

@@ -76,26 +76,27 @@ float Animator::normalizedTime() const { return machine_ ? machine_->normalizedT
 bool Animator::IsInState(std::string_view state) const { return machine_ && machine_->currentStateName() == state; }
 bool Animator::isInTransition() const { return machine_ && machine_->inTransition(); }
 
-bool Animator::Play(std::string_view state, float normalizedTime) {
-    if (!EnsureMachine()) return false;
+// The index of a state of the controller, or -1 (warned once) when it has none of that name.
+int Animator::stateIndex(std::string_view state) {
     int index = controller->FindState(state);
-    if (index < 0) {
+    if (index < 0)
         WarnOnce("state " + std::string(state),
                  "controller '" + controller->name + "' has no state '" + std::string(state) + "'");
-        return false;
-    }
+    return index;
+}
+
+bool Animator::Play(std::string_view state, float normalizedTime) {
+    if (!EnsureMachine()) return false;
+    int index = stateIndex(state);
+    if (index < 0) return false;
     machine_->Play(index, normalizedTime);
     return true;
 }
 
 bool Animator::CrossFade(std::string_view state, float seconds) {
     if (!EnsureMachine()) return false;
-    int index = controller->FindState(state);
-    if (index < 0) {
-        WarnOnce("state " + std::string(state),
-                 "controller '" + controller->name + "' has no state '" + std::string(state) + "'");
-        return false;
-    }
+    int index = stateIndex(state);
+    if (index < 0) return false;
     machine_->CrossFade(index, seconds);
     return true;
 }

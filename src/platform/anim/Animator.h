@@ -86,6 +86,7 @@ private:
     };
 
     bool EnsureMachine() const;
+    int stateIndex(std::string_view state);
     void WarnOnce(const std::string& key, const std::string& text) const;
     void Bind();
     void ApplyPose();
