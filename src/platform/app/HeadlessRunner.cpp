@@ -1,9 +1,16 @@
+#include <chrono>
+#include <cstdio>
+#include <string>
+
 #include "platform/app/RunSession.h"
 #include "platform/app/Runner.h"
+#include "platform/audio/ClipCache.h"
+#include "platform/audio/ClipRender.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/World.h"
 #include "platform/data/Resources.h"
+#include "platform/store/DataDir.h"
 
 namespace engine {
 
@@ -14,9 +21,24 @@ void PrepareRun(const Options& o) {
     if (!o.logPath.empty()) OpenLogFile(o.logPath);
     if (!o.assetsDir.empty()) Resources::SetRoot(o.assetsDir);
     Random::InitState(o.seed);
+    // Synthesised sounds are kept beside the saved data, so a second launch renders none.
+    std::filesystem::path data = ResolveDataDir(o.dataDir);
+    if (!data.empty()) ClipCache::SetDirectory(data / "sound-cache");
+}
+
+void ReportFirstFrame(const Options& o, double milliseconds) {
+    // Straight to standard error: a time would make the dumps of a run unrepeatable.
+    if (!o.quiet) std::fprintf(stderr, "startup: first frame after %.0f ms\n", milliseconds);
+}
+
+void LogSoundTotals() {
+    ClipRender::Counts c = ClipRender::Totals();
+    Log("audio: " + std::to_string(c.rendered) + " sounds rendered, " + std::to_string(c.fromCache) +
+        " read from the sound cache");
 }
 
 int RunHeadless(const Options& o) {
+    const auto started = std::chrono::steady_clock::now();
     PrepareRun(o);
     ScriptSession script;
     if (int fault = script.Open(o)) return fault;
@@ -35,11 +57,14 @@ int RunHeadless(const Options& o) {
             if (!script.RunDue(world)) break;
             if (maxFrames < 0 && script.finished()) break;
             world.Step(static_cast<float>(o.dt));
+            if (frame == 0)
+                ReportFirstFrame(o, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count());
             save.AfterFrame(world);
         }
         // Lines due exactly at the end still run (a final dump, typically).
         script.RunDue(world);
     }
+    LogSoundTotals();
     int saved = save.Close();
     return code ? code : saved;
 }

@@ -159,6 +159,7 @@ int RunWindowed(const Options& o) {
             window->SwapBuffers();
             if (first) {
                 gStartupMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+                ReportFirstFrame(o, gStartupMs.load());
                 first = false;
             }
             save.AfterFrame(world);
@@ -172,6 +173,7 @@ int RunWindowed(const Options& o) {
         }
         AutomationHooks::screenshot = nullptr;
     }
+    LogSoundTotals();
     window->SetLifecycleHandler(nullptr);  // it refers to locals of this function
     int saved = save.Close();
     return code ? code : saved;
