@@ -1,12 +1,13 @@
 // Start-up and memory of the whole game, measured from outside as a player would see them.
 //
-//   bench_startup [--runs N] [--rss-seconds S] [--game PATH] [--bare PATH] [--scene NAME]
+//   bench_startup [--runs N] [--play-seconds P] [--rss-seconds S] [--game PATH] [--bare PATH]
+//                 [--scene NAME]
 //
 // 1. Launch to first frame: the time from starting the process to its "first frame" line on
 //    standard error, for the game in a window (offscreen), the game headless, and a bare
 //    SDL2 + GL program that opens the same window and swaps once. Runs are interleaved; the
 //    result is the ratio of the medians (game / bare window).
-// 2. Sounds: two runs of a few seconds on one fresh data folder; the second should render
+// 2. Sounds: two runs of P seconds (3) on one fresh data folder; the second should render
 //    none (they come from the sound cache).
 // 3. Peak memory (maximum resident set) of S seconds of Stage play, windowed and headless, on
 //    a cold (fresh) and a warm data folder.
@@ -114,6 +115,7 @@ std::string Beside(const char* argv0, const std::string& relative) {
 int main(int argc, char** argv) {
     int runs = 7;
     double rssSeconds = 10;
+    std::string playSeconds = "3";
     std::string game = Beside(argv[0], "../../freezebrawl");
     std::string bare = Beside(argv[0], "bench_bare_window");
     std::string scene = "Stage";
@@ -121,6 +123,7 @@ int main(int argc, char** argv) {
         std::string k = argv[i], v = argv[i + 1];
         if (k == "--runs") runs = std::max(1, std::atoi(v.c_str()));
         else if (k == "--rss-seconds") rssSeconds = std::atof(v.c_str());
+        else if (k == "--play-seconds") playSeconds = v;
         else if (k == "--game") game = v;
         else if (k == "--bare") bare = v;
         else if (k == "--scene") scene = v;
@@ -153,7 +156,7 @@ int main(int argc, char** argv) {
 
     // 1. Launch to first frame (warm data folder: what every launch but the first sees).
     const fs::path warm = work / "warm";
-    check(Run(gameArgs(false, warm, "3")), "warming the sound cache");
+    check(Run(gameArgs(false, warm, playSeconds)), "warming the sound cache");
     std::vector<double> bareMs, windowMs, headlessMs;
     for (int i = 0; i < runs; ++i) {
         bareMs.push_back(check(Run({bare}), "bare window").firstFrameMs);
@@ -168,10 +171,10 @@ int main(int argc, char** argv) {
 
     // 2. Sounds made on a first and a second launch.
     const fs::path fresh = work / "fresh";
-    Outcome first = check(Run(gameArgs(false, fresh, "3")), "first launch");
-    Outcome second = check(Run(gameArgs(false, fresh, "3")), "second launch");
-    std::printf("sounds in 3 s of play: first launch %ld rendered (%ld cached), second launch %ld rendered (%ld cached)\n",
-                first.rendered, first.fromCache, second.rendered, second.fromCache);
+    Outcome first = check(Run(gameArgs(false, fresh, playSeconds)), "first launch");
+    Outcome second = check(Run(gameArgs(false, fresh, playSeconds)), "second launch");
+    std::printf("sounds in %s s of play: first launch %ld rendered (%ld cached), second launch %ld rendered (%ld cached)\n",
+                playSeconds.c_str(), first.rendered, first.fromCache, second.rendered, second.fromCache);
 
     // 3. Peak memory of play.
     if (rssSeconds > 0) {
