@@ -1,7 +1,7 @@
 // The OpenAL Soft backend against real OpenAL: its "null" driver (no sound card needed) for the
 // parameter mapping, its "wave" driver for an end-to-end recording, and a driver that cannot
-// open for the fall-back. OpenAL reads its driver choice once per process, so the last two run
-// in a child process of this test program.
+// open for the fall-back (and what it prints). OpenAL reads its driver choice once per process,
+// so those run in a child process of this test program.
 
 #include <gtest/gtest.h>
 
