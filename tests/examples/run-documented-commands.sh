@@ -27,6 +27,8 @@ export HOME="$work/home"
 unset XDG_DATA_HOME ALSOFT_DRIVERS ALSOFT_LOGLEVEL
 printf '[general]\ndrivers = alsa\n[alsa]\ndevice = no_such_pcm_device\n' >"$work/alsoft.conf"
 export ALSOFT_CONF="$work/alsoft.conf"
+# Mesa's software renderer draws as well on one thread, at less than half the CPU time.
+export LP_NUM_THREADS=${LP_NUM_THREADS:-1}
 
 # The documented command lines: inside ``` blocks, naming a script of docs/examples/.
 commands=()
