@@ -18,7 +18,10 @@ void ServiceSettings::describe(TypeBuilder<ServiceSettings>& t) {
 }
 
 std::shared_ptr<const ServiceSettings> ServiceSettings::Load() {
-    if (auto s = Resources::Load<ServiceSettings>(kAssetName)) return s;
+    // An assets folder without the file (a test's own) gets the defaults without a word; a
+    // broken file is logged by the resource store.
+    if (Resources::Exists<ServiceSettings>(kAssetName))
+        if (auto s = Resources::Load<ServiceSettings>(kAssetName)) return s;
     return std::make_shared<const ServiceSettings>();
 }
 

@@ -30,7 +30,7 @@ struct ServiceSettings {
     float remoteTimeoutSeconds = 10;
 
     static constexpr const char* kAssetName = "Services";
-    // The asset; defaults (no links, the embedded records) with a log line when it is missing.
+    // The asset; the defaults (no links, the embedded records) when there is none.
     static std::shared_ptr<const ServiceSettings> Load();
     static void describe(TypeBuilder<ServiceSettings>& t);
 };
