@@ -66,7 +66,9 @@ void runServiceLine(World& world, const std::string& cmd, const Json& a, const s
     if (cmd == "hold_quit") {
         RecordingAppBackend* app = services.recordingApp();
         if (!app) LogWarning("automation", where + ": quits are the system's here, not the script's");
-        else app->holdQuit = a.value("hold", true);
+        else if (a.contains("hold") && !a["hold"].is_boolean())
+            LogWarning("automation", where + ": hold_quit takes \"hold\": true or false");
+        else app->holdQuit = !a.contains("hold") || a["hold"].get<bool>();
         return;
     }
     RecordingRemoteBackend* remote = services.recordingRemote();
