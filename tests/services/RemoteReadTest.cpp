@@ -205,6 +205,14 @@ TEST_F(Remote, AResultWhoseRequesterWasDestroyedIsDropped) {
     EXPECT_EQ(heardB, 1);
     EXPECT_EQ(remote.recent().back().delivered, 1);
 
+    // Different paths each take a transfer, up to a bound; past it a read fails at once.
+    std::vector<std::string> errors;
+    for (size_t i = 0; i <= RemoteRecords::kMaxReadsUnderWay; ++i)
+        remote.Read("Slot" + std::to_string(i), nullptr, [&](const RemoteResult& r) { errors.push_back(r.error); });
+    world.Step(0.02f);
+    EXPECT_EQ(errors, (std::vector<std::string>{"too many reads under way (8 paths)"}));
+    EXPECT_EQ(standIn.pending().size(), RemoteRecords::kMaxReadsUnderWay);
+
     // With a real worker: the requester dies while the server is still thinking.
     LocalHttpServer server(HttpAnswer::Stall());
     UseNetwork(server.url());

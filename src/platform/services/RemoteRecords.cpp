@@ -138,6 +138,11 @@ void RemoteRecords::Read(std::string_view path, const Object* owner, Callback ca
             p.waiters.push_back(std::move(waiter));
             return;
         }
+    if (pending_.size() >= kMaxReadsUnderWay) {
+        fail(std::string(path), std::move(waiter),
+             "too many reads under way (" + std::to_string(kMaxReadsUnderWay) + " paths)");
+        return;
+    }
 
     RemoteFetch fetch;
     fetch.id = ++nextId_;

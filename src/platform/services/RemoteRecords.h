@@ -20,7 +20,8 @@
 // the assets folder that holds the whole database ("file:///absolute/path" outside it).
 //
 // A read of a path whose read is still under way joins it rather than starting another, so a
-// caller that asks every frame until it has its answer keeps one transfer going, not hundreds.
+// caller that asks every frame until it has its answer keeps one transfer going, not hundreds;
+// at most kMaxReadsUnderWay different paths are read at once (more fail at once, logged).
 
 #include <cstdint>
 #include <deque>
@@ -48,6 +49,7 @@ class RemoteRecords {
 public:
     static constexpr double kMaxTimeoutSeconds = 10;
     static constexpr size_t kMaxBodyBytes = 64 * 1024;
+    static constexpr size_t kMaxReadsUnderWay = 8;
     // A time-out in (0, 10]: larger, non-positive and non-finite values give 10.
     static double ClampTimeout(double seconds);
     // The checks every answer goes through, whichever backend gave it. Thread-safe.
