@@ -298,7 +298,7 @@ private:
     std::unordered_map<uint64_t, Buffer> buffers_;
 };
 
-extern "C" void IgnoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+void IgnoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
 
 // Without a sound card ALSA reports every step of its failed search on standard error ("ALSA lib
 // confmisc.c:855:(parse_card) cannot find card '0'", eight lines of it) and OpenAL Soft adds its
