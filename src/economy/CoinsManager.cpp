@@ -1,0 +1,35 @@
+#include "economy/CoinsManager.h"
+
+#include "economy/CoinFormat.h"
+#include "frame/PrefKeys.h"
+#include "platform/store/Prefs.h"
+
+namespace game {
+
+FB_REGISTER_COMPONENT(CoinsManager)
+
+int CoinsManager::CoinAmount = 0;
+
+void CoinsManager::describe(engine::TypeBuilder<CoinsManager>& t) {
+    t.field("Amount", &CoinsManager::Amount)
+        .field("text", &CoinsManager::text)
+        .op("transferCoin", &CoinsManager::transferCoin);
+}
+
+// Looked up at creation rather than at the first frame, so a refresh in the scene's first
+// frame (before this component has started) already reaches the label.
+void CoinsManager::Awake() {
+    if (!text) text = GetComponent<engine::Text>();
+}
+
+int CoinsManager::getfirstDigitFormNum(int num) { return CoinFormat::FirstDigit(num); }
+
+void CoinsManager::transferCoin() {
+    const int v = world().prefs().GetInt(PrefKeys::kCash);
+    Amount = v;
+    engine::Text* label = text.get();
+    if (!label || v < 1) return;
+    label->text = CoinFormat::Compact(v);
+}
+
+}  // namespace game
