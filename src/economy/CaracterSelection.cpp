@@ -14,8 +14,6 @@ void CaracterSelection::describe(engine::TypeBuilder<CaracterSelection>& t) {
     t.field("Caracters", &CaracterSelection::Caracters)
         .field("SelectedCaracter", &CaracterSelection::SelectedCaracter)
         .field("names", &CaracterSelection::names)
-        .field("nameLabel", &CaracterSelection::nameLabel)
-        .field("statusLabel", &CaracterSelection::statusLabel)
         .op("ChangeCaracters", &CaracterSelection::ChangeCaracters)
         .op("NextCaracter", &CaracterSelection::NextCaracter)
         .op("PreviousCaracter", &CaracterSelection::PreviousCaracter);
@@ -59,19 +57,16 @@ void CaracterSelection::PreviousCaracter() {
     if (count > 0) ChangeCaracters((SelectedCaracter + count - 1) % count);
 }
 
-void CaracterSelection::Update() {
-    if (engine::Text* label = nameLabel.get())
-        label->text = SelectedCaracter < static_cast<int>(names.size()) ? names[SelectedCaracter] : "";
-    if (engine::Text* label = statusLabel.get()) {
-        const engine::Prefs& prefs = world().prefs();
-        if (Roster::Equipped(prefs) == SelectedCaracter)
-            label->text = "EQUIPPED";
-        else if (Roster::IsOwned(prefs, SelectedCaracter))
-            label->text = "OWNED";
-        else
-            label->text = "LOCKED - " + std::to_string(Roster::PriceOfSlot(Roster::SlotOfLook(SelectedCaracter))) +
-                          " COINS IN THE SHOP";
-    }
+std::string CaracterSelection::shownName() const {
+    return SelectedCaracter < static_cast<int>(names.size()) ? names[SelectedCaracter] : "";
+}
+
+std::string CaracterSelection::shownStatus() const {
+    const engine::Prefs& prefs = world().prefs();
+    if (Roster::Equipped(prefs) == SelectedCaracter) return "EQUIPPED";
+    if (Roster::IsOwned(prefs, SelectedCaracter)) return "OWNED";
+    const int price = Roster::PriceOfSlot(Roster::SlotOfLook(SelectedCaracter));
+    return "IN THE SHOP FOR " + std::to_string(price);
 }
 
 }  // namespace game

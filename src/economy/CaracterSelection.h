@@ -3,15 +3,11 @@
 // character (see Roster.h), after ChangeCaracters the one chosen. Choosing an owned character
 // also remembers it (and moves the shop's equipped mark); a character not yet bought is shown
 // as a preview only. Indexes outside the list are ignored.
-//
-// The optional labels show the shown character's name and whether it is owned, equipped or for
-// sale at which price.
 
 #include <string>
 #include <vector>
 
 #include "platform/core/World.h"
-#include "platform/ui/Text.h"
 
 namespace game {
 
@@ -20,8 +16,6 @@ class CaracterSelection : public engine::Component {
 public:
     std::vector<engine::Ref<engine::GameObject>> Caracters;
     std::vector<std::string> names;  // one per model
-    engine::Ref<engine::Text> nameLabel;
-    engine::Ref<engine::Text> statusLabel;
 
     void ChangeCaracters(int NewCharacter);
     // The arrows of the stand: the next or previous model, wrapping around.
@@ -32,8 +26,11 @@ public:
 
     int selectedCaracter() const { return SelectedCaracter; }
 
+    // The shown character's name, and whether it is equipped, owned or for sale at which price.
+    std::string shownName() const;
+    std::string shownStatus() const;
+
     void Start() override;
-    void Update() override;
 
     static void describe(engine::TypeBuilder<CaracterSelection>& t);
 

@@ -13,6 +13,7 @@ int CoinsManager::CoinAmount = 0;
 void CoinsManager::describe(engine::TypeBuilder<CoinsManager>& t) {
     t.field("Amount", &CoinsManager::Amount)
         .field("text", &CoinsManager::text)
+        .field("refreshOnStart", &CoinsManager::refreshOnStart)
         .op("transferCoin", &CoinsManager::transferCoin);
 }
 
@@ -20,6 +21,10 @@ void CoinsManager::describe(engine::TypeBuilder<CoinsManager>& t) {
 // frame (before this component has started) already reaches the label.
 void CoinsManager::Awake() {
     if (!text) text = GetComponent<engine::Text>();
+}
+
+void CoinsManager::Start() {
+    if (refreshOnStart) transferCoin();
 }
 
 int CoinsManager::getfirstDigitFormNum(int num) { return CoinFormat::FirstDigit(num); }

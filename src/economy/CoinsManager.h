@@ -16,11 +16,15 @@ public:
 
     int Amount = 0;  // the value last read from "cash"
     engine::Ref<engine::Text> text;
+    // Shows the stored value from the first frame on (menus that are visible when a scene opens);
+    // otherwise the label waits for the first refresh.
+    bool refreshOnStart = false;
 
     void transferCoin();
     static int getfirstDigitFormNum(int num);
 
     void Awake() override;
+    void Start() override;
 
     static void ResetStatics() { CoinAmount = 0; }
     static void describe(engine::TypeBuilder<CoinsManager>& t);
