@@ -29,6 +29,10 @@ void PlayerLoadout::Awake() {
 
     HealthSystem* health = GetComponent<HealthSystem>();
     if (health && look < static_cast<int>(names.size()) && !names[look].empty()) health->PlayerName = names[look];
+    // The HUD portrait wears the character's shirt colour.
+    if (health)
+        if (const auto* dressed = GetComponentInChildren<engine::HumanoidLook>(true))
+            health->HUDPortrait.color = dressed->top;
     if (health && Features::IsActive(prefs, 1)) {
         health->MaxHp = static_cast<int>(std::lround(health->MaxHp * Features::kHealthFactor));
         health->CurrentHp = health->MaxHp;
