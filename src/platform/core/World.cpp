@@ -154,8 +154,7 @@ World::World() : sched_(std::make_unique<Scheduler>()), sceneSource_(MakeJsonSce
 
 World::~World() {
     // Tear down the scene with the usual callbacks, then the subsystems.
-    for (const auto& o : objects_) o->dontDestroyOnLoad_ = false;
-    unloadScene();
+    unloadScene(true);
     for (auto& r : sched_->routines) r.running = false, r.stopped = true;
     sched_->reap();
     subsystemIndex_.clear();
@@ -460,6 +459,11 @@ void World::processDestroyQueue() {
 void World::SetSceneSource(std::unique_ptr<SceneSource> source) { sceneSource_ = std::move(source); }
 
 void World::LoadScene(const std::string& name) {
+    if (unloading_) {
+        LogWarning("scene", "LoadScene('" + name + "') while the scene '" + sceneName_ +
+                                "' is being unloaded: ignored");
+        return;
+    }
     if (!sceneSource_ || !sceneSource_->Exists(name)) {
         LogWarning("scene", "no scene named '" + name + "'; the running scene stays");
         return;
@@ -468,31 +472,62 @@ void World::LoadScene(const std::string& name) {
     hasPendingScene_ = true;
 }
 
-void World::unloadScene() {
+void World::unloadScene(bool everything) {
+    unloading_ = true;
     for (auto& s : subsystems_) s->SceneUnloading(*this);
-    std::vector<GameObject*> doomed;
-    for (GameObject* r : roots_)
-        if (!r->dontDestroyOnLoad_) doomed.push_back(r);
-    for (GameObject* g : doomed) Destroy(g);
-    // Delayed destroys and calls of the old scene's objects die with them.
-    processDestroyQueue();
+    // OnDestroy may create objects (a coin dropped by a dying enemy): they belong to the old
+    // scene too, so destroy again until only the survivors are left.
+    constexpr int kMaxRounds = 64;
+    for (int round = 0;; ++round) {
+        std::vector<GameObject*> doomed;
+        for (GameObject* r : roots_)
+            if (everything || !r->dontDestroyOnLoad_) doomed.push_back(r);
+        if (doomed.empty()) break;
+        if (round == kMaxRounds) {
+            // Each round's OnDestroy made new objects: a loop in the game's code. Tear the rest
+            // down without callbacks rather than spin or carry them into the next scene.
+            LogError("scene", "objects keep creating objects while the scene '" + sceneName_ +
+                                  "' is unloaded; the rest are removed without OnDestroy");
+            for (const auto& o : objects_)
+                if (everything || !o->transform().root().gameObject().dontDestroyOnLoad_)
+                    for (auto& c : o->components_) c->awoken_ = c->enabledCalled_ = false;
+        }
+        for (GameObject* g : doomed) Destroy(g);
+        // Delayed destroys and calls of the old scene's objects die with them.
+        processDestroyQueue();
+    }
+    unloading_ = false;
 }
 
 bool World::LoadSceneNow(const std::string& name) {
+    if (busy()) {
+        // Tearing the scene down under the caller's feet (an Update, a callback of the load)
+        // would destroy the objects that are running.
+        LogWarning("scene", "LoadSceneNow('" + name + "') during a frame or a scene switch: refused; the scene switches at the end of the frame (use LoadScene)");
+        LoadScene(name);
+        return false;
+    }
     if (!sceneSource_ || !sceneSource_->Exists(name)) {
         LogWarning("scene", "no scene named '" + name + "'");
         return false;
     }
-    unloadScene();
+    switching_ = true;
+    unloadScene(false);
     sceneName_ = name;
     bool ok = sceneSource_->Load(*this, name);
     for (auto& s : subsystems_) s->SceneLoaded(*this);
+    switching_ = false;
     return ok;
 }
 
 // ---- the frame -------------------------------------------------------------------------------
 
 void World::Step(float unscaledSeconds, double realtime) {
+    if (busy()) {
+        LogError("core", "World::Step called from inside a frame or a scene switch: ignored");
+        return;
+    }
+    stepping_ = true;
     unscaledSeconds = std::max(0.0f, unscaledSeconds);
     time.frameCount++;
     time.unscaledDeltaTime = unscaledSeconds;
@@ -563,6 +598,7 @@ void World::Step(float unscaledSeconds, double realtime) {
 
     // 7. end of frame
     processDestroyQueue();
+    stepping_ = false;
     if (hasPendingScene_) {
         hasPendingScene_ = false;
         std::string next = std::move(pendingScene_);
