@@ -11,9 +11,22 @@
 //   OnDisable  each time it stops being active and enabled, and before destruction
 //   OnDestroy  once, when destroyed (end of frame)
 //
-// Only component types that override Update, FixedUpdate or LateUpdate are visited in that
-// phase. Operations reached by name (Invoke, SendMessage, UI bindings, animation events) must
-// be registered in the type's describe().
+// Writing a component type (the whole contract is in platform/data/Reflect.h):
+//
+//   class Mover : public engine::Component {
+//       FB_COMPONENT(Mover, engine::Component)     // every class, also one derived from a game
+//   public:                                        // component; without it AddComponent does
+//       void Update() override;                    // not compile and creation stops loudly
+//       static void describe(engine::TypeBuilder<Mover>& t);
+//   };
+//   FB_REGISTER_COMPONENT(Mover)                   // in Mover.cpp
+//
+// Which of Update, FixedUpdate and LateUpdate a component takes part in is decided once, when
+// its type registers: the phases whose operation the type (or one of its bases) overrides. An
+// override that also calls the base version, or that returns at once on some frames, is still
+// called every frame; a type that overrides none of them is never visited in those phases.
+// Operations reached by name (Invoke, SendMessage, UI bindings, animation events) must be
+// registered in the type's describe().
 //
 // Include "platform/core/World.h" to get the whole object model (the templates below are defined
 // there and in GameObject.h).
@@ -69,9 +82,9 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void FixedUpdate() { skipped_ |= kSkipFixedUpdate; }
-    virtual void Update() { skipped_ |= kSkipUpdate; }
-    virtual void LateUpdate() { skipped_ |= kSkipLateUpdate; }
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
     virtual void OnCollisionEnter(const Collision&) {}
     virtual void OnTriggerEnter(Collider&) {}
     virtual void OnDisable() {}
@@ -119,11 +132,9 @@ public:
 private:
     friend class World;
     friend class GameObject;
-    enum : unsigned { kSkipUpdate = 1, kSkipFixedUpdate = 2, kSkipLateUpdate = 4 };
 
     GameObject* gameObject_ = nullptr;
     unsigned long long sequence_ = 0;  // creation order, for stable phase order
-    unsigned skipped_ = 0;             // phases whose base (empty) implementation ran
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;

@@ -270,7 +270,10 @@ void World::runStarts() {
             c->started_ = true;
             c->Start();
             if (c->destroyed_) continue;
-            for (int p = 0; p < 3; ++p) sched_->insertSorted(p, c);
+            const TypeInfo& type = c->type();
+            if (type.runsFixedUpdate) sched_->insertSorted(kFixed, c);
+            if (type.runsUpdate) sched_->insertSorted(kUpdate, c);
+            if (type.runsLateUpdate) sched_->insertSorted(kLate, c);
         }
     }
 }
@@ -278,18 +281,11 @@ void World::runStarts() {
 template <class F>
 void World::runPhase(int p, F&& call) {
     auto& list = sched_->phase[p];
-    unsigned skipBit = p == kFixed ? Component::kSkipFixedUpdate
-                       : p == kUpdate ? Component::kSkipUpdate
-                                      : Component::kSkipLateUpdate;
     // The list only changes at phase boundaries (starts) and by removals, which null entries.
     for (size_t i = 0; i < list.size(); ++i) {
         Component* c = list[i];
         if (!c || !c->isActiveAndEnabled()) continue;
         call(*c);
-        if (c->skipped_ & skipBit) {
-            list[i] = nullptr;
-            sched_->phaseDirty[p] = true;
-        }
     }
     sched_->compact(p);
 }

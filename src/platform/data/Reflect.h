@@ -8,12 +8,25 @@
 //       FB_COMPONENT(Mover, engine::Component)
 //   public:
 //       float speed = 2;
+//       void Update() override;
 //       void Stop();
 //       static void describe(engine::TypeBuilder<Mover>& t) {
 //           t.field("speed", &Mover::speed).op("Stop", &Mover::Stop);
 //       }
 //   };
 //   FB_REGISTER_COMPONENT(Mover)          // in Mover.cpp, inside the same namespace
+//
+// The registration contract:
+// - Every component class carries its own FB_COMPONENT(Type, Base) line and its .cpp its own
+//   FB_REGISTER_COMPONENT(Type), also a class derived from another game component. A class
+//   without them does not compile where it is added (AddComponent<T>), and a component whose
+//   dynamic type is not the type it reports stops the program at creation with a message: it
+//   would otherwise be created from data, saved and dumped as its base.
+// - The frame phases a type takes part in are decided when it registers: the ones among
+//   FixedUpdate, Update and LateUpdate that the type or one of its bases overrides
+//   (TypeInfo::runsUpdate, ...). Nothing a component does at run time changes that.
+// - describe() is called once, at registration (static initialisation); base fields and
+//   operations come first and a derived one of the same name replaces the base's.
 //
 // Field types: bool, int, float, std::string, the math types, enums (with FB_ENUM_NAMES),
 // LayerMask, Ref<GameObject>/Ref<Transform>/Ref<any component>, std::shared_ptr<Asset> for
@@ -115,6 +128,11 @@ public:
     const TypeInfo* base = nullptr;
     bool isComponent = false;
     int executionOrder = 0;
+    // The frame phases the component type takes part in: decided at registration by whether
+    // the type or one of its bases overrides Component::FixedUpdate / Update / LateUpdate.
+    bool runsFixedUpdate = false;
+    bool runsUpdate = false;
+    bool runsLateUpdate = false;
     std::type_index cppType = typeid(void);
 
     Component* (*createComponent)() = nullptr;  // null for abstract component types
@@ -180,6 +198,17 @@ template <class T>
 concept HasStaticType = requires { { T::StaticType() } -> std::same_as<const TypeInfo&>; };
 template <class T>
 concept Describable = requires(TypeBuilder<T>& b) { T::describe(b); };
+// True when T's own class body carries FB_COMPONENT (a class without it would inherit its
+// base's registration and be reflected, saved and dumped as the base).
+template <class T>
+concept RegisteredItself = requires { typename T::FbRegisteredType; } &&
+                           std::is_same_v<typename T::FbRegisteredType, T>;
+// Whether T or a base between it and Component overrides a lifecycle operation: the type of
+// &T::Update names the class that declares the function T uses.
+template <class T, class F>
+constexpr bool Overrides(F) {
+    return !std::is_same_v<F, void (Component::*)()>;
+}
 }  // namespace detail
 
 #define FB_BASIC_FIELD(Cpp, Kind, Name)                                                       \
@@ -409,8 +438,13 @@ private:
 
 template <class T>
 const TypeInfo& TypeRegistry::RegisterComponent(const char* name) {
+    static_assert(std::is_same_v<T, Component> || detail::RegisteredItself<T>,
+                  "FB_REGISTER_COMPONENT(T) needs FB_COMPONENT(T, Base) in T's class body");
     TypeInfo& info = create(name, typeid(T));
     info.isComponent = true;
+    info.runsFixedUpdate = detail::Overrides<T>(&T::FixedUpdate);
+    info.runsUpdate = detail::Overrides<T>(&T::Update);
+    info.runsLateUpdate = detail::Overrides<T>(&T::LateUpdate);
     if constexpr (!std::is_same_v<T, Component>) {
         const TypeInfo& base = T::Super::StaticType();
         info.base = &base;
@@ -445,6 +479,8 @@ const TypeInfo& TypeRegistry::RegisterRecord(const char* name) {
 #define FB_COMPONENT(Type, Base)                                                 \
 public:                                                                          \
     using Super = Base;                                                          \
+    using FbRegisteredType = Type;                                               \
+    friend class ::engine::TypeRegistry;                                         \
     static const ::engine::TypeInfo& StaticType();                               \
     const ::engine::TypeInfo& type() const override { return StaticType(); }    \
                                                                                  \
