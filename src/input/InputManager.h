@@ -54,9 +54,6 @@ public:
     void Start() override;
     void Update() override;
 
-    // Drops every listener and clears the flag (tests).
-    static void ResetStatics();
-
     static void describe(engine::TypeBuilder<InputManager>& t);
 
 private:

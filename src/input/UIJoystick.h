@@ -47,8 +47,6 @@ public:
     void OnEnable() override;
     void Update() override;
 
-    static void ResetStatics() { playAudio = false; }
-
     static void describe(engine::TypeBuilder<UIJoystick>& t);
 
 private:

@@ -14,10 +14,10 @@ namespace {
 struct StageRun : ::testing::Test {
     enginetest::HeadlessScript run{"stage"};
     void SetUp() override {
-        game::testing::ResetClassWideState();
+        engine::ResetClassWideState();
         Resources::SetRoot(std::string(FB_SOURCE_DIR) + "/assets");
     }
-    void TearDown() override { game::testing::ResetClassWideState(); }
+    void TearDown() override { engine::ResetClassWideState(); }
     std::vector<Json> Run(const std::string& script) { return run.Run("Stage", script); }
 };
 

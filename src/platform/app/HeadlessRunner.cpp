@@ -1,5 +1,6 @@
 #include "platform/app/RunSession.h"
 #include "platform/app/Runner.h"
+#include "platform/core/ClassWide.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/World.h"
@@ -14,6 +15,9 @@ void PrepareRun(const Options& o) {
     if (!o.logPath.empty()) OpenLogFile(o.logPath);
     if (!o.assetsDir.empty()) Resources::SetRoot(o.assetsDir);
     Random::InitState(o.seed);
+    // Class-wide game state starts as in a fresh program, also when a process runs several
+    // times (tests, benchmarks).
+    ResetClassWideState();
 }
 
 int RunHeadless(const Options& o) {
