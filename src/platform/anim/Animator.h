@@ -9,7 +9,8 @@
 //   motion. The bind pose is taken at Start (after every Awake has shaped the rig).
 // - Clip events call the operation of that name, with its argument, on every component of this
 //   object (SendMessage); an event nothing receives is a warning, once per name, unless an
-//   event listener is set.
+//   event listener is set. Scene and template loads report such events up front (the object's
+//   components as the file makes them; a bare rig that receives no event at all is skipped).
 // - State behaviours named in the controller are made per animator; their enter/exit hooks run
 //   as the states start and stop playing.
 // - applyRootMotion: the root bone's horizontal travel moves this object's local position
@@ -77,6 +78,11 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
+
+    // At load: every clip event must reach an operation of a component on this object that
+    // takes its argument. A bare rig, whose object receives none of the events, is left to
+    // the object that dresses it.
+    static void CheckEvents(const Animator& self, LoadCheck& check);
 
 private:
     struct BoundBone {

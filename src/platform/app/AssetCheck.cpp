@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <algorithm>
 #include <filesystem>
+#include <set>
 #include <typeindex>
 
 #include "platform/app/Runner.h"
@@ -15,6 +16,8 @@ namespace fs = std::filesystem;
 int RunAssetCheck(const Options& o) {
     PrepareRun(o);
     int faults = 0, files = 0;
+    // A template's fault shows once, however many scenes and templates build it.
+    std::set<std::string> reported;
     auto check = [&](const char* folder, LoadReport (*fn)(const std::string&)) {
         fs::path dir = fs::path(Resources::Root()) / folder;
         std::error_code ec;
@@ -27,6 +30,7 @@ int RunAssetCheck(const Options& o) {
             ++files;
             LoadReport r = fn(p.string());
             for (const std::string& e : r.errors) {
+                if (!reported.insert(e).second) continue;
                 std::fprintf(stderr, "%s\n", e.c_str());
                 ++faults;
             }

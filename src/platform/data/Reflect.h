@@ -56,6 +56,7 @@ class Component;
 class GameObject;
 class Transform;
 class TypeInfo;
+class LoadCheck;
 template <class T>
 class TypeBuilder;
 
@@ -136,6 +137,9 @@ public:
     std::type_index cppType = typeid(void);
 
     Component* (*createComponent)() = nullptr;  // null for abstract component types
+    // Checks the names a loaded value holds (see LoadCheck.h); empty when there is nothing to
+    // check.
+    std::function<void(const void* self, LoadCheck& check)> checkLoaded;
     std::function<std::shared_ptr<void>()> createRecord;
     std::function<void(void* dst, const void* src)> copyRecord;
 
@@ -426,6 +430,17 @@ public:
         return *this;
     }
 
+    // Checks the names a value of T holds once its scene or template has loaded (see
+    // LoadCheck.h). A derived type's check runs after its base's.
+    TypeBuilder& check(void (*fn)(const T& self, LoadCheck& check)) {
+        auto base = info_.checkLoaded;
+        info_.checkLoaded = [base, fn](const void* self, LoadCheck& c) {
+            if (base) base(self, c);
+            fn(*detail::selfAs<T>(self), c);
+        };
+        return *this;
+    }
+
     // Lower numbers run first within each phase; the default is 0.
     TypeBuilder& order(int executionOrder) {
         info_.executionOrder = executionOrder;
@@ -449,6 +464,7 @@ const TypeInfo& TypeRegistry::RegisterComponent(const char* name) {
         const TypeInfo& base = T::Super::StaticType();
         info.base = &base;
         info.executionOrder = base.executionOrder;
+        info.checkLoaded = base.checkLoaded;
         for (const FieldInfo& f : base.fields()) info.addField(f);
         for (const OpInfo& o : base.ops()) info.addOp(o);
     }

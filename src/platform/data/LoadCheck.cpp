@@ -1,0 +1,69 @@
+#include "platform/data/LoadCheck.h"
+
+#include "platform/core/World.h"
+
+namespace engine {
+
+GameObject& LoadCheck::object() const { return component_.gameObject(); }
+
+void LoadCheck::Fault(std::string_view field, std::string_view message) {
+    std::string where = file_;
+    where.append(": object '").append(World::PathOf(object())).append("', component ").append(component_.type().name);
+    std::string path;
+    for (const std::string& p : path_) path.append(p);
+    if (!field.empty()) {
+        if (!path.empty()) path.append(".");
+        path.append(field);
+    }
+    if (!path.empty()) where.append(", ").append(path);
+    where.append(": ").append(message);
+    errors_.push_back(std::move(where));
+}
+
+void LoadCheck::EnterField(std::string_view name) {
+    path_.push_back(path_.empty() ? std::string(name) : "." + std::string(name));
+}
+void LoadCheck::EnterIndex(size_t index) { path_.push_back("[" + std::to_string(index) + "]"); }
+void LoadCheck::Leave() { path_.pop_back(); }
+
+namespace {
+
+void checkFields(const TypeInfo& type, void* self, LoadCheck& check);
+
+void checkValue(const FieldType& type, void* address, LoadCheck& check) {
+    if (type.kind == FieldKind::Record && type.record) {
+        if (type.record->checkLoaded) type.record->checkLoaded(address, check);
+        checkFields(*type.record, address, check);
+    } else if (type.kind == FieldKind::List && type.element &&
+               (type.element->kind == FieldKind::Record || type.element->kind == FieldKind::List)) {
+        size_t n = type.listSize(address);
+        for (size_t i = 0; i < n; ++i) {
+            check.EnterIndex(i);
+            checkValue(*type.element, type.listAt(address, i), check);
+            check.Leave();
+        }
+    }
+}
+
+void checkFields(const TypeInfo& type, void* self, LoadCheck& check) {
+    for (const FieldInfo& f : type.fields()) {
+        if (f.isProperty()) continue;
+        if (f.type->kind != FieldKind::Record && f.type->kind != FieldKind::List) continue;
+        check.EnterField(f.name);
+        checkValue(*f.type, f.address(self), check);
+        check.Leave();
+    }
+}
+
+}  // namespace
+
+void CheckLoadedComponent(const std::string& file, const Component& component, std::vector<std::string>& errors) {
+    LoadCheck check(file, component, errors);
+    const TypeInfo& type = component.type();
+    // Reflection hands out mutable addresses; nothing here writes through them.
+    void* self = static_cast<Component*>(const_cast<Component*>(&component));
+    if (type.checkLoaded) type.checkLoaded(self, check);
+    checkFields(type, self, check);
+}
+
+}  // namespace engine
