@@ -97,24 +97,24 @@ bool Animator::EnsureMachine() const {
 
 // ---- parameters ----
 
-void Animator::SetTrigger(std::string_view name) {
+void Animator::SetTrigger(Name name) {
     if (EnsureMachine()) machine_->SetTrigger(name);
 }
-void Animator::ResetTrigger(std::string_view name) {
+void Animator::ResetTrigger(Name name) {
     if (EnsureMachine()) machine_->ResetTrigger(name);
 }
-void Animator::SetBool(std::string_view name, bool value) {
+void Animator::SetBool(Name name, bool value) {
     if (EnsureMachine()) machine_->SetBool(name, value);
 }
-void Animator::SetFloat(std::string_view name, float value) {
+void Animator::SetFloat(Name name, float value) {
     if (EnsureMachine()) machine_->SetFloat(name, value);
 }
-void Animator::SetInteger(std::string_view name, int value) {
+void Animator::SetInteger(Name name, int value) {
     if (EnsureMachine()) machine_->SetInteger(name, value);
 }
-bool Animator::GetBool(std::string_view name) const { return EnsureMachine() && machine_->GetBool(name); }
-float Animator::GetFloat(std::string_view name) const { return EnsureMachine() ? machine_->GetFloat(name) : 0.0f; }
-int Animator::GetInteger(std::string_view name) const { return EnsureMachine() ? machine_->GetInteger(name) : 0; }
+bool Animator::GetBool(Name name) const { return EnsureMachine() && machine_->GetBool(name); }
+float Animator::GetFloat(Name name) const { return EnsureMachine() ? machine_->GetFloat(name) : 0.0f; }
+int Animator::GetInteger(Name name) const { return EnsureMachine() ? machine_->GetInteger(name) : 0; }
 bool Animator::HasParameter(std::string_view name) const { return controller && controller->FindParameter(name) >= 0; }
 
 // ---- states ----

@@ -3,7 +3,8 @@
 // object's descendants (see HumanoidBones.h), in game time.
 //
 // - Parameters are set by name (SetTrigger, SetBool, ...); a name the controller lacks is a
-//   warning, once per name.
+//   warning, once per name. The names are interned (Name.h): code that sets parameters every
+//   frame keeps them, static const engine::Name kRun("Run"), and pays no string hashing.
 // - Runs in the Update phase after the game's own components (execution order 1000), so the
 //   parameters set this frame take effect this frame and LateUpdate sees the new pose and root
 //   motion. The bind pose is taken at Start (after every Awake has shaped the rig).
@@ -40,14 +41,14 @@ public:
 
     static void describe(TypeBuilder<Animator>& t);
 
-    void SetTrigger(std::string_view name);
-    void ResetTrigger(std::string_view name);
-    void SetBool(std::string_view name, bool value);
-    void SetFloat(std::string_view name, float value);
-    void SetInteger(std::string_view name, int value);
-    bool GetBool(std::string_view name) const;
-    float GetFloat(std::string_view name) const;
-    int GetInteger(std::string_view name) const;
+    void SetTrigger(Name name);
+    void ResetTrigger(Name name);
+    void SetBool(Name name, bool value);
+    void SetFloat(Name name, float value);
+    void SetInteger(Name name, int value);
+    bool GetBool(Name name) const;
+    float GetFloat(Name name) const;
+    int GetInteger(Name name) const;
     bool HasParameter(std::string_view name) const;
 
     // "" without a controller.

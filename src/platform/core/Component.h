@@ -91,12 +91,15 @@ public:
     virtual void OnDestroy() {}
 
     // -- delayed calls by operation name (game time) --
-    void Invoke(std::string_view op, float delaySeconds);
-    void InvokeRepeating(std::string_view op, float delaySeconds, float repeatSeconds);
+    // The name is resolved against the type's operations when the call is asked for (an
+    // unknown name is a logged fault and nothing is scheduled); code that asks every frame
+    // keeps the Name: static const engine::Name kReady("Ready").
+    void Invoke(Name op, float delaySeconds);
+    void InvokeRepeating(Name op, float delaySeconds, float repeatSeconds);
     void CancelInvoke();
-    void CancelInvoke(std::string_view op);
+    void CancelInvoke(Name op);
     bool IsInvoking() const;
-    bool IsInvoking(std::string_view op) const;
+    bool IsInvoking(Name op) const;
 
     // -- routines --
     RoutineHandle StartCoroutine(Routine routine, std::string name = {});

@@ -39,7 +39,7 @@ enum Phase { kFixed = 0, kUpdate = 1, kLate = 2 };
 struct World::Scheduler {
     struct Invocation {
         Ref<Component> target;
-        std::string op;
+        const OpInfo* op;  // resolved when the call was asked for
         double due;
         float repeat;  // <= 0: once
         unsigned long long seq;
@@ -572,14 +572,12 @@ void World::Step(float unscaledSeconds, double realtime) {
             auto it = std::find_if(inv.begin(), inv.end(), [&](const auto& x) { return x.seq == seq; });
             if (it == inv.end() || it->cancelled) continue;
             Component* target = it->target.get();
-            std::string op = it->op;
+            const OpInfo* op = it->op;
             if (it->repeat > 0)
                 it->due += it->repeat;
             else
                 it->cancelled = true;
-            if (!target) continue;
-            const OpInfo* info = target->type().FindOp(op);
-            if (info) CallOperation(target, *info, {});
+            if (target) CallOperation(target, *op, {});
         }
         std::erase_if(inv, [](const auto& x) { return x.cancelled || !x.target; });
     }
@@ -604,18 +602,18 @@ void World::Step(float unscaledSeconds, double realtime) {
 
 // ---- component services that need the scheduler ---------------------------------------------
 
-void Component::Invoke(std::string_view op, float delaySeconds) { InvokeRepeating(op, delaySeconds, 0); }
+void Component::Invoke(Name op, float delaySeconds) { InvokeRepeating(op, delaySeconds, 0); }
 
-void Component::InvokeRepeating(std::string_view op, float delaySeconds, float repeatSeconds) {
-    if (!type().FindOp(op)) {
-        LogWarningf("core", "Invoke: %s has no operation named %.*s", type().name.c_str(), static_cast<int>(op.size()),
-                    op.data());
+void Component::InvokeRepeating(Name op, float delaySeconds, float repeatSeconds) {
+    const OpInfo* info = type().FindOpId(op);
+    if (!info) {
+        LogWarningf("core", "Invoke: %s has no operation named %s", type().name.c_str(), op.str().c_str());
         return;
     }
     World& w = world();
     World::Scheduler::Invocation i;
     i.target.reset(this);
-    i.op = std::string(op);
+    i.op = info;
     i.due = w.gameTime_ + std::max(0.0f, delaySeconds);
     i.repeat = repeatSeconds;
     i.seq = ++w.sched_->nextInvokeSeq;
@@ -627,9 +625,9 @@ void Component::CancelInvoke() {
         if (i.target.get() == this) i.cancelled = true;
 }
 
-void Component::CancelInvoke(std::string_view op) {
+void Component::CancelInvoke(Name op) {
     for (auto& i : world().sched_->invokes)
-        if (i.target.get() == this && i.op == op) i.cancelled = true;
+        if (i.target.get() == this && i.op->id == op) i.cancelled = true;
 }
 
 bool Component::IsInvoking() const {
@@ -638,9 +636,9 @@ bool Component::IsInvoking() const {
     return false;
 }
 
-bool Component::IsInvoking(std::string_view op) const {
+bool Component::IsInvoking(Name op) const {
     for (const auto& i : world().sched_->invokes)
-        if (i.target.get() == this && !i.cancelled && i.op == op) return true;
+        if (i.target.get() == this && !i.cancelled && i.op->id == op) return true;
     return false;
 }
 

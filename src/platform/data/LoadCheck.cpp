@@ -20,10 +20,15 @@ void LoadCheck::Fault(std::string_view field, std::string_view message) {
     errors_.push_back(std::move(where));
 }
 
+// Built by appending: GCC 12 warns falsely about `"." + string` at -O3 (its bug 105329).
 void LoadCheck::EnterField(std::string_view name) {
-    path_.push_back(path_.empty() ? std::string(name) : "." + std::string(name));
+    std::string part(path_.empty() ? "" : ".");
+    path_.push_back(part.append(name));
 }
-void LoadCheck::EnterIndex(size_t index) { path_.push_back("[" + std::to_string(index) + "]"); }
+void LoadCheck::EnterIndex(size_t index) {
+    std::string part("[");
+    path_.push_back(part.append(std::to_string(index)).append("]"));
+}
 void LoadCheck::Leave() { path_.pop_back(); }
 
 namespace {

@@ -31,8 +31,8 @@
 // Field types: bool, int, float, std::string, the math types, enums (with FB_ENUM_NAMES),
 // LayerMask, Ref<GameObject>/Ref<Transform>/Ref<any component>, std::shared_ptr<Asset> for
 // asset types known to Resources, registered records, and std::vector of any of these.
-// Operations take nothing or one int, float, bool, string or object pointer, and return void or
-// Routine (a routine operation is started on its component when called by name).
+// Operations take nothing or one int, float, bool, string (std::string, std::string_view or an
+// interned engine::Name) or object pointer, and return void or Routine (a routine operation is started on its component when called by name).
 
 #include <functional>
 #include <memory>
@@ -47,6 +47,7 @@
 
 #include "platform/core/Layers.h"
 #include "platform/core/Math.h"
+#include "platform/core/Name.h"
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
 
@@ -116,6 +117,7 @@ using OpArg = std::variant<std::monostate, int, float, bool, std::string, Object
 
 struct OpInfo {
     std::string name;
+    Name id;  // the interned name (set when the operation is added)
     ArgKind arg = ArgKind::None;
     bool returnsRoutine = false;
     // Calls the operation with an argument already converted to `arg`'s kind; a routine result
@@ -148,6 +150,8 @@ public:
     const std::vector<OpInfo>& ops() const { return ops_; }
     const FieldInfo* FindField(std::string_view n) const;
     const OpInfo* FindOp(std::string_view n) const;
+    // By interned name: no string hashing (delayed calls, messages sent every frame).
+    const OpInfo* FindOpId(Name n) const;
     bool IsA(const TypeInfo& other) const;
 
 private:
@@ -159,6 +163,7 @@ private:
     std::vector<FieldInfo> fields_;
     std::vector<OpInfo> ops_;
     std::unordered_map<std::string, size_t> fieldIndex_, opIndex_;
+    std::unordered_map<uint32_t, size_t> opIds_;
 };
 
 class TypeRegistry {
@@ -356,7 +361,8 @@ constexpr ArgKind argKindOf() {
     if constexpr (std::is_same_v<D, int>) return ArgKind::Int;
     else if constexpr (std::is_same_v<D, float>) return ArgKind::Float;
     else if constexpr (std::is_same_v<D, bool>) return ArgKind::Bool;
-    else if constexpr (std::is_same_v<D, std::string> || std::is_same_v<D, std::string_view>) return ArgKind::String;
+    else if constexpr (std::is_same_v<D, std::string> || std::is_same_v<D, std::string_view> || std::is_same_v<D, Name>)
+        return ArgKind::String;
     else if constexpr (std::is_pointer_v<D> && std::is_base_of_v<Object, std::remove_pointer_t<D>>) return ArgKind::Object;
     else static_assert(sizeof(A) == 0, "operations take nothing, or one int, float, bool, string or object pointer");
 }
@@ -368,6 +374,8 @@ decltype(auto) argFrom(const OpArg& arg) {
         return dynamic_cast<D>(std::get<Object*>(arg));
     else if constexpr (std::is_same_v<D, std::string_view>)
         return std::string_view(std::get<std::string>(arg));
+    else if constexpr (std::is_same_v<D, Name>)
+        return Name(std::get<std::string>(arg));
     else
         return std::get<D>(arg);
 }
