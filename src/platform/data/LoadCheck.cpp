@@ -67,6 +67,10 @@ void CheckLoadedComponent(const std::string& file, const Component& component, s
     const TypeInfo& type = component.type();
     // Reflection hands out mutable addresses; nothing here writes through them.
     void* self = static_cast<Component*>(const_cast<Component*>(&component));
+    for (const std::string& op : type.invokedOps)
+        if (!type.FindOp(op)) check.Fault("", "its code calls '" + op + "' by name, and " + type.name + " has no such operation");
+    for (const std::string& t : type.usedTypes)
+        if (!TypeRegistry::Find(t)) check.Fault("", "its code looks up the component type '" + t + "', which does not exist");
     if (type.checkLoaded) type.checkLoaded(self, check);
     checkFields(type, self, check);
 }

@@ -50,7 +50,8 @@ private:
     std::vector<std::string> path_;
 };
 
-// Runs the checks of `component`'s type and of every record (in fields and lists) it holds.
+// Runs the checks of `component`'s type (its declared invoked operations and used types, its
+// own check) and those of every record (in fields and lists) it holds.
 void CheckLoadedComponent(const std::string& file, const Component& component, std::vector<std::string>& errors);
 
 }  // namespace engine

@@ -142,6 +142,10 @@ public:
     // Checks the names a loaded value holds (see LoadCheck.h); empty when there is nothing to
     // check.
     std::function<void(const void* self, LoadCheck& check)> checkLoaded;
+    // Names the type's code uses (declared in describe(), own and inherited), resolved when a
+    // scene or template with the component loads: operations it calls on itself by name
+    // (Invoke, StartCoroutine) and component types it looks up by name.
+    std::vector<std::string> invokedOps, usedTypes;
     std::function<std::shared_ptr<void>()> createRecord;
     std::function<void(void* dst, const void* src)> copyRecord;
 
@@ -449,6 +453,21 @@ public:
         return *this;
     }
 
+    // Operations the type's code calls on itself by name (Invoke, InvokeRepeating,
+    // StartCoroutine): a name that is not an operation of the loaded component's type is a
+    // load fault, not a surprise when the call is due.
+    template <class... S>
+    TypeBuilder& invokes(S... opNames) {
+        (info_.invokedOps.emplace_back(opNames), ...);
+        return *this;
+    }
+    // Component types the code looks up by name (TypeRegistry::Find), checked at load.
+    template <class... S>
+    TypeBuilder& usesTypes(S... typeNames) {
+        (info_.usedTypes.emplace_back(typeNames), ...);
+        return *this;
+    }
+
     // Lower numbers run first within each phase; the default is 0.
     TypeBuilder& order(int executionOrder) {
         info_.executionOrder = executionOrder;
@@ -473,6 +492,8 @@ const TypeInfo& TypeRegistry::RegisterComponent(const char* name) {
         info.base = &base;
         info.executionOrder = base.executionOrder;
         info.checkLoaded = base.checkLoaded;
+        info.invokedOps = base.invokedOps;
+        info.usedTypes = base.usedTypes;
         for (const FieldInfo& f : base.fields()) info.addField(f);
         for (const OpInfo& o : base.ops()) info.addOp(o);
     }
