@@ -19,12 +19,15 @@ int RunAssetCheck(const Options& o) {
     // A template's fault shows once, however many scenes and templates build it.
     std::set<std::string> reported;
     auto check = [&](const char* folder, LoadReport (*fn)(const std::string&)) {
-        fs::path dir = fs::path(Resources::Root()) / folder;
-        std::error_code ec;
-        if (!fs::is_directory(dir, ec)) return;
         std::vector<fs::path> paths;
-        for (auto it = fs::recursive_directory_iterator(dir, ec); it != fs::recursive_directory_iterator(); it.increment(ec))
-            if (!ec && it->is_regular_file() && it->path().extension() == ".json") paths.push_back(it->path());
+        for (const std::string& root : Resources::Roots()) {
+            fs::path dir = fs::path(root) / folder;
+            std::error_code ec;
+            if (!fs::is_directory(dir, ec)) continue;
+            for (auto it = fs::recursive_directory_iterator(dir, ec); it != fs::recursive_directory_iterator();
+                 it.increment(ec))
+                if (!ec && it->is_regular_file() && it->path().extension() == ".json") paths.push_back(it->path());
+        }
         std::sort(paths.begin(), paths.end());
         for (const fs::path& p : paths) {
             ++files;

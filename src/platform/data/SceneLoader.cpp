@@ -265,14 +265,13 @@ bool buildFile(World& world, const std::string& path, std::vector<std::string>& 
 class JsonSceneSource : public SceneSource {
 public:
     bool Exists(const std::string& name) const override {
-        std::error_code ec;
-        return !name.empty() && name.find("..") == std::string::npos &&
-               std::filesystem::is_regular_file(path(name), ec);
+        return !name.empty() && name.find("..") == std::string::npos && !path(name).empty();
     }
     bool Load(World& world, const std::string& name) override { return LoadSceneFile(world, path(name)); }
 
 private:
-    static std::string path(const std::string& name) { return Resources::Root() + "/scenes/" + name + ".json"; }
+    // Under the assets root or one of its search folders.
+    static std::string path(const std::string& name) { return Resources::FindFile("scenes/" + name + ".json"); }
 };
 
 std::shared_ptr<Prefab> loadPrefab(const std::string& path, const std::string& name) {
