@@ -26,7 +26,10 @@
 // override that also calls the base version, or that returns at once on some frames, is still
 // called every frame; a type that overrides none of them is never visited in those phases.
 // Operations reached by name (Invoke, SendMessage, UI bindings, animation events) must be
-// registered in the type's describe().
+// registered in the type's describe(); the names its own code passes to Invoke are declared
+// there too (.invokes(...)), so that a misspelt one is reported when a scene loads. Static
+// members of a component class (class-wide events and flags) are defined with FB_CLASS_WIDE
+// (ClassWide.h), which registers their reset.
 //
 // Include "platform/core/World.h" to get the whole object model (the templates below are defined
 // there and in GameObject.h).

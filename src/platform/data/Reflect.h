@@ -27,6 +27,15 @@
 //   (TypeInfo::runsUpdate, ...). Nothing a component does at run time changes that.
 // - describe() is called once, at registration (static initialisation); base fields and
 //   operations come first and a derived one of the same name replaces the base's.
+// - Names are checked when a scene or template loads (LoadCheck.h), each fault reported with
+//   the file, the object, the component and the field, and counted by --check-assets:
+//   UI calls (target, component type, operation, argument kind), animation events against the
+//   components of the animator's object, and the names the type's own code uses, declared
+//   here: .invokes("Ready") for operations it calls on itself by name (Invoke,
+//   InvokeRepeating, StartCoroutine) and .usesTypes("EnemyActions") for component types it
+//   looks up by name. A type with names of its own to check adds .check(&T::CheckNames).
+// - Operation names are interned (Name.h) at registration; code that calls by name every frame
+//   keeps a static const engine::Name instead of passing text.
 //
 // Field types: bool, int, float, std::string, the math types, enums (with FB_ENUM_NAMES),
 // LayerMask, Ref<GameObject>/Ref<Transform>/Ref<any component>, std::shared_ptr<Asset> for
