@@ -484,9 +484,13 @@ void World::unloadScene(bool everything) {
             // down without callbacks rather than spin or carry them into the next scene.
             LogError("scene", "objects keep creating objects while the scene '" + sceneName_ +
                                   "' is unloaded; the rest are removed without OnDestroy");
-            for (const auto& o : objects_)
-                if (everything || !o->transform().root().gameObject().dontDestroyOnLoad_)
-                    for (auto& c : o->components_) c->awoken_ = c->enabledCalled_ = false;
+            for (GameObject* g : doomed) {
+                for (const auto& o : objects_)
+                    if (&o->transform().root() == &g->transform())
+                        for (auto& c : o->components_) c->awoken_ = c->enabledCalled_ = false;
+                destroyNow(*g);
+            }
+            break;
         }
         for (GameObject* g : doomed) Destroy(g);
         // Delayed destroys and calls of the old scene's objects die with them.
