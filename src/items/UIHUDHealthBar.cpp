@@ -12,7 +12,7 @@ constexpr float kHideDelay = 2.0f;
 // The display name of an enemy: the enemyName field of its EnemyActions (EnemyAI derives from
 // it). Read through reflection so that the HUD does not depend on the enemy code.
 std::string enemyNameOf(const engine::GameObject& go) {
-    static const engine::TypeInfo* const actions = engine::TypeRegistry::Find("EnemyActions");  // once
+    const engine::TypeInfo* actions = engine::TypeRegistry::Find("EnemyActions");
     if (!actions) return {};
     for (const auto& c : go.components()) {
         if (!c->type().IsA(*actions)) continue;

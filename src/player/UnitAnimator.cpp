@@ -29,10 +29,9 @@ constexpr float kFlickerSlowRate = 15.0f;
 constexpr float kFlickerFastRate = 35.0f;
 constexpr float kHalfPi = engine::Mathf::PI / 2.0f;
 
-// The marker component type is looked up by name, once (types register before the game runs):
-// markers live with the projectiles.
+// The marker component type is looked up by name: markers live with the projectiles.
 engine::Transform* projectileMarker(engine::Transform& bone) {
-    static const engine::TypeInfo* const marker = engine::TypeRegistry::Find("ProjectileSpawnPos");
+    const engine::TypeInfo* marker = engine::TypeRegistry::Find("ProjectileSpawnPos");
     if (!marker) return nullptr;
     if (bone.gameObject().GetComponent(*marker)) return &bone;
     for (engine::Transform* child : bone.children())
