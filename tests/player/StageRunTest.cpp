@@ -86,8 +86,8 @@ TEST_F(StageRun, WalkRunAndJumpOntoAStepThenTakeHits) {
     EXPECT_TRUE(FieldsOf(d[3], "Player", "PlayerMovement")["jumpInProgress"].get<bool>());
     EXPECT_GT(PositionOf(d[3], "Player").y, 1.5f);
 
-    // ...and down on top of one of the steps, standing.
-    EXPECT_EQ(StateOf(d[4]), "IDLE");
+    // ...and down on top of one of the steps, running on with Run and the direction still held.
+    EXPECT_EQ(StateOf(d[4]), "RUN");
     EXPECT_FALSE(FieldsOf(d[4], "Player", "PlayerMovement")["jumpInProgress"].get<bool>());
     p = PositionOf(d[4], "Player");
     struct Top {

@@ -66,7 +66,9 @@ void Input::BeginFrame(World&) {
         t.phase = TouchPhase::Stationary;
         t.deltaPosition = {};
     }
+    touchBegan_ = false;
     for (const PointerEvent& e : pointerQueue_) {
+        if (e.phase == TouchPhase::Began) touchBegan_ = true;
         auto it = std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.fingerId == e.finger; });
         if (e.phase == TouchPhase::Began) {
             if (it == touches_.end()) {

@@ -44,6 +44,9 @@ public:
     bool primaryPointerHeld() const { return !touches_.empty() && touches_.front().phase != TouchPhase::Ended &&
                                              touches_.front().phase != TouchPhase::Canceled; }
     Vector2 primaryPointerPosition() const { return touches_.empty() ? lastPointer_ : touches_.front().position; }
+    // Whether some finger went down this frame, a tap that also ended in it included (its touch
+    // then reads Ended).
+    bool anyTouchBegan() const { return touchBegan_; }
 
     // Controller axes by name ("Joypad Left-Right", "Joypad Up-Down"), -1..1; 0 for unknown names.
     float GetAxis(std::string_view name) const;
@@ -74,6 +77,7 @@ private:
     std::vector<PointerEvent> pointerQueue_;
     std::vector<Touch> touches_;
     Vector2 lastPointer_;
+    bool touchBegan_ = false;
     float axisX_ = 0, axisY_ = 0;
 };
 
