@@ -134,3 +134,23 @@ TEST_F(FrameDemo, KeysPlayTheTouchControls) {
     EXPECT_TRUE(Active(d[3], "UI/FarstScren"));  // Return confirmed the restart
     EXPECT_FLOAT_EQ((*ObjectIn(d[3], "Hero"))["position"][0].get<float>(), 0);
 }
+
+TEST_F(FrameDemo, ControlsWorkAsSoonAsTheHudShowsAndLetGoBehindTheRestartScreen) {
+    // The stick taken 0.4 s after PLAY, while the view still clears: the hero walks at once.
+    // Then END with the thumb still down: behind the restart screen the hero stands.
+    std::string s = std::string() +
+        R"({"at": 1.5, "cmd": "tap", "object": "UI/FarstScren/Play"})" "\n"
+        R"({"at": 1.9, "cmd": "drag", "object": "UI/TouchScreenControls/Joystick", "by": [-100, 0]})" "\n"
+        R"({"at": 2.5, "cmd": "dump", "objects": ["Hero"]})" "\n"
+        R"({"at": 2.6, "cmd": "tap", "object": "UI/HUD/End"})" "\n"
+        R"({"at": 2.7, "cmd": "dump", "objects": ["Hero", "UI/GameOver"]})" "\n"
+        R"({"at": 3.7, "cmd": "dump", "objects": ["Hero", "UI/GameOver"]})" "\n"
+        R"({"at": 3.8, "cmd": "quit"})" "\n";
+    std::vector<Json> d = Run(s);
+    ASSERT_EQ(d.size(), 3u);
+    EXPECT_GT((*ObjectIn(d[0], "Hero"))["position"][0].get<float>(), 1.5f);
+    ASSERT_TRUE(Active(d[1], "UI/GameOver"));
+    ASSERT_TRUE(Active(d[2], "UI/GameOver"));
+    const float shown = (*ObjectIn(d[1], "Hero"))["position"][0].get<float>();
+    EXPECT_NEAR((*ObjectIn(d[2], "Hero"))["position"][0].get<float>(), shown, 0.05f);
+}

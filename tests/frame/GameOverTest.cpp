@@ -110,6 +110,11 @@ TEST_F(GameOver, ReleasesTouchesAndReturnAllCount) {
              t.world->GetSubsystem<Input>()->QueuePointer(0, TouchPhase::Began, {5, 5});
              t.Step();
          }},
+        {"a tap down and up within one frame", [](GameOver& t) {
+             t.world->GetSubsystem<Input>()->QueuePointer(0, TouchPhase::Began, {5, 5});
+             t.world->GetSubsystem<Input>()->QueuePointer(0, TouchPhase::Ended, {5, 5});
+             t.Step();
+         }},
         {"Return", [](GameOver& t) {
              t.world->GetSubsystem<Input>()->QueueKey(KeyCode::Return, true);
              t.Step();

@@ -107,3 +107,51 @@ TEST_F(StageRun, WalkRunAndJumpOntoAStepThenTakeHits) {
     EXPECT_NEAR(dead.y, before.y, 0.02f);
     EXPECT_EQ(StateOf(d[6]), "IDLE");
 }
+
+TEST_F(StageRun, RunningJumpsIntoTheEndWallLandOnlyOnTheFloor) {
+    // Running at the left end wall (its face at x = 13.5, 3 m high) and tapping Jump fast,
+    // over and over: every landing is on the street, nothing climbs the wall.
+    std::string s = R"({"at": 1.5, "cmd": "tap", "object": "UI/FarstScren/Play"})" "\n";
+    auto line = [&](const std::string& l) { s += l + "\n"; };
+    line(R"({"at": 2.0, "cmd": "key", "key": "LeftArrow", "state": "down"})");
+    line(R"({"at": 2.0, "cmd": "key", "key": "LeftShift", "state": "down"})");
+    char buf[200];
+    for (int i = 0; i < 60; ++i) {
+        const float at = 3.0f + 0.1f * static_cast<float>(i);
+        std::snprintf(buf, sizeof buf, R"({"at": %.2f, "cmd": "key", "key": "Space", "state": "press"})", at);
+        line(buf);
+        std::snprintf(buf, sizeof buf, R"({"cmd": "dump", "objects": ["Player"], "components": ["UnitState", "PlayerMovement"], "at": %.2f})", at + 0.05f);
+        line(buf);
+    }
+    line(R"({"at": 10.0, "cmd": "dump", "objects": ["Player"], "components": ["UnitState", "PlayerMovement"]})");
+    line(R"({"at": 10.1, "cmd": "quit"})");
+    std::vector<Json> d = Run(s);
+    ASSERT_EQ(d.size(), 61u);
+    int landings = 0;
+    for (const Json& dump : d) {
+        const Vector3 p = PositionOf(dump, "Player");
+        EXPECT_LT(p.x, 13.5f) << dump["time"];   // never into or over the wall
+        EXPECT_LT(p.y, 2.6f) << dump["time"];    // no higher than a jump from the street
+        EXPECT_GT(p.y, -0.02f) << dump["time"];  // never out of the world
+        if (StateOf(dump) == "LAND") {
+            ++landings;
+            EXPECT_NEAR(p.y, 0, 0.02f) << dump["time"];  // landed on the street, not on the wall
+        }
+    }
+    EXPECT_GT(landings, 0);
+    const Vector3 end = PositionOf(d.back(), "Player");
+    EXPECT_NEAR(end.y, 0, 0.02f);
+    EXPECT_GT(end.x, 12.5f);  // it did reach the wall
+}
+
+TEST_F(StageRun, AJumpTappedBetweenTwoFramesStillJumps) {
+    std::string s = R"({"at": 1.5, "cmd": "tap", "object": "UI/FarstScren/Play"})" "\n"
+                    R"({"at": 2.5, "cmd": "key", "key": "Space", "state": "down"})" "\n"
+                    R"({"at": 2.5, "cmd": "key", "key": "Space", "state": "up"})" "\n"
+                    R"({"at": 2.8, "cmd": "dump", "objects": ["Player"], "components": ["UnitState"]})" "\n"
+                    R"({"at": 2.9, "cmd": "quit"})" "\n";
+    std::vector<Json> d = Run(s);
+    ASSERT_EQ(d.size(), 1u);
+    EXPECT_EQ(StateOf(d[0]), "JUMPING");
+    EXPECT_GT(PositionOf(d[0], "Player").y, 0.5f);
+}
