@@ -21,11 +21,11 @@ void CameraLead::Update() {
     if (!movement) return;
     // Facing Right looks towards screen right, world -X; before any facing, towards the right.
     const float side = movement->currentDirection == DIRECTION::Left ? 1.0f : -1.0f;
-    // The damped follow trails a moving body by its speed / DampX: made up for, so a running
-    // player keeps the same street ahead as a standing one.
+    // The damped follow trails a body moving at v by v (1 - DampX dt) / DampX: made up for, so
+    // a running player keeps the same street ahead as a standing one.
     float trail = 0;
     if (auto* body = players.front()->GetComponent<engine::Rigidbody>(); body && follow->DampX > 0)
-        trail = body->velocity().x / follow->DampX;
+        trail = body->velocity().x * engine::Mathf::Max(0.0f, 1.0f - follow->DampX * time().deltaTime) / follow->DampX;
     const float target = side * lead + trail;
     const float fraction = engine::Mathf::Clamp01(turnRate * time().deltaTime);
     float offset = engine::Mathf::Lerp(follow->AdditionalOffset.x, target, fraction);

@@ -86,13 +86,13 @@ TEST_F(FrameDemo, PlayHudJoystickRestartThroughAScript) {
     EXPECT_NEAR(heroX, 3.5f, 0.2f);  // a second at the walking speed
     EXPECT_GT(cameraX, 1.0f);
     EXPECT_LT(cameraX, heroX);
-    EXPECT_FLOAT_EQ((*camera)["position"][2].get<float>(), 10);
+    EXPECT_NEAR((*camera)["position"][2].get<float>(), (*hero)["position"][2].get<float>() + 6, 0.05f);
     EXPECT_FALSE((*FieldsIn(d[3], "UI/TouchScreenControls/Joystick", "UIJoystick"))["returnToStartPos"].get<bool>());
 
     // END shows the restart screen without the controls.
     EXPECT_TRUE(Active(d[4], "UI/GameOver"));
     EXPECT_FALSE(Active(d[4], "UI/HUD") || Active(d[4], "UI/TouchScreenControls"));
-    EXPECT_TRUE(Shows(d[4], "Press any key to restart"));
+    EXPECT_TRUE(Shows(d[4], "Tap to restart"));  // played by touch: no keys named
     EXPECT_FALSE((*FieldsIn(d[4], "UI/GameOver", "GameOverScrn"))["restartInProgress"].get<bool>());
     EXPECT_TRUE((*FieldsIn(d[5], "UI/GameOver", "GameOverScrn"))["restartInProgress"].get<bool>());
 
@@ -131,6 +131,7 @@ TEST_F(FrameDemo, KeysPlayTheTouchControls) {
     EXPECT_TRUE(Active(d[0], "UI/TouchScreenControls"));
     EXPECT_GT((*ObjectIn(d[1], "Hero"))["position"][0].get<float>(), 2.5f);  // A held the stick to the left
     EXPECT_TRUE(Active(d[2], "UI/GameOver"));  // Escape pressed END
+    EXPECT_TRUE(Shows(d[2], "Press any key to restart"));  // played with keys: the keys are named
     EXPECT_TRUE(Active(d[3], "UI/FarstScren"));  // Return confirmed the restart
     EXPECT_FLOAT_EQ((*ObjectIn(d[3], "Hero"))["position"][0].get<float>(), 0);
 }

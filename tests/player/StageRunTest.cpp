@@ -45,7 +45,7 @@ TEST_F(StageRun, WalkRunAndJumpOntoAStepThenTakeHits) {
     dumpAt("4.5");                                                              // 2 running
     line(R"({"at": 4.8, "cmd": "key", "key": "Space", "state": "press"})");
     dumpAt("5.4");                                                              // 3 in the air
-    dumpAt("6.4");                                                              // 4 on the step
+    dumpAt("5.8");                                                              // 4 on the step
     line(R"({"at": 6.5, "cmd": "key", "key": "RightArrow", "state": "up"})");
     line(R"({"at": 6.5, "cmd": "key", "key": "LeftShift", "state": "up"})");
     line(R"({"at": 6.6, "cmd": "call", "object": "Player", "op": "SubstractHealth", "arg": 5})");
@@ -128,15 +128,18 @@ TEST_F(StageRun, RunningJumpsIntoTheEndWallLandOnlyOnTheFloor) {
     std::vector<Json> d = Run(s);
     ASSERT_EQ(d.size(), 61u);
     int landings = 0;
+    bool wasJumping = false;
     for (const Json& dump : d) {
         const Vector3 p = PositionOf(dump, "Player");
         EXPECT_LT(p.x, 13.5f) << dump["time"];   // never into or over the wall
         EXPECT_LT(p.y, 2.6f) << dump["time"];    // no higher than a jump from the street
         EXPECT_GT(p.y, -0.02f) << dump["time"];  // never out of the world
-        if (StateOf(dump) == "LAND") {
-            ++landings;
-            EXPECT_NEAR(p.y, 0, 0.02f) << dump["time"];  // landed on the street, not on the wall
+        const bool jumping = FieldsOf(dump, "Player", "PlayerMovement")["jumpInProgress"].get<bool>();
+        if (!jumping) {
+            EXPECT_NEAR(p.y, 0, 0.02f) << dump["time"];  // between jumps: on the street, not the wall
         }
+        landings += wasJumping && !jumping ? 1 : 0;
+        wasJumping = jumping;
     }
     EXPECT_GT(landings, 0);
     const Vector3 end = PositionOf(d.back(), "Player");

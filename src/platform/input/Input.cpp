@@ -55,6 +55,7 @@ void Input::BeginFrame(World&) {
     for (const KeyEvent& e : keyQueue_) {
         size_t i = idx(e.key);
         if (e.down && !held_[i]) down_[i] = true;
+        if (e.down && e.key < KeyCode::JoystickA) keyboardUsed_ = true;
         if (!e.down && held_[i]) up_[i] = true;
         held_[i] = e.down;
     }

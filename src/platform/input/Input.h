@@ -35,6 +35,8 @@ public:
     bool GetKeyDown(KeyCode k) const { return down_[idx(k)]; }
     bool GetKeyUp(KeyCode k) const { return up_[idx(k)]; }
     bool anyKey() const;
+    // Whether a keyboard key has gone down since the program started: the player has a keyboard.
+    bool keyboardUsed() const { return keyboardUsed_; }
 
     int touchCount() const { return static_cast<int>(touches_.size()); }
     // The i-th touch of this frame (in finger order); a default Touch when out of range.
@@ -78,6 +80,7 @@ private:
     std::vector<Touch> touches_;
     Vector2 lastPointer_;
     bool touchBegan_ = false;
+    bool keyboardUsed_ = false;
     float axisX_ = 0, axisY_ = 0;
 };
 
