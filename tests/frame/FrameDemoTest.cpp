@@ -54,6 +54,8 @@ TEST_F(FrameDemo, PlayHudJoystickRestartThroughAScript) {
     EXPECT_TRUE(Active(d[0], "UI/FarstScren"));
     EXPECT_FALSE(Active(d[0], "UI/HUD") || Active(d[0], "UI/TouchScreenControls") || Active(d[0], "UI/GameOver"));
     EXPECT_TRUE(Shows(d[0], "PLAY"));
+    for (const Json& label : d[0]["ui"])  // no keyboard used: no keys named
+        EXPECT_EQ(label.get<std::string>().find("Space jump"), std::string::npos) << label;
     const Json* fade = FieldsIn(d[0], "UI/Fader", "Image");
     ASSERT_NE(fade, nullptr);
     EXPECT_TRUE((*fade)["enabled"].get<bool>());

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "PlayerTestSupport.h"
+#include "platform/render/MeshRenderer.h"
+#include "player/BlobShadow.h"
 
 using namespace engine;
 using namespace game;
@@ -114,4 +116,36 @@ TEST_F(Ground, AHardLandingTouchesDownOnTheSurface) {
         }
         EXPECT_GT(lowest, c.surface - 0.005f);
     }
+}
+
+TEST_F(Ground, TheBlobShadowLiesOnTheSurfaceBelowAndFadesWithHeight) {
+    AddGround();
+    AddBox("Crate", {3, 0.5f, 0}, {2, 1, 2});
+    MakePlayer();
+    auto* blob = player->AddComponent<BlobShadow>();
+    blob->groundLayers = LayerMask::GetMask({"Environment"});
+    Settle();
+    auto discs = [&] { return player->GetComponentsInChildren<MeshRenderer>(); };
+    ASSERT_FALSE(discs().empty());
+    auto darkest = [&] {
+        float a = 0;
+        for (MeshRenderer* r : discs()) a = std::max(a, r->enabled() ? r->material().GetColor().a : 0.0f);
+        return a;
+    };
+    const float standing = darkest();
+    for (MeshRenderer* r : discs()) {
+        EXPECT_TRUE(r->enabled());
+        EXPECT_NEAR(r->transform().position().y, 0, 0.03f);  // on the street
+        EXPECT_FALSE(r->castShadows);
+    }
+    // In the air above the crate: on the crate's top, fainter.
+    body->MovePosition({3, 2.5f, 0});
+    Steps(1);
+    for (MeshRenderer* r : discs()) EXPECT_NEAR(r->transform().position().y, 1, 0.03f);
+    EXPECT_LT(darkest(), standing);
+    EXPECT_GT(darkest(), 0);
+    // Over nothing near enough: no shadow.
+    body->MovePosition({3, 30, 0});
+    Steps(1);
+    EXPECT_EQ(darkest(), 0);
 }
