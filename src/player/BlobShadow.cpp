@@ -11,10 +11,11 @@ namespace {
 struct Ring {
     float radius, alpha;
 };
-constexpr Ring kRings[] = {{1.0f, 0.16f}, {0.86f, 0.18f}, {0.72f, 0.2f}, {0.58f, 0.22f}, {0.44f, 0.24f}};
+constexpr Ring kRings[] = {{1.0f, 0.12f},  {0.9f, 0.13f},  {0.8f, 0.14f},  {0.7f, 0.15f},
+                           {0.6f, 0.16f}, {0.5f, 0.17f}, {0.4f, 0.18f}, {0.3f, 0.19f}};
 // Lifted off the surface a little, each above the one before, so none flickers with the ground.
 constexpr float kLift = 0.012f;
-constexpr float kStep = 0.002f;
+constexpr float kStep = 0.001f;
 // The ray starts this far above the root, so a unit sunk a little into the ground still finds it.
 constexpr float kRayStart = 0.3f;
 }  // namespace
