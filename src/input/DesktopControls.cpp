@@ -111,8 +111,7 @@ void DesktopControls::Update() {
         Vector2 unit = dir.magnitude() > 1 ? dir.normalized() : dir;
         Vector2 target = centre + unit * (joystickReach * scale);
         // One frame after arriving, the finger creeps a pixel further out along the same line, as
-        // a thumb never rests still: the stick repeats the direction, and listeners that act on
-        // the direction before the latest (the player's facing) see it at once.
+        // a thumb never rests still: the stick repeats the direction once more.
         Vector2 nudged = target + unit.normalized() * scale;
         if (stick_.position != nudged) move(kStickFinger, stick_, stick_.position == target ? nudged : target);
     }
