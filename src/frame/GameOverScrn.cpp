@@ -83,7 +83,9 @@ void GameOverScrn::Update() {
     if (time().frameCount == shownFrame_) return;
     // Any finger that went down this frame, even one already lifted again (a quick tap).
     const bool pointerDown = input->anyTouchBegan();
-    if (pointerDown || input->GetKeyDown(engine::KeyCode::Return)) OnInputEvent("AnyKey", BUTTONSTATE::PRESS);
+    // "Any key" as the prompt says: on a desktop the keys otherwise work the on-screen controls,
+    // which this screen hides, so Return alone would leave every other key dead.
+    if (pointerDown || input->anyKeyDown()) OnInputEvent("AnyKey", BUTTONSTATE::PRESS);
 }
 
 }  // namespace game

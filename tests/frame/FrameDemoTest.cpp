@@ -124,7 +124,7 @@ TEST_F(FrameDemo, KeysPlayTheTouchControls) {
         R"({"at": 3.0, "cmd": "dump", "objects": )" + kScreens + "}\n"
         R"({"at": 3.1, "cmd": "key", "key": "Escape"})" "\n"
         R"({"at": 4.0, "cmd": "dump", "objects": )" + kScreens + "}\n"
-        R"({"at": 4.1, "cmd": "key", "key": "Return"})" "\n"
+        R"({"at": 4.1, "cmd": "key", "key": "Space"})" "\n"
         R"({"at": 5.5, "cmd": "dump", "objects": )" + kScreens + "}\n"
         R"({"at": 5.6, "cmd": "quit"})" "\n";
     std::vector<Json> d = Run(s);
@@ -134,7 +134,7 @@ TEST_F(FrameDemo, KeysPlayTheTouchControls) {
     EXPECT_GT((*ObjectIn(d[1], "Hero"))["position"][0].get<float>(), 2.5f);  // A held the stick to the left
     EXPECT_TRUE(Active(d[2], "UI/GameOver"));  // Escape pressed END
     EXPECT_TRUE(Shows(d[2], "Press any key to restart"));  // played with keys: the keys are named
-    EXPECT_TRUE(Active(d[3], "UI/FarstScren"));  // Return confirmed the restart
+    EXPECT_TRUE(Active(d[3], "UI/FarstScren"));  // Space (any key; its Jump button is hidden) restarted
     EXPECT_FLOAT_EQ((*ObjectIn(d[3], "Hero"))["position"][0].get<float>(), 0);
 }
 

@@ -37,6 +37,8 @@ public:
     bool anyKey() const;
     // Whether a keyboard key has gone down since the program started: the player has a keyboard.
     bool keyboardUsed() const { return keyboardUsed_; }
+    // True when some key or controller button went down this frame.
+    bool anyKeyDown() const;
 
     int touchCount() const { return static_cast<int>(touches_.size()); }
     // The i-th touch of this frame (in finger order); a default Touch when out of range.
