@@ -17,10 +17,7 @@ constexpr const char* kAxisX = "Joypad Left-Right";
 constexpr const char* kAxisY = "Joypad Up-Down";
 constexpr float kDeadZone = 0.15f;
 
-// Smooth edges where the driver offers it; a context without is asked for when it does not.
-constexpr int kMultisamples = 4;
-
-void SetGlAttributes(GlFlavor flavor, int samples) {
+void SetGlAttributes(GlFlavor flavor) {
     SDL_GL_ResetAttributes();
     if (flavor == GlFlavor::Desktop) {
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -36,8 +33,6 @@ void SetGlAttributes(GlFlavor flavor, int samples) {
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
 }
 
 const char* FlavorName(GlFlavor f) { return f == GlFlavor::Desktop ? "OpenGL 3.3 core" : "OpenGL ES 3.0"; }
@@ -201,26 +196,21 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& o, std::string* error)
     if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     const GlFlavor order[2] = {o.gl, o.gl == GlFlavor::Desktop ? GlFlavor::Es : GlFlavor::Desktop};
     for (GlFlavor flavor : order) {
-        for (int samples : {kMultisamples, 0}) {
-            SetGlAttributes(flavor, samples);
-            impl.window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                           std::max(o.width, 1), std::max(o.height, 1), flags);
-            if (!impl.window) {
-                if (samples == 0)
-                    LogWarningf("window", "cannot open a window for %s: %s", FlavorName(flavor), SDL_GetError());
-                continue;
-            }
-            impl.context = SDL_GL_CreateContext(impl.window);
-            if (impl.context) {
-                w->flavor_ = flavor;
-                w->samples_ = samples;
-                break;
-            }
-            if (samples == 0) LogWarningf("window", "no %s context: %s", FlavorName(flavor), SDL_GetError());
-            SDL_DestroyWindow(impl.window);
-            impl.window = nullptr;
+        SetGlAttributes(flavor);
+        impl.window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                       std::max(o.width, 1), std::max(o.height, 1), flags);
+        if (!impl.window) {
+            LogWarningf("window", "cannot open a window for %s: %s", FlavorName(flavor), SDL_GetError());
+            continue;
         }
-        if (impl.context) break;
+        impl.context = SDL_GL_CreateContext(impl.window);
+        if (impl.context) {
+            w->flavor_ = flavor;
+            break;
+        }
+        LogWarningf("window", "no %s context: %s", FlavorName(flavor), SDL_GetError());
+        SDL_DestroyWindow(impl.window);
+        impl.window = nullptr;
     }
     if (!impl.context) return fail("no OpenGL context could be created");  // Impl's destructor shuts SDL down
     SDL_GL_MakeCurrent(impl.window, impl.context);
@@ -271,7 +261,7 @@ void Window::SetLifecycleHandler(std::function<void(AppLifecycle)> handler) { im
 bool Window::RecreateContext() {
     Impl& impl = *impl_;
     if (impl.context) SDL_GL_DeleteContext(impl.context);
-    SetGlAttributes(flavor_, samples_);
+    SetGlAttributes(flavor_);
     impl.context = SDL_GL_CreateContext(impl.window);
     if (!impl.context) {
         LogErrorf("window", "cannot recreate the OpenGL context: %s", SDL_GetError());

@@ -79,7 +79,6 @@ private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
     GlFlavor flavor_ = GlFlavor::Desktop;
-    int samples_ = 0;  // multisamples of the window's framebuffer (0: none)
     bool quit_ = false;
     bool focused_ = true;
 };
