@@ -4,8 +4,9 @@
 //
 // Per frame: a shadow map for the directional light (soft, filtered), lit instanced meshes
 // with hemispheric ambient light and fog, the procedural sky, particle billboards, then the UI
-// canvases; the 3D passes draw 4x multisampled where the driver offers it. GPU objects are rebuilt by CreateResources() after a context loss; the CPU-side
-// font atlas is baked once and kept.
+// canvases; the 3D passes draw 4x multisampled where the driver offers it. GPU objects are
+// rebuilt by CreateResources() after a context loss; the CPU-side font atlas is baked once and
+// kept.
 
 #include <memory>
 
