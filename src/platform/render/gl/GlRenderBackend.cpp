@@ -31,9 +31,6 @@ Color ToLinear(Color c, float scale = 1.0f) {
 
 void* SdlLoader(const char* name) { return SDL_GL_GetProcAddress(name); }
 
-// Samples per pixel of the 3D passes, at most (fewer when the driver offers fewer).
-constexpr int kMultisamples = 4;
-
 struct MeshUniforms {
     GLint viewProj, lightDir, lightColor, ambientSky, ambientGround, cameraPos, shadowMatrix, shadowMap, shadow,
         shadowRange, fog, fogColor;
@@ -158,7 +155,7 @@ public:
         }
 
         // The 3D passes draw multisampled where the driver can; the UI goes on top afterwards.
-        const bool multisampled = frame.hasCamera && multisample_.Begin(gl_, static_cast<GLuint>(target), width_, height_, kMultisamples);
+        const bool multisampled = frame.hasCamera && multisample_.Begin(gl_, static_cast<GLuint>(target), width_, height_, options_.multisamples);
         if (!multisampled) gl_.BindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
         gl_.Viewport(0, 0, width_, height_);
         gl_.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
