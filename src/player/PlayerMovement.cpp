@@ -15,10 +15,9 @@ FB_REGISTER_COMPONENT(PlayerMovement)
 namespace {
 // The ground test reaches this far below the feet; the wall test starts this far above them.
 constexpr float kGroundReach = 0.1f;
-// Ground rays start this far out from the axis, as a fraction of the capsule radius.
 // Ground is looked for straight under the axis: a capsule carried by the round of its bottom
-// rolls off, so only an edge under the axis holds the body.
-// Rays around the axis, this far out as a fraction of the radius, find the edge a body hangs on.
+// rolls off, so only an edge under the axis holds the body. Rays around the axis, this far out
+// as a fraction of the radius, find the edge a body hangs on instead.
 constexpr float kEdgeReach = 0.8f;
 // A body hanging on an edge by the round of its capsule is carried off it at this speed.
 constexpr float kEdgeSlideSpeed = 2.0f;
@@ -200,8 +199,8 @@ void PlayerMovement::HasLanded() {
     jumpInProgress = false;
     setState(UNITSTATE::LAND);
     setVelocity(engine::Vector3::zero());
-    // Touch down on the surface: a fast fall is found up to a step below it (sunk in) or a
-    // little above it.
+    // Touch down on the surface itself: a fast fall is caught a little above it or already
+    // sunk into it by the last physics step.
     float surface = 0;
     if (rb && GroundBelow(surface)) {
         engine::Vector3 p = transform().position();
@@ -260,14 +259,18 @@ void PlayerMovement::MoveAirborne() {
 
 float PlayerMovement::capsuleRadius() const { return capsule ? capsule->radius() : 0.0f; }
 
-bool PlayerMovement::IsGrounded() const {
+bool PlayerMovement::LowerBodyTouches() const {
     if (!capsule) return false;
     const engine::Vector3 p = transform().position();
     const float r = capsuleRadius();
     // The centre offset is added unrotated: the root only ever turns about world up.
     const engine::Vector3 top = p + capsule->center();
     const engine::Vector3 bottom = p + engine::Vector3::up() * (r - kGroundReach);
-    if (engine::Physics::OverlapCapsule(world(), top, bottom, r, CollisionLayer).empty()) return false;
+    return !engine::Physics::OverlapCapsule(world(), top, bottom, r, CollisionLayer).empty();
+}
+
+bool PlayerMovement::IsGrounded() const {
+    if (!LowerBodyTouches()) return false;
     // Only what lies under the feet carries the body: a wall beside the capsule overlaps it too.
     float surface = 0;
     return GroundBelow(surface);
@@ -286,13 +289,9 @@ bool PlayerMovement::GroundBelow(float& surfaceY) const {
 }
 
 engine::Vector3 PlayerMovement::EdgeAway() const {
-    if (!capsule) return {};
-    const engine::Vector3 p = transform().position();
+    if (!LowerBodyTouches()) return {};
     const float r = capsuleRadius();
-    const engine::Vector3 top = p + capsule->center();
-    const engine::Vector3 bottom = p + engine::Vector3::up() * (r - kGroundReach);
-    if (engine::Physics::OverlapCapsule(world(), top, bottom, r, CollisionLayer).empty()) return {};
-    const engine::Vector3 feetCentre = p + engine::Vector3::up() * r;
+    const engine::Vector3 feetCentre = transform().position() + engine::Vector3::up() * r;
     const float reach = r * kEdgeReach;
     const engine::Vector3 around[] = {{reach, 0, 0}, {-reach, 0, 0}, {0, 0, reach}, {0, 0, -reach}};
     engine::Vector3 supported;

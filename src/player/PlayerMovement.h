@@ -88,6 +88,8 @@ private:
     void HasLanded();
     void MoveGrounded();
     void MoveAirborne();
+    // Something in CollisionLayer overlaps the capsule's lower half, reaching 0.1 below the feet.
+    bool LowerBodyTouches() const;
     // A surface that faces up lies under the axis within the ground reach; its height in surfaceY.
     bool GroundBelow(float& surfaceY) const;
     // The horizontal way off an edge that the capsule hangs on by its round bottom (zero when it
