@@ -156,4 +156,19 @@ TEST_F(FrameDemo, ControlsWorkAsSoonAsTheHudShowsAndLetGoBehindTheRestartScreen)
     ASSERT_TRUE(Active(d[2], "UI/GameOver"));
     const float shown = (*ObjectIn(d[1], "Hero"))["position"][0].get<float>();
     EXPECT_NEAR((*ObjectIn(d[2], "Hero"))["position"][0].get<float>(), shown, 0.05f);
+
+    // The same with the walking key held through END (Escape).
+    s = std::string() +
+        R"({"at": 1.0, "cmd": "key", "key": "Return"})" "\n"
+        R"({"at": 1.5, "cmd": "key", "key": "A", "state": "down"})" "\n"
+        R"({"at": 2.5, "cmd": "key", "key": "Escape"})" "\n"
+        R"({"at": 2.7, "cmd": "dump", "objects": ["Hero", "UI/GameOver"]})" "\n"
+        R"({"at": 3.7, "cmd": "dump", "objects": ["Hero", "UI/GameOver"]})" "\n"
+        R"({"at": 3.8, "cmd": "quit"})" "\n";
+    d = Run(s);
+    ASSERT_EQ(d.size(), 2u);
+    ASSERT_TRUE(Active(d[0], "UI/GameOver") && Active(d[1], "UI/GameOver"));
+    EXPECT_GT((*ObjectIn(d[0], "Hero"))["position"][0].get<float>(), 1.0f);  // it did walk
+    EXPECT_NEAR((*ObjectIn(d[1], "Hero"))["position"][0].get<float>(),
+                (*ObjectIn(d[0], "Hero"))["position"][0].get<float>(), 0.05f);
 }
