@@ -2,13 +2,14 @@
 
 #include "economy/CoinFormat.h"
 #include "frame/PrefKeys.h"
+#include "platform/core/ClassWide.h"
 #include "platform/store/Prefs.h"
 
 namespace game {
 
 FB_REGISTER_COMPONENT(CoinsMAnager2)
 
-int CoinsMAnager2::CoinAmount2 = 0;
+FB_CLASS_WIDE(CoinsMAnager2::CoinAmount2, int)
 
 void CoinsMAnager2::describe(engine::TypeBuilder<CoinsMAnager2>& t) {
     t.field("Amount2", &CoinsMAnager2::Amount2)

@@ -23,7 +23,6 @@ public:
     void Awake() override;
     void Update() override;
 
-    static void ResetStatics() { CoinAmount2 = 0; }
     static void describe(engine::TypeBuilder<CoinsMAnager2>& t);
 };
 

@@ -2,13 +2,14 @@
 
 #include "economy/CoinFormat.h"
 #include "frame/PrefKeys.h"
+#include "platform/core/ClassWide.h"
 #include "platform/store/Prefs.h"
 
 namespace game {
 
 FB_REGISTER_COMPONENT(CoinsManager)
 
-int CoinsManager::CoinAmount = 0;
+FB_CLASS_WIDE(CoinsManager::CoinAmount, int)
 
 void CoinsManager::describe(engine::TypeBuilder<CoinsManager>& t) {
     t.field("Amount", &CoinsManager::Amount)

@@ -26,7 +26,6 @@ public:
     void Awake() override;
     void Start() override;
 
-    static void ResetStatics() { CoinAmount = 0; }
     static void describe(engine::TypeBuilder<CoinsManager>& t);
 };
 

@@ -6,6 +6,8 @@
 #include "economy/AddCoins.h"
 #include "economy/CoinBursts.h"
 #include "economy/CoinFormat.h"
+#include "economy/CoinsMAnager2.h"
+#include "economy/CoinsManager.h"
 #include "platform/ui/Text.h"
 
 using namespace game;
