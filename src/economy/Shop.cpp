@@ -67,7 +67,8 @@ void Shop::Update() {
         const int slot = Roster::kShopSlots[i];
         if (balance < Roster::kShopPrices[i]) break;
         setActive(objectsOf(slot).lock, false);
-        prefs.SetInt(PrefKeys::Alock(slot), slot);
+        // Written once: an unchanged value would still be saved again every few seconds.
+        if (prefs.GetInt(PrefKeys::Alock(slot)) != slot) prefs.SetInt(PrefKeys::Alock(slot), slot);
     }
     // Stored unlocks and purchases outlive any drop of the balance.
     for (int slot : Roster::kShopSlots)
