@@ -115,11 +115,17 @@ def close_button(close_id, close_to):
     return b
 
 
-def balance_chip(pos):
+def balance_chip(pos, prefix="chip"):
     return node("Balance", rt(pos, (230, 60), (1, 1)), [img(INK + "CC", radius=30)], [
-        node("Coin", rt((-82, 0), (40, 40)), [img(GOLD, "Coin", aspect=True)]),
+        node("Coin", rt((-82, 0), (40, 40)), [img(GOLD, "Coin", aspect=True)], id=prefix + "-coin"),
         node("Caption", rt((30, 13), (170, 22)), [text("BALANCE", 16, "#9AA6C4", h="Left")]),
-        node("Amount", rt((30, -9), (170, 34)), [text("0", 30, h="Left"), {"type": "BalanceLabel"}])])
+        node("Amount", rt((30, -9), (170, 34)), [text("0", 30, h="Left"), {"type": "BalanceLabel"}]),
+        node("Burst", rt((-82, 0), (10, 10)), [{"type": "UICoinBurst", "color": "#FFD76A", "burstCount": 14,
+                                                "emissionRate": 18, "speed": 300, "lifetime": 0.6}], id=prefix + "-burst")])
+
+
+# A purchase plays this burst over the balance.
+PURCHASE_BURST = {"type": "coinseffect", "coineffect": {"ref": "chip-burst"}, "coinImage": {"ref": "chip-coin"}}
 
 
 def hexcol(c, default="#000000"):
@@ -218,7 +224,7 @@ def shop_screen():
             shop["CoinAndNum" + sfx] = {"ref": ids["tag"]}
     hint = node("Hint", rt((0, -312), (900, 30)), [text(
         "A character unlocks when your balance first reaches its price.", 20, "#9AA6C4", bold=False)])
-    root = node("Shop", full(), [shop], screen_frame("CHARACTERS", "Shop", 1200, 680, "shop-close", "FarstScren",
+    root = node("Shop", full(), [shop, PURCHASE_BURST], screen_frame("CHARACTERS", "Shop", 1200, 680, "shop-close", "FarstScren",
                                                       cards + [hint]), id="shop")
     return root
 
@@ -257,7 +263,7 @@ def features_screen():
     cards = [feature_card(n, (-360 + (n - 1) * 360, -40)) for n in (1, 2, 3)]
     hint = node("Hint", rt((0, -282), (900, 30)), [text(
         "Switched-on features take effect when the next fight starts.", 20, "#9AA6C4", bold=False)])
-    return node("ShopCaractersFeatures", full(), [comp],
+    return node("ShopCaractersFeatures", full(), [comp, PURCHASE_BURST],
                 screen_frame("FEATURES", "Settings", 1140, 620, "features-close", "FarstScren", cards + [hint]),
                 id="features")
 

@@ -2,6 +2,7 @@
 
 #include "economy/CaracterSelection.h"
 #include "economy/Roster.h"
+#include "economy/CoinBursts.h"
 #include "economy/Wallet.h"
 #include "frame/GlobalAudioPlayer.h"
 #include "frame/PrefKeys.h"
@@ -99,6 +100,8 @@ void Shop::Buy(int slot) {
     prefs.SetInt(PrefKeys::Alock(slot), slot);
     prefs.SetInt(PrefKeys::Selected(slot), slot);
     GlobalAudioPlayer::PlaySFX(Wallet::kPurchaseSound);
+    // The screen's own coin burst, over its balance, when it has one.
+    if (coinseffect* burst = GetComponent<coinseffect>()) burst->PlayEffectCoins();
     Wallet::RefreshTotalLabel(world());
     Wallet::RefreshBalanceLabels(world());
 }

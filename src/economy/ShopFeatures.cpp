@@ -1,6 +1,7 @@
 #include "economy/ShopFeatures.h"
 
 #include "economy/Features.h"
+#include "economy/CoinBursts.h"
 #include "economy/Wallet.h"
 #include "frame/GlobalAudioPlayer.h"
 #include "frame/PrefKeys.h"
@@ -75,6 +76,8 @@ void ShopFeatures::Buy(int feature) {
     prefs.SetInt(Features::BoughtKey(feature), feature);
     showBought(feature);
     GlobalAudioPlayer::PlaySFX(Wallet::kPurchaseSound);
+    // The screen's own coin burst, over its balance, when it has one.
+    if (coinseffect* burst = GetComponent<coinseffect>()) burst->PlayEffectCoins();
     Wallet::RefreshTotalLabel(world());
     Wallet::RefreshBalanceLabels(world());
 }
