@@ -6,15 +6,16 @@
 #include "platform/app/Runner.h"
 #include "platform/audio/ClipCache.h"
 #include "platform/audio/ClipRender.h"
+#include "platform/core/ClassWide.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/World.h"
+#include "platform/data/ProjectSettings.h"
 #include "platform/data/Resources.h"
+#include "platform/services/Services.h"
 #include "platform/store/DataDir.h"
 
 namespace engine {
-
-const char* const kFirstScene = "Stage";
 
 void PrepareRun(const Options& o) {
     if (o.quiet) SetLogToStderr(false);
@@ -24,6 +25,11 @@ void PrepareRun(const Options& o) {
     // Synthesised sounds are kept beside the saved data, so a second launch renders none.
     std::filesystem::path data = ResolveDataDir(o.dataDir);
     if (!data.empty()) ClipCache::SetDirectory(data / "sound-cache");
+    // The game's layer names and collision rules, before any scene or physics world exists.
+    ProjectSettings::Apply();
+    // Class-wide game state starts as in a fresh program, also when a process runs several
+    // times (tests, benchmarks).
+    ResetClassWideState();
 }
 
 void ReportFirstFrame(const Options& o, double milliseconds) {
@@ -37,6 +43,12 @@ void LogSoundTotals() {
         " read from the sound cache");
 }
 
+std::string FirstScene() {
+    const std::string& first = ProjectSettings::Current().firstScene;
+    if (first.empty()) LogError("app", "the project settings name no first scene; give one with --scene");
+    return first;
+}
+
 int RunHeadless(const Options& o) {
     const auto started = std::chrono::steady_clock::now();
     PrepareRun(o);
@@ -48,7 +60,7 @@ int RunHeadless(const Options& o) {
     {
         World world;
         world.SetPrefs(&save.prefs());
-        std::string scene = o.scene.empty() ? kFirstScene : o.scene;
+        std::string scene = o.scene.empty() ? FirstScene() : o.scene;
         if (!world.LoadSceneNow(scene)) code = 1;
 
         long long maxFrames = o.frames >= 0 ? o.frames : (o.seconds >= 0 ? static_cast<long long>(o.seconds / o.dt + 0.5) : -1);
@@ -60,6 +72,7 @@ int RunHeadless(const Options& o) {
             if (frame == 0)
                 ReportFirstFrame(o, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count());
             save.AfterFrame(world);
+            if (Services::Of(world).app().quitRequested()) break;  // the game quit
         }
         // Lines due exactly at the end still run (a final dump, typically).
         script.RunDue(world);
