@@ -147,7 +147,7 @@ int main(int argc, char** argv) {
         return o;
     };
     auto gameArgs = [&](bool headless, const fs::path& data, const std::string& length) {
-        std::vector<std::string> a = {game, "--scene", scene, "--data-dir", data.string()};
+        std::vector<std::string> a = {game, "--timings", "--scene", scene, "--data-dir", data.string()};
         if (headless) a.push_back("--headless");
         if (length.empty()) a.insert(a.end(), {"--frames", "1"});
         else a.insert(a.end(), {"--seconds", length});

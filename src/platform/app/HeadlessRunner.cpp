@@ -33,14 +33,15 @@ void PrepareRun(const Options& o) {
 }
 
 void ReportFirstFrame(const Options& o, double milliseconds) {
-    // Straight to standard error: a time would make the dumps of a run unrepeatable.
-    if (!o.quiet) std::fprintf(stderr, "startup: first frame after %.0f ms\n", milliseconds);
+    // Straight to standard error, not the log: a time would make the dumps of a run unrepeatable.
+    if (o.timings) std::fprintf(stderr, "startup: first frame after %.0f ms\n", milliseconds);
 }
 
-void LogSoundTotals() {
+void ReportSoundTotals(const Options& o) {
+    if (!o.timings) return;
     ClipRender::Counts c = ClipRender::Totals();
-    Log("audio: " + std::to_string(c.rendered) + " sounds rendered, " + std::to_string(c.fromCache) +
-        " read from the sound cache");
+    std::fprintf(stderr, "audio: %llu sounds rendered, %llu read from the sound cache\n",
+                 static_cast<unsigned long long>(c.rendered), static_cast<unsigned long long>(c.fromCache));
 }
 
 std::string FirstScene() {
@@ -77,7 +78,7 @@ int RunHeadless(const Options& o) {
         // Lines due exactly at the end still run (a final dump, typically).
         script.RunDue(world);
     }
-    LogSoundTotals();
+    ReportSoundTotals(o);
     int saved = save.Close();
     return code ? code : saved;
 }

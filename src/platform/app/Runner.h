@@ -19,10 +19,10 @@ int RunHeadless(const Options& options);
 int RunAssetCheck(const Options& options);
 // Sets up what every run shares: logging, the assets folder, the random seed.
 void PrepareRun(const Options& options);
-// "startup: first frame after N ms" on standard error unless quiet (the start-up benchmark
-// reads it); not a log line, so dumps stay the same from run to run.
+// With --timings (the start-up benchmark reads these): "startup: first frame after N ms", and
+// at the end how many sounds the run synthesised and how many it found in the sound cache, on
+// standard error. Not log lines, so dumps stay the same from run to run.
 void ReportFirstFrame(const Options& options, double milliseconds);
-// How many sounds this run synthesised and how many it found in the sound cache.
-void LogSoundTotals();
+void ReportSoundTotals(const Options& options);
 
 }  // namespace engine

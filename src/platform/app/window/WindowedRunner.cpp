@@ -202,7 +202,7 @@ int RunWindowed(const Options& o) {
         std::lock_guard lock(appMutex);
         app = nullptr;
     }
-    LogSoundTotals();
+    ReportSoundTotals(o);
     window->SetLifecycleHandler(nullptr);  // it refers to locals of this function
     int saved = save.Close();
     return code ? code : saved;
