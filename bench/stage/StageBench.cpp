@@ -17,6 +17,7 @@
 #include "platform/app/window/Window.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/data/ProjectSettings.h"
 #include "platform/input/Input.h"
 #include "platform/render/GlRenderBackend.h"
 #include "platform/render/RenderSubsystem.h"
@@ -42,6 +43,7 @@ void BM_StageFrame(benchmark::State& state) {
         return;
     }
     const int w = window->drawableWidth(), h = window->drawableHeight();
+    ProjectSettings::Apply();  // the layers and collision rules the scene is made for
     World world;
     world.screen.width = w;
     world.screen.height = h;
