@@ -42,7 +42,12 @@ void AdNetworks::build() {
         const AdNetworkSettings& s = settings_->Network(n);
         clients_[n] = std::make_unique<AdClient>(n, s.title, queue_, makeBackend(n));
         clients_[n]->SetConsent(consent_);
-        if (n > 0 && s.startsItself) clients_[n]->Initialize({s.key, s.testMode, {}});
+        if (n > 0 && s.startsItself) {
+            AdInit init;
+            init.key = s.key;
+            init.testMode = s.testMode;
+            clients_[n]->Initialize(init);
+        }
     }
 }
 

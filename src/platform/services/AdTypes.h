@@ -3,6 +3,7 @@
 // failed, banner sizes and places, and the player's consent.
 
 #include <string>
+#include <vector>
 
 #include "platform/data/Reflect.h"
 
@@ -60,6 +61,7 @@ struct AdInit {
     std::string key;    // app key, SDK key or game id; empty when the client's settings hold it
     bool testMode = true;
     std::string userId;
+    std::vector<std::string> adUnitKinds;  // the kinds of ads the app will ask for, where a network wants them
 };
 
 }  // namespace engine

@@ -195,10 +195,12 @@ std::vector<std::string> SimulatedAdBackend::loadingUnits() const {
 void SimulatedAdBackend::Tick(double seconds) {
     // Finish what is due, in the order it was asked for; a notice may not start new work here
     // (notices are delivered later), so the list is stable while it is walked.
+    // Loads that are done while the network is still starting wait for it, as networks do.
+    const bool starting = std::any_of(pending_.begin(), pending_.end(), [](const Pending& p) { return p.kind == Pending::Init; });
     std::vector<Pending> due;
     for (auto it = pending_.begin(); it != pending_.end();) {
         it->left -= seconds;
-        if (it->left <= 1e-9) {
+        if (it->left <= 1e-9 && (it->kind == Pending::Init || !starting)) {
             due.push_back(std::move(*it));
             it = pending_.erase(it);
         } else {
