@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/audio/AudioSource.h"
+#include "platform/data/Resources.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -53,6 +55,12 @@ Text* label(World& world, GameObject* parent, const std::string& name, const std
 
 std::string nameOf(int network) { return "Demo Network " + std::to_string(network); }
 
+// The game's own interface sounds, when this build has them.
+void play(GameObject* root, const char* sound) {
+    AudioSource* source = root ? root->GetComponent<AudioSource>() : nullptr;
+    if (source && Resources::Exists<AudioClip>(sound)) source->PlayOneShot(Resources::Load<AudioClip>(sound));
+}
+
 }  // namespace
 
 DemoAdPresenter::DemoAdPresenter(World& world, AdScreen& screen) : world_(world), screen_(screen) {}
@@ -68,6 +76,7 @@ GameObject* DemoAdPresenter::ensureRoot() {
     rectOf(go);
     Canvas* canvas = go->AddComponent<Canvas>();
     canvas->sortOrder = kSortOrder;
+    go->AddComponent<AudioSource>();
     world_.DontDestroyOnLoad(go);
     root_.reset(go);
     return go;
@@ -118,10 +127,12 @@ void DemoAdPresenter::Opened(const AdScreen::OpenAd& ad) {
     countdown_.reset(label(world_, top, "Countdown", "", 28, FontStyle::Bold, {0, 0}, {210, 60}));
 
     holdTime();
+    play(root, "MenuSound");
     Tick(&ad, screen_.countdownLeft());
 }
 
 void DemoAdPresenter::Closed() {
+    play(root_.get(), "ButtonClick");
     if (GameObject* page = interstitial_.get()) {
         page->SetActive(false);
         world_.Destroy(page);
