@@ -1,5 +1,4 @@
 #include "AdsFixture.h"
-#include "platform/services/DemoAdPresenter.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 

@@ -12,7 +12,11 @@ namespace game {
 FB_REGISTER_COMPONENT(AdsDemo)
 
 void AdsDemo::describe(engine::TypeBuilder<AdsDemo>& t) {
-    t.field("status", &AdsDemo::status).op("Ads", &AdsDemo::Ads).op("NextLevelAd", &AdsDemo::NextLevelAd);
+    t.field("status", &AdsDemo::status)
+        .field("spinner", &AdsDemo::spinner)
+        .field("degreesPerSecond", &AdsDemo::degreesPerSecond)
+        .op("Ads", &AdsDemo::Ads)
+        .op("NextLevelAd", &AdsDemo::NextLevelAd);
 }
 
 void AdsDemo::Ads() {
@@ -26,6 +30,8 @@ void AdsDemo::NextLevelAd() {
 }
 
 void AdsDemo::Update() {
+    if (engine::Transform* s = spinner.get())
+        s->SetLocalRotation(engine::Quaternion::Euler(0, degreesPerSecond * time().time, 0));
     engine::Text* t = status.get();
     if (!t) return;
     engine::Prefs& prefs = world().prefs();

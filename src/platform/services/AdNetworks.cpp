@@ -3,9 +3,18 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Log.h"
-#include "platform/services/DemoAdPresenter.h"
 
 namespace engine {
+namespace {
+
+AdNetworks::PresenterFactory& presenterFactory() {
+    static AdNetworks::PresenterFactory factory;
+    return factory;
+}
+
+}  // namespace
+
+void AdNetworks::SetDemoPresenterFactory(PresenterFactory factory) { presenterFactory() = std::move(factory); }
 
 AdNetworks::AdNetworks(World& world, MainThreadQueue& queue)
     : world_(world), queue_(queue), settings_(std::make_shared<const AdSettings>()) {
@@ -66,7 +75,7 @@ void AdNetworks::SetConsent(AdConsent consent) {
 
 void AdNetworks::UseDemoBackends() {
     demo_ = true;
-    screen_.UsePresenter(std::make_unique<DemoAdPresenter>(world_, screen_));
+    if (presenterFactory()) screen_.UsePresenter(presenterFactory()(world_, screen_));
     build();
 }
 

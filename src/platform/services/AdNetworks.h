@@ -14,6 +14,7 @@
 // @warning Main thread only.
 
 #include <array>
+#include <functional>
 #include <memory>
 
 #include <nlohmann/json_fwd.hpp>
@@ -47,8 +48,11 @@ public:
     void SetConsent(AdConsent consent);
     AdConsent consent() const { return consent_; }
 
-    // The desktop game's demo network (with its UI over the game).
+    // The desktop game's demo network (with its UI over the game, when the UI module has
+    // registered its presenter).
     void UseDemoBackends();
+    using PresenterFactory = std::function<std::unique_ptr<AdScreen::Presenter>(World&, AdScreen&)>;
+    static void SetDemoPresenterFactory(PresenterFactory factory);
     bool usingDemo() const { return demo_; }
     AdScreen& screen() { return screen_; }
     const AdScreen& screen() const { return screen_; }

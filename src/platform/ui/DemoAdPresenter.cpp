@@ -1,9 +1,10 @@
-#include "platform/services/DemoAdPresenter.h"
+#include "platform/ui/DemoAdPresenter.h"
 
 #include <cmath>
 
 #include "platform/audio/AudioSource.h"
 #include "platform/data/Resources.h"
+#include "platform/services/AdNetworks.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -60,6 +61,11 @@ void play(GameObject* root, const char* sound) {
     AudioSource* source = root ? root->GetComponent<AudioSource>() : nullptr;
     if (source && Resources::Exists<AudioClip>(sound)) source->PlayOneShot(Resources::Load<AudioClip>(sound));
 }
+
+// The demo network draws with this module's UI; the services find it here.
+[[maybe_unused]] const bool registered = (AdNetworks::SetDemoPresenterFactory([](World& world, AdScreen& screen) {
+    return std::unique_ptr<AdScreen::Presenter>(std::make_unique<DemoAdPresenter>(world, screen));
+}), true);
 
 }  // namespace
 
