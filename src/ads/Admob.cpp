@@ -4,12 +4,13 @@
 #include "frame/PrefKeys.h"
 #include "platform/core/Log.h"
 #include "platform/store/Prefs.h"
+#include "platform/core/ClassWide.h"
 
 namespace game {
 
 FB_REGISTER_COMPONENT(Admob)
 
-engine::Ref<Admob> Admob::Instance;
+FB_CLASS_WIDE(Admob::Instance, engine::Ref<Admob>)
 
 void Admob::describe(engine::TypeBuilder<Admob>& t) {
     t.field("InterstitialF", &Admob::InterstitialF)

@@ -60,7 +60,6 @@ public:
     void Update() override;
 
     static void describe(engine::TypeBuilder<Admob>& t);
-    static void ResetStatics() { Instance.reset(); }
 
 private:
     struct Handle {

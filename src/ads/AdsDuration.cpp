@@ -8,12 +8,13 @@
 #include "ads/UnityInterstitial.h"
 #include "frame/PrefKeys.h"
 #include "platform/store/Prefs.h"
+#include "platform/core/ClassWide.h"
 
 namespace game {
 
 FB_REGISTER_COMPONENT(AdsDuration)
 
-engine::Ref<AdsDuration> AdsDuration::Instance;
+FB_CLASS_WIDE(AdsDuration::Instance, engine::Ref<AdsDuration>)
 
 void AdsDuration::describe(engine::TypeBuilder<AdsDuration>& t) {
     t.op("ChartboostAds", &AdsDuration::ChartboostAds)

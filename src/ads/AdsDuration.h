@@ -35,7 +35,6 @@ public:
     void Start() override;
 
     static void describe(engine::TypeBuilder<AdsDuration>& t);
-    static void ResetStatics() { Instance.reset(); }
 
 private:
     void block(const char* setter);

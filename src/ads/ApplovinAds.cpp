@@ -3,12 +3,13 @@
 #include "ads/AdBackoff.h"
 #include "ads/AdSingle.h"
 #include "platform/services/AdSettings.h"
+#include "platform/core/ClassWide.h"
 
 namespace game {
 
 FB_REGISTER_COMPONENT(ApplovinAds)
 
-engine::Ref<ApplovinAds> ApplovinAds::Instance;
+FB_CLASS_WIDE(ApplovinAds::Instance, engine::Ref<ApplovinAds>)
 
 void ApplovinAds::describe(engine::TypeBuilder<ApplovinAds>& t) {
     t.field("bannerAdUnitId", &ApplovinAds::bannerAdUnitId)

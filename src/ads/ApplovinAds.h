@@ -42,7 +42,6 @@ public:
     void Start() override;
 
     static void describe(engine::TypeBuilder<ApplovinAds>& t);
-    static void ResetStatics() { Instance.reset(); }
 
 private:
     void onNotice(const engine::AdNotice& n);

@@ -2,12 +2,13 @@
 
 #include "ads/AdBackoff.h"
 #include "ads/AdSingle.h"
+#include "platform/core/ClassWide.h"
 
 namespace game {
 
 FB_REGISTER_COMPONENT(CBAds)
 
-engine::Ref<CBAds> CBAds::Instance;
+FB_CLASS_WIDE(CBAds::Instance, engine::Ref<CBAds>)
 
 void CBAds::describe(engine::TypeBuilder<CBAds>& t) {
     t.field("retryAttempt", &CBAds::retryAttempt)

@@ -33,7 +33,6 @@ public:
     void OnDisable() override;
 
     static void describe(engine::TypeBuilder<CBAds>& t);
-    static void ResetStatics() { Instance.reset(); }
 
 private:
     void onNotice(const engine::AdNotice& n);

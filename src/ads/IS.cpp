@@ -1,12 +1,13 @@
 #include "ads/IS.h"
 
 #include "ads/AdSingle.h"
+#include "platform/core/ClassWide.h"
 
 namespace game {
 
 FB_REGISTER_COMPONENT(IS)
 
-engine::Ref<IS> IS::Instance;
+FB_CLASS_WIDE(IS::Instance, engine::Ref<IS>)
 
 void IS::describe(engine::TypeBuilder<IS>& t) {
     t.op("RequestInterstitial", &IS::RequestInterstitial)

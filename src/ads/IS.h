@@ -33,7 +33,6 @@ public:
     void Start() override;
 
     static void describe(engine::TypeBuilder<IS>& t);
-    static void ResetStatics() { Instance.reset(); }
 
 private:
     void onNotice(const engine::AdNotice& n);

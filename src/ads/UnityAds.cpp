@@ -3,12 +3,13 @@
 #include "ads/AdSingle.h"
 #include "platform/core/Log.h"
 #include "platform/services/RunningPlatform.h"
+#include "platform/core/ClassWide.h"
 
 namespace game {
 
 FB_REGISTER_COMPONENT(UnityAds)
 
-engine::Ref<UnityAds> UnityAds::Instance;
+FB_CLASS_WIDE(UnityAds::Instance, engine::Ref<UnityAds>)
 
 void UnityAds::describe(engine::TypeBuilder<UnityAds>& t) {
     t.field("_androidGameId", &UnityAds::_androidGameId)

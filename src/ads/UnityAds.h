@@ -32,7 +32,6 @@ public:
     void Start() override;
 
     static void describe(engine::TypeBuilder<UnityAds>& t);
-    static void ResetStatics() { Instance.reset(); }
 
 private:
     void onNotice(const engine::AdNotice& n);

@@ -3,12 +3,13 @@
 #include "ads/AdSingle.h"
 #include "platform/core/Log.h"
 #include "platform/services/RunningPlatform.h"
+#include "platform/core/ClassWide.h"
 
 namespace game {
 
 FB_REGISTER_COMPONENT(UnityBanner)
 
-engine::Ref<UnityBanner> UnityBanner::Instance;
+FB_CLASS_WIDE(UnityBanner::Instance, engine::Ref<UnityBanner>)
 
 void UnityBanner::describe(engine::TypeBuilder<UnityBanner>& t) {
     t.field("_loadBannerButton", &UnityBanner::_loadBannerButton)

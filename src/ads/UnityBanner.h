@@ -42,7 +42,6 @@ public:
     void OnDestroy() override;
 
     static void describe(engine::TypeBuilder<UnityBanner>& t);
-    static void ResetStatics() { Instance.reset(); }
 
 private:
     void onNotice(const engine::AdNotice& n);

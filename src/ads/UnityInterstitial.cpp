@@ -3,12 +3,13 @@
 #include "ads/AdSingle.h"
 #include "platform/core/Log.h"
 #include "platform/services/RunningPlatform.h"
+#include "platform/core/ClassWide.h"
 
 namespace game {
 
 FB_REGISTER_COMPONENT(UnityInterstitial)
 
-engine::Ref<UnityInterstitial> UnityInterstitial::Instance;
+FB_CLASS_WIDE(UnityInterstitial::Instance, engine::Ref<UnityInterstitial>)
 
 void UnityInterstitial::describe(engine::TypeBuilder<UnityInterstitial>& t) {
     t.field("_androidAdUnitId", &UnityInterstitial::_androidAdUnitId)

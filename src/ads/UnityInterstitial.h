@@ -36,7 +36,6 @@ public:
     void Start() override;
 
     static void describe(engine::TypeBuilder<UnityInterstitial>& t);
-    static void ResetStatics() { Instance.reset(); }
 
 private:
     void onNotice(const engine::AdNotice& n);

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "../frame/GameFixture.h"
+#include "platform/core/ClassWide.h"
 #include "ads/Admob.h"
 #include "ads/AdsDuration.h"
 #include "ads/ApplovinAds.h"
@@ -22,15 +23,9 @@
 
 namespace game::testing {
 
+// The ad components' instances are class-wide state like any other; the platform is a test's.
 inline void ResetAdStatics() {
-    AdsDuration::ResetStatics();
-    Admob::ResetStatics();
-    CBAds::ResetStatics();
-    IS::ResetStatics();
-    ApplovinAds::ResetStatics();
-    UnityAds::ResetStatics();
-    UnityInterstitial::ResetStatics();
-    UnityBanner::ResetStatics();
+    engine::ResetClassWideState();
     engine::OverrideRunningPlatform(std::nullopt);
 }
 
