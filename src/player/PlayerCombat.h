@@ -125,6 +125,9 @@ public:
 
     UNITSTATE state() const { return playerState ? playerState->currentState : UNITSTATE::IDLE; }
     int attackIndex() const { return attackNum; }
+    // The record of the attack in progress (or the last one), and the input that started it.
+    const DamageObject* currentAttack() const { return lastAttack.get(); }
+    const std::string& lastInput() const { return lastAttackInput; }
     bool dead() const { return isDead; }
     // Whether the carried weapon is worn out and about to go.
     bool weaponBreaking() const { return removalPending; }

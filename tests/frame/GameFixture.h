@@ -16,6 +16,7 @@
 #include "input/InputManager.h"
 #include "items/HealthSystem.h"
 #include "input/UIJoystick.h"
+#include "player/PlayerCombat.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/World.h"
@@ -29,6 +30,7 @@ inline void ResetClassWideState() {
     InputManager::ResetStatics();
     UIJoystick::ResetStatics();
     HealthSystem::ResetStatics();
+    PlayerCombat::ResetStatics();
 }
 
 class GameFixture : public ::testing::Test {

@@ -37,7 +37,7 @@ def attack(trigger, damage, duration, size, distance, height, sfx, **k):
     return d
 
 # ---- effects ----
-write("effects/ImpactSpark", particles("ImpactSpark", 0.18, 6.5, 0.16, 0.04, "#FFFFFF", "#FFB03000", 22,
+write("effects/ImpactSpark", particles("ImpactSpark", 0.22, 7.5, 0.26, 0.06, "#FFFFFF", "#FFB03000", 30,
                                        radius=0.05, ttl=0.45))
 write("effects/ImpactDust", particles("ImpactDust", 0.6, 2.8, 0.3, 1.8, "#D8CDB8C0", "#D8CDB800", 16,
                                       gravity=0.05, shape="Hemisphere", radius=0.3, ttl=0.9))
@@ -157,7 +157,7 @@ remains("props/BarrelBroken", "#C0392B", [([0.2, 0.5, 0], [0.1, 0.9, 0.4], [3.0,
 # ---- the training target: a padded practice figure on a weighted base ----
 write("props/TrainingDummy", {
     "name": "TrainingDummy", "tag": "Enemy", "layer": "Enemy",
-    "components": [{"type": "Rigidbody", "mass": 60, "freezeRotation": True, "drag": 6},
+    "components": [{"type": "Rigidbody", "mass": 300, "freezeRotation": True, "drag": 6},
                    {"type": "CapsuleCollider", "radius": 0.34, "height": 1.8, "center": [0, 0.9, 0]},
                    {"type": "TrainingDummy", "HitSound": "dummy_hit", "Particles": [{"ref": "stuffing"}]}],
     "children": [{"name": "Model", "template": "characters/Dummy"},
