@@ -120,7 +120,7 @@ write("items/HealthPickup", {
     "components": [{"type": "Rigidbody", "mass": 1, "freezeRotation": True, "drag": 0.5},
                    {"type": "BoxCollider", "size": [0.5, 0.3, 0.5], "center": [0, 0.15, 0]},
                    {"type": "HealthPickup", "RestoreHP": 6, "pickupSFX": "pickup_health",
-                    "pickupEffect": "effects/HealSparkle", "pickUpRange": 0.9}],
+                    "pickupEffect": "effects/HealSparkle", "pickUpRange": 0.7}],
     "children": [look("Plate", "Cylinder", "#F4F4F4", pos=[0, 0.02, 0], scale=[0.55, 0.04, 0.55]),
                  look("Meat", "Sphere", "#B5562A", pos=[0, 0.16, 0], scale=[0.34, 0.22, 0.26]),
                  look("Bone", "Cylinder", "#F2E6C8", pos=[0.2, 0.18, 0], rot=[0, 0, 90], scale=[0.06, 0.16, 0.06]),
@@ -134,17 +134,17 @@ def prop(name, size, parts, breakable):
                        dict({"type": "BreakableObject", "destroyOnHit": True, "orientToImpactDir": True}, **breakable)],
         "children": parts})
 
-CRATE = [look("Box", "Box", "#B97A3D", pos=[0, 0.4, 0], scale=[0.8, 0.8, 0.8]),
-         look("Band 1", "Box", "#7A4E26", pos=[0, 0.4, 0.405], scale=[0.84, 0.1, 0.02]),
-         look("Band 2", "Box", "#7A4E26", pos=[0, 0.4, -0.405], scale=[0.84, 0.1, 0.02]),
-         look("Cross", "Box", "#8A5A2E", pos=[0, 0.4, 0.41], rot=[0, 0, 45], scale=[1.0, 0.08, 0.02])]
-BARREL = [look("Drum", "Cylinder", "#C0392B", pos=[0, 0.5, 0], scale=[0.7, 1.0, 0.7]),
-          look("Rim 1", "Cylinder", "#7F8C8D", pos=[0, 0.2, 0], scale=[0.72, 0.05, 0.72]),
-          look("Rim 2", "Cylinder", "#7F8C8D", pos=[0, 0.8, 0], scale=[0.72, 0.05, 0.72]),
-          look("Lid", "Cylinder", "#922B21", pos=[0, 1.0, 0], scale=[0.66, 0.02, 0.66])]
-prop("Crate", [0.8, 0.8, 0.8], CRATE, {"hitSFX": "crate_break", "destroyedGO": "props/CrateBroken",
+CRATE = [look("Box", "Box", "#B97A3D", pos=[0, 0.5, 0], scale=[1.0, 1.0, 1.0]),
+         look("Band 1", "Box", "#7A4E26", pos=[0, 0.5, 0.505], scale=[1.04, 0.12, 0.02]),
+         look("Band 2", "Box", "#7A4E26", pos=[0, 0.5, -0.505], scale=[1.04, 0.12, 0.02]),
+         look("Cross", "Box", "#8A5A2E", pos=[0, 0.5, 0.51], rot=[0, 0, 45], scale=[1.25, 0.1, 0.02])]
+BARREL = [look("Drum", "Cylinder", "#C0392B", pos=[0, 0.55, 0], scale=[0.7, 1.1, 0.7]),
+          look("Rim 1", "Cylinder", "#7F8C8D", pos=[0, 0.22, 0], scale=[0.72, 0.05, 0.72]),
+          look("Rim 2", "Cylinder", "#7F8C8D", pos=[0, 0.88, 0], scale=[0.72, 0.05, 0.72]),
+          look("Lid", "Cylinder", "#922B21", pos=[0, 1.1, 0], scale=[0.66, 0.02, 0.66])]
+prop("Crate", [1.0, 1.0, 1.0], CRATE, {"hitSFX": "crate_break", "destroyedGO": "props/CrateBroken",
                                        "spawnItem": "items/HealthPickup", "spawnChance": 100})
-prop("Barrel", [0.7, 1.0, 0.7], BARREL, {"hitSFX": "barrel_break", "destroyedGO": "props/BarrelBroken",
+prop("Barrel", [0.7, 1.1, 0.7], BARREL, {"hitSFX": "barrel_break", "destroyedGO": "props/BarrelBroken",
                                          "spawnItem": "items/BatPickup", "spawnChance": 100})
 remains("props/CrateBroken", "#B97A3D", [([0.2, 0.4, 0], [0.7, 0.08, 0.2], [2.5, 4.5, 0.8]),
                                          ([-0.2, 0.5, 0.1], [0.6, 0.08, 0.2], [-1.5, 5.0, -0.6]),
