@@ -40,34 +40,32 @@ TEST_F(StageFight, ComboOnTheDummyBatUntilItBreaksCrateAndItsMeal) {
              R"(, "cmd": "dump", "objects": true, "components": ["UnitState", "PlayerCombat", "TrainingDummy", "HealthSystem"]})");
     };
     line(R"({"at": 1.5, "cmd": "tap", "object": "UI/FarstScren/Play"})");
-    key(2.0, "RightArrow", "down");  // up to the dummy
-    key(3.0, "RightArrow", "up");
+    key(2.0, "LeftArrow", "down");  // back to the dummy behind the start
+    key(3.0, "LeftArrow", "up");
     key(3.2, "J", "press");  // jab, buffered cross, buffered finisher
     key(3.35, "J", "press");
     key(3.6, "J", "press");
-    dump(4.3);                      // 0: the combo has landed
-    key(4.5, "UpArrow", "down");    // round the dummy, to the bat by the rack
-    key(5.0, "UpArrow", "up");
-    key(5.1, "RightArrow", "down");
-    key(6.62, "RightArrow", "up");
-    dump(6.8);                      // 1: at the bat
-    key(6.9, "J", "press");         // pick it up
-    dump(7.4);                      // 2: in hand
-    key(7.6, "J", "press");         // three swings wear it out
-    key(8.2, "J", "press");
-    key(8.8, "J", "press");
-    dump(9.6);                      // 3: broken
-    line(R"({"at": 9.7, "cmd": "call", "object": "Player", "op": "SubstractHealth", "arg": 8})");
-    key(9.8, "DownArrow", "down");  // to the crate, along the kerb side of the steps
-    key(10.75, "DownArrow", "up");
-    key(10.8, "RightArrow", "down");
-    key(15.0, "RightArrow", "up");
-    key(15.2, "J", "press");        // smash it
-    dump(15.5);                     // 4: broken open, the meal thrown up
-    key(17.2, "RightArrow", "down");  // walk over the meal where it landed
-    key(17.6, "RightArrow", "up");
-    dump(17.8);                     // 5: eaten
-    line(R"({"at": 17.9, "cmd": "quit"})");
+    dump(4.3);                        // 0: the combo has landed
+    key(4.5, "RightArrow", "down");   // along the street to the bat by the rack
+    key(6.86, "RightArrow", "up");
+    dump(7.0);                        // 1: at the bat
+    key(7.1, "J", "press");           // pick it up
+    dump(7.6);                        // 2: in hand
+    key(7.8, "J", "press");           // three swings wear it out
+    key(8.4, "J", "press");
+    key(9.0, "J", "press");
+    dump(9.8);                        // 3: broken
+    line(R"({"at": 9.9, "cmd": "call", "object": "Player", "op": "SubstractHealth", "arg": 8})");
+    key(10.0, "DownArrow", "down");   // out to the front rail...
+    key(12.5, "DownArrow", "up");
+    key(12.6, "RightArrow", "down");  // ...and along it into the crate
+    key(18.0, "RightArrow", "up");
+    key(18.2, "J", "press");          // smash it
+    dump(18.5);                       // 4: broken open, the meal thrown up
+    key(20.2, "RightArrow", "down");  // walk over the meal where it landed
+    key(20.6, "RightArrow", "up");
+    dump(20.8);                       // 5: eaten
+    line(R"({"at": 20.9, "cmd": "quit"})");
     std::vector<Json> d = run.Run("Stage", s);
     ASSERT_EQ(d.size(), 6u);
 
