@@ -157,7 +157,7 @@ remains("props/BarrelBroken", "#C0392B", [([0.2, 0.5, 0], [0.1, 0.9, 0.4], [3.0,
 # ---- the training target: a padded practice figure on a weighted base ----
 write("props/TrainingDummy", {
     "name": "TrainingDummy", "tag": "Enemy", "layer": "Enemy",
-    "components": [{"type": "Rigidbody", "mass": 300, "freezeRotation": True, "drag": 6},
+    "components": [{"type": "Rigidbody", "mass": 3000, "freezeRotation": True, "drag": 6},
                    {"type": "CapsuleCollider", "radius": 0.34, "height": 1.8, "center": [0, 0.9, 0]},
                    {"type": "TrainingDummy", "HitSound": "dummy_hit", "Particles": [{"ref": "stuffing"}]}],
     "children": [{"name": "Model", "template": "characters/Dummy"},
