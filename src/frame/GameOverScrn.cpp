@@ -79,7 +79,9 @@ void GameOverScrn::Update() {
     auto* input = world().GetSubsystem<engine::Input>();
     if (!input) return;
     const bool pointerDown = input->touchCount() > 0 && input->touches().front().phase == engine::TouchPhase::Began;
-    if (pointerDown || input->GetKeyDown(engine::KeyCode::Return)) OnInputEvent("AnyKey", BUTTONSTATE::PRESS);
+    // "Any key" as the prompt says: on a desktop the keys otherwise work the on-screen controls,
+    // which this screen hides, so Return alone would leave every other key dead.
+    if (pointerDown || input->anyKeyDown()) OnInputEvent("AnyKey", BUTTONSTATE::PRESS);
 }
 
 }  // namespace game

@@ -122,7 +122,7 @@ TEST_F(FrameDemo, KeysPlayTheTouchControls) {
         R"({"at": 3.0, "cmd": "dump", "objects": )" + kScreens + "}\n"
         R"({"at": 3.1, "cmd": "key", "key": "Escape"})" "\n"
         R"({"at": 4.0, "cmd": "dump", "objects": )" + kScreens + "}\n"
-        R"({"at": 4.1, "cmd": "key", "key": "Return"})" "\n"
+        R"({"at": 4.1, "cmd": "key", "key": "Space"})" "\n"
         R"({"at": 5.5, "cmd": "dump", "objects": )" + kScreens + "}\n"
         R"({"at": 5.6, "cmd": "quit"})" "\n";
     std::vector<Json> d = Run(s);
@@ -131,6 +131,6 @@ TEST_F(FrameDemo, KeysPlayTheTouchControls) {
     EXPECT_TRUE(Active(d[0], "UI/TouchScreenControls"));
     EXPECT_GT((*ObjectIn(d[1], "Hero"))["position"][0].get<float>(), 2.5f);  // A held the stick to the left
     EXPECT_TRUE(Active(d[2], "UI/GameOver"));  // Escape pressed END
-    EXPECT_TRUE(Active(d[3], "UI/FarstScren"));  // Return confirmed the restart
+    EXPECT_TRUE(Active(d[3], "UI/FarstScren"));  // Space (any key; its Jump button is hidden) restarted
     EXPECT_FLOAT_EQ((*ObjectIn(d[3], "Hero"))["position"][0].get<float>(), 0);
 }

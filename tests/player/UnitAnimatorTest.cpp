@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "../anim/AnimTestSupport.h"
 #include "PlayerTestSupport.h"
@@ -271,7 +272,8 @@ TEST_P(Push, LastsSevenFixedStepWritesWhateverTheFrameRate) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(FrameTimes, Push, ::testing::Values(0.02f, 1.0f / 60, 1.0f / 30, 0.05f));
+INSTANTIATE_TEST_SUITE_P(FrameTimes, Push, ::testing::Values(0.02f, 1.0f / 60, 1.0f / 30, 0.05f),
+                         [](const auto& info) { return std::to_string(std::lround(1.0f / info.param)) + "fps"; });
 
 TEST_F(Bridge, APushEasesOutAlongTheFacingItStartedWith) {
     MakePlayer({0, 50, 0}, false);

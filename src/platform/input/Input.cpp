@@ -14,6 +14,10 @@ bool Input::anyKey() const {
     return std::any_of(held_.begin() + 1, held_.end(), [](bool b) { return b; });
 }
 
+bool Input::anyKeyDown() const {
+    return std::any_of(down_.begin() + 1, down_.end(), [](bool b) { return b; });
+}
+
 Touch Input::GetTouch(int i) const {
     if (i < 0 || i >= touchCount()) return {};
     return touches_[static_cast<size_t>(i)];

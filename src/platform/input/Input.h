@@ -35,6 +35,8 @@ public:
     bool GetKeyDown(KeyCode k) const { return down_[idx(k)]; }
     bool GetKeyUp(KeyCode k) const { return up_[idx(k)]; }
     bool anyKey() const;
+    // True when some key or controller button went down this frame.
+    bool anyKeyDown() const;
 
     int touchCount() const { return static_cast<int>(touches_.size()); }
     // The i-th touch of this frame (in finger order); a default Touch when out of range.
