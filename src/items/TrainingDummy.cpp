@@ -20,6 +20,8 @@ void TrainingDummy::Hit(DamageObject& DO) {
     ++hitsTaken;
     animator->SetTrigger("Hit");
     GlobalAudioPlayer::PlaySFXAtPosition(HitSound, transform().position());
+    // The blow's own sound too, as every struck unit plays it: a jab and a finisher sound apart.
+    GlobalAudioPlayer::PlaySFXAtPosition(DO.hitSFX, transform().position() + engine::Vector3::up());
     if (engine::GameObject* from = DO.inflictor.get()) {
         const float s = from->transform().position().x < transform().position().x ? -1.0f : 1.0f;
         push = engine::Vector3::right() * (s * -DO.knockBackForce);
