@@ -1,7 +1,8 @@
 #pragma once
 // A standing target to practise on: each blow makes it reel (animator trigger "Hit"), sound (its
-// own HitSound and the blow's hitSFX) and burst its particles, and pushes it away from the attacker at the blow's knockBackForce on the
-// next fixed step. A blow without an attacker has no direction to push in.
+// own HitSound and the blow's hitSFX) and burst its particles, and pushes it away from the
+// attacker at the blow's knockBackForce on the next fixed step. A blow without an attacker has
+// no direction to push in.
 
 #include <vector>
 
