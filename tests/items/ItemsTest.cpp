@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "../frame/GameFixture.h"
+#include "frame/TimeToLive.h"
 #include "items/BreakableObject.h"
 #include "items/HealthPickup.h"
 #include "items/HealthSystem.h"
@@ -294,6 +295,20 @@ TEST_F(Projectiles, AThrowWithoutAnAttackStrikesNothingAndOneWithItKeepsItAfterT
     EXPECT_EQ(p->Damage()->damage, 5);
     Step(50);
     EXPECT_EQ(HitsOn(first), 1);
+}
+
+TEST(ItemTemplates, EveryProjectileRemovesItselfWhenItMisses) {
+    game::testing::ResetClassWideState();
+    engine::Resources::SetRoot(std::string(FB_SOURCE_DIR) + "/assets");
+    engine::World world;
+    int projectiles = 0;
+    for (const std::string& name : engine::Resources::List<engine::Prefab>()) {
+        GameObject* go = engine::Instantiate(world, *engine::Resources::Load<engine::Prefab>(name));
+        if (!go || !go->GetComponent<Projectile>()) continue;
+        ++projectiles;
+        EXPECT_NE(go->GetComponent<TimeToLive>(), nullptr) << name;
+    }
+    EXPECT_GE(projectiles, 1);
 }
 
 }  // namespace

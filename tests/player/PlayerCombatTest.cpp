@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "CombatTestSupport.h"
+#include "platform/anim/Animator.h"
 #include "platform/core/Log.h"
 
 using namespace game;
@@ -131,6 +132,29 @@ TEST_F(PlayerAttacks, RunningAttacksLeaveTheRun) {
     Action("Kick");
     EXPECT_EQ(state(), UNITSTATE::ATTACK);
     EXPECT_EQ(attackTrigger(), "RunningKick");
+}
+
+TEST_F(PlayerAttacks, AnAttackBeforeAnyFacingLeavesTheBodyAsItIs) {
+    MakeFighter({0, 0, 0}, [](PlayerCombat& pc) { pc.currentDirection = DIRECTION{}; });
+    const engine::Quaternion before = engine::Quaternion::Euler(0, 30, 0);
+    player->transform().SetRotation(before);
+    Action("Kick");
+    EXPECT_EQ(state(), UNITSTATE::KICK);
+    EXPECT_EQ(player->transform().rotation(), before);
+}
+
+TEST_F(PlayerAttacks, RootMotionMovesTheRootAlongTheGroundOnly) {
+    MakeFighter({0, 0, 0}, [&](PlayerCombat& pc) {
+        pc.currentDirection = DIRECTION::Left;
+        model->AddComponent<engine::Animator>()->applyRootMotion = true;
+    });
+    const Vector3 start = position();
+    model->transform().SetLocalPosition({0.3f, 0.2f, 0.1f});
+    Steps(1);
+    const Vector3 moved = position() - start;
+    EXPECT_NEAR(moved.x, -0.3f, 1e-4f);  // times the negated facing
+    EXPECT_NEAR(moved.z, -0.1f, 1e-4f);
+    EXPECT_EQ(model->transform().localPosition(), (Vector3{0, 0.2f, 0}));
 }
 
 // ---- ground attacks ----
