@@ -14,30 +14,35 @@ HitWeight WeightOf(const DamageObject& attack) {
     return HitWeight::Light;
 }
 
-float HitStopSeconds(HitWeight weight) {
-    switch (weight) {
-        case HitWeight::Light: return 0.045f;
-        case HitWeight::Medium: return 0.065f;
-        case HitWeight::Heavy: return 0.095f;
-    }
-    return 0.045f;
-}
-
 bool HitFeelEnabled() {
     auto settings = GameSettings::Load();
     return !settings || settings->HitStopAndShake;
 }
 
-void HitStop::describe(engine::TypeBuilder<HitStop>& t) { t.op("Freeze", &HitStop::Freeze); }
+void HitStop::describe(engine::TypeBuilder<HitStop>& t) {
+    t.field("lightSeconds", &HitStop::lightSeconds)
+        .field("mediumSeconds", &HitStop::mediumSeconds)
+        .field("heavySeconds", &HitStop::heavySeconds)
+        .op("Freeze", &HitStop::Freeze);
+}
 
-void HitStop::Request(engine::World& world, float seconds) {
-    if (seconds <= 0 || !HitFeelEnabled()) return;
+void HitStop::Request(engine::World& world, const DamageObject& attack) {
     HitStop* stop = world.FindObjectOfType<HitStop>();
-    if (!stop) stop = world.CreateGameObject("HitStop")->AddComponent<HitStop>();
-    stop->Freeze(seconds);
+    if (!stop || !HitFeelEnabled()) return;
+    stop->Freeze(stop->SecondsFor(WeightOf(attack)));
+}
+
+float HitStop::SecondsFor(HitWeight weight) const {
+    switch (weight) {
+        case HitWeight::Light: return lightSeconds;
+        case HitWeight::Medium: return mediumSeconds;
+        case HitWeight::Heavy: return heavySeconds;
+    }
+    return lightSeconds;
 }
 
 void HitStop::Freeze(float seconds) {
+    if (seconds <= 0 || !isActiveAndEnabled()) return;
     const double end = time().realtimeSinceStartup + seconds;
     until_ = std::max(until_, end);
     if (active_) return;

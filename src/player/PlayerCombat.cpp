@@ -348,7 +348,7 @@ void PlayerCombat::strike(IDamagable<DamageObject>& target, engine::Collider& co
         Instantiate(ImpactDust, feet, engine::Quaternion::identity());
         shake(kHeavyBlowShake);
     }
-    HitStop::Request(world(), HitStopSeconds(weight));
+    HitStop::Request(world(), attack);
 }
 
 void PlayerCombat::countComboHit() {

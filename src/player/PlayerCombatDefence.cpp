@@ -67,7 +67,7 @@ void PlayerCombat::Hit(DamageObject& d) {
     LastHitTime = now;
     if (animator) animator->ShowHitEffect();
     comboHits = 0;  // being hit breaks the player's own chain
-    HitStop::Request(world(), HitStopSeconds(WeightOf(d)));
+    HitStop::Request(world(), d);
 
     if (auto* health = GetComponent<HealthSystem>()) {
         health->SubstractHealth(d.damage);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "CombatTestSupport.h"
+#include "player/HitFeel.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Log.h"
 
@@ -488,6 +489,7 @@ TEST_F(PlayerAttacks, ALandedBlowFreezesTheSceneByItsWeightUnlessTurnedOff) {
         SetUp();
         WriteSettings(c.feel ? "" : "\"HitStopAndShake\": false");
         MakeFighter({0, 0, 0}, [&](PlayerCombat& pc) { pc.PunchCombo[0].damage = c.damage; });
+        world->CreateGameObject("Camera")->AddComponent<HitStop>();
         AddBag();
         Action("Punch");
         const float start = world->time.time;
