@@ -20,8 +20,8 @@ void ComboCounter::Start() {
 
 void ComboCounter::Update() {
     if (!label) return;
-    const PlayerCombat* player = FindObjectOfType<PlayerCombat>();
-    const int hits = player ? player->comboHits : 0;
+    if (!player_) player_ = FindObjectOfType<PlayerCombat>();
+    const int hits = player_ ? player_->comboHits : 0;
     const float now = time().unscaledTime;
     if (hits != shown_) {
         if (hits > shown_) popStart_ = now;

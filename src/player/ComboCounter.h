@@ -8,6 +8,8 @@
 
 namespace game {
 
+class PlayerCombat;
+
 class ComboCounter : public engine::Component {
     FB_COMPONENT(ComboCounter, engine::Component)
 public:
@@ -22,6 +24,7 @@ public:
     static void describe(engine::TypeBuilder<ComboCounter>& t);
 
 private:
+    engine::Ref<PlayerCombat> player_;  // looked up again only when gone
     int shown_ = 0;
     float popStart_ = -1;
 };
