@@ -100,6 +100,16 @@ TEST_F(PlayerAttacks, APressOutsideTheWindowStartsTheChainAgain) {
     EXPECT_EQ(attackTrigger(), "Punch1");
 }
 
+TEST_F(PlayerAttacks, AnObjectWithTwoCollidersInTheBoxIsHitTwice) {
+    MakeFighter();
+    PunchingBag* bag = AddBag();
+    auto* second = bag->gameObject().AddComponent<engine::BoxCollider>();
+    second->SetSize({0.3f, 0.3f, 0.3f});
+    Action("Punch");
+    combat->CheckForHit();
+    EXPECT_EQ(bag->hits, 2);
+}
+
 TEST_F(PlayerAttacks, AChainThatReachesAnEntryWithoutATriggerReturnsToIdle) {
     MakeFighter({0, 0, 0}, [](PlayerCombat& pc) { pc.PunchCombo[1].animTrigger.clear(); });
     AddBag();
@@ -412,6 +422,22 @@ TEST_F(PlayerDefence, HitsAreDroppedTooSoonAfterAnotherOutsideTheHittableStatesA
     Wait(0.5f);
     combat->Hit(blow);
     EXPECT_EQ(health->CurrentHp, 18);
+}
+
+TEST_F(PlayerDefence, AHitPushesAwayFromTheAttackerAtAFixedSpeed) {
+    MakeFighter({0, 0, 0}, [](PlayerCombat& pc) { pc.hitKnockBackForce = 9; });
+    DamageObject blow(1, Attacker(-1));  // in front: the fighter faces Right, towards -X
+    combat->Hit(blow);
+    Steps(1);
+    EXPECT_NEAR(body->velocity().x, 1.5f, 1e-4f);
+}
+
+TEST_F(PlayerDefence, AnyHitInTheAirKnocksDown) {
+    MakeFighter();
+    player->transform().SetPosition({0, 3, 0});
+    DamageObject blow(1, Attacker(-1));
+    combat->Hit(blow);
+    EXPECT_EQ(state(), UNITSTATE::KNOCKDOWN);
 }
 
 TEST_F(PlayerDefence, AKnockdownEndsStandingUpAfterTheStandUpTime) {
