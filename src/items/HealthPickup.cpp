@@ -1,7 +1,5 @@
 #include "items/HealthPickup.h"
 
-#include <algorithm>
-
 #include "frame/GlobalAudioPlayer.h"
 #include "items/HealthSystem.h"
 #include "items/WeaponPickup.h"
@@ -33,9 +31,7 @@ void HealthPickup::LateUpdate() {
         if (auto* health = player->GetComponent<HealthSystem>()) {
             // The dead do not eat: the pickup stays for nobody.
             if (health->CurrentHp == 0) continue;
-            const long long hp = static_cast<long long>(health->CurrentHp) + RestoreHP;
-            health->CurrentHp = static_cast<int>(std::clamp(hp, 0LL, static_cast<long long>(std::max(health->MaxHp, 0))));
-            health->SendHealthUpdateEvent();
+            health->AddHealth(RestoreHP);  // clamped to 0..MaxHp, then the update
         } else {
             engine::Log("no health system found on GameObject '" + player->name + "'.");
         }

@@ -18,7 +18,9 @@ void Weapon::describe(engine::TypeBuilder<Weapon>& t) {
         .field("handModel", &Weapon::handModel);
 }
 
-void Weapon::setUses(long long n) { timesToUse = static_cast<int>(std::clamp(n, 0LL, static_cast<long long>(kMaxUses))); }
+void Weapon::setUses(long long n) {
+    timesToUse = static_cast<int>(std::clamp(n, 0LL, static_cast<long long>(kMaxUses)));
+}
 
 void Weapon::useWeapon() { setUses(static_cast<long long>(timesToUse) - 1); }
 

@@ -34,9 +34,12 @@ void HitStop::Request(engine::World& world, const DamageObject& attack) {
 
 float HitStop::SecondsFor(HitWeight weight) const {
     switch (weight) {
-        case HitWeight::Light: return lightSeconds;
-        case HitWeight::Medium: return mediumSeconds;
-        case HitWeight::Heavy: return heavySeconds;
+        case HitWeight::Light:
+            return lightSeconds;
+        case HitWeight::Medium:
+            return mediumSeconds;
+        case HitWeight::Heavy:
+            return heavySeconds;
     }
     return lightSeconds;
 }

@@ -361,9 +361,10 @@ engine::Routine PlayerCombat::JumpKickRoutine() {
     std::vector<engine::Ref<engine::GameObject>> struck;
     co_await engine::WaitSeconds{kJumpKickFirstCheck};
     while (state() == UNITSTATE::JUMPKICK && lastAttack) {
-        const engine::Bounds box = HitBox(*lastAttack, transform().position(), FacingValue(currentDirection), hitZRange);
-        for (engine::Collider* c :
-             engine::Physics::OverlapBox(world(), box.center, box.extents, engine::Quaternion::identity(), HitLayerMask)) {
+        const engine::Bounds box =
+            HitBox(*lastAttack, transform().position(), FacingValue(currentDirection), hitZRange);
+        for (engine::Collider* c : engine::Physics::OverlapBox(world(), box.center, box.extents,
+                                                               engine::Quaternion::identity(), HitLayerMask)) {
             engine::GameObject* go = &c->gameObject();
             if (std::any_of(struck.begin(), struck.end(), [go](const auto& r) { return r.get() == go; })) continue;
             struck.emplace_back(go);
@@ -424,8 +425,13 @@ void PlayerCombat::useCurrentWeapon() {
     if (!d->animTrigger.empty()) trigger(d->animTrigger);
     if (!w->useSound.empty()) GlobalAudioPlayer::PlaySFX(w->useSound);
     Invoke("Ready", d->duration);
-    const bool wornOut = (w->degenerateType == DEGENERATETYPE::DEGENERATEONUSE && (w->useWeapon(), w->timesToUse == 0)) ||
-                         (w->degenerateType == DEGENERATETYPE::DEGENERATEONHIT && w->timesToUse == 1);
+    bool wornOut = false;
+    if (w->degenerateType == DEGENERATETYPE::DEGENERATEONUSE) {
+        w->useWeapon();
+        wornOut = w->timesToUse == 0;
+    } else if (w->degenerateType == DEGENERATETYPE::DEGENERATEONHIT) {
+        wornOut = w->timesToUse == 1;  // its last use starts now, whether it lands or not
+    }
     if (wornOut) {
         // From now on the weapon cannot strike again; it goes once this swing is over.
         removalPending = true;

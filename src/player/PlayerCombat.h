@@ -96,9 +96,10 @@ public:
     // ---- the unit's state lists ----
     std::vector<UNITSTATE> AttackStates{UNITSTATE::IDLE,  UNITSTATE::WALK, UNITSTATE::RUN,   UNITSTATE::JUMPING,
                                         UNITSTATE::PUNCH, UNITSTATE::KICK, UNITSTATE::DEFEND};
-    std::vector<UNITSTATE> HitableStates{UNITSTATE::DEFEND, UNITSTATE::HIT,  UNITSTATE::IDLE,       UNITSTATE::LAND,
-                                         UNITSTATE::PUNCH,  UNITSTATE::KICK, UNITSTATE::THROW,      UNITSTATE::WALK,
-                                         UNITSTATE::RUN,    UNITSTATE::GROUNDKICK, UNITSTATE::GROUNDPUNCH};
+    std::vector<UNITSTATE> HitableStates{UNITSTATE::DEFEND,     UNITSTATE::HIT,        UNITSTATE::IDLE,
+                                         UNITSTATE::LAND,       UNITSTATE::PUNCH,      UNITSTATE::KICK,
+                                         UNITSTATE::THROW,      UNITSTATE::WALK,       UNITSTATE::RUN,
+                                         UNITSTATE::GROUNDKICK, UNITSTATE::GROUNDPUNCH};
     std::vector<UNITSTATE> DefendStates{UNITSTATE::IDLE, UNITSTATE::DEFEND, UNITSTATE::WALK, UNITSTATE::RUN};
     std::vector<UNITSTATE> MovementStates{UNITSTATE::IDLE,     UNITSTATE::WALK, UNITSTATE::RUN,   UNITSTATE::JUMPING,
                                           UNITSTATE::JUMPKICK, UNITSTATE::LAND, UNITSTATE::DEFEND};

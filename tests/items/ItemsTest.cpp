@@ -194,7 +194,7 @@ TEST_F(Items, ADyingUnitDropsItsItemOnceThrownUp) {
     drop->itemToSpawn = engine::Resources::Load<engine::Prefab>("Loot");
     drop->gameObject().SendMessage("Death");
     drop->gameObject().SendMessage("Death");  // a blow after death sends it again
-    Step(2);  // through the next fixed step
+    Step(2);                                  // through the next fixed step
     auto loot = Tagged("Loot");
     ASSERT_EQ(loot.size(), 1u);
     EXPECT_NEAR(loot[0]->transform().position().y, 1.5f, 0.2f);

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "CombatTestSupport.h"
-#include "player/HitFeel.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Log.h"
+#include "player/HitFeel.h"
 
 using namespace game;
 using namespace game::testing;
@@ -184,8 +184,12 @@ TEST_F(PlayerAttacks, AGroundAttackOnlyReachesTheNearestFacedEnemyLyingWithinRea
         {"downed beyond reach", {{-1.6f, UNITSTATE::KNOCKDOWNGROUNDED}}, UNITSTATE::PUNCH},
         {"downed behind", {{1.0f, UNITSTATE::KNOCKDOWNGROUNDED}}, UNITSTATE::PUNCH},
         {"standing within reach", {{-1.0f, UNITSTATE::IDLE}}, UNITSTATE::PUNCH},
-        {"a nearer standing one hides it", {{-1.2f, UNITSTATE::KNOCKDOWNGROUNDED}, {-0.7f, UNITSTATE::HIT}}, UNITSTATE::PUNCH},
-        {"the nearer one is down", {{-1.2f, UNITSTATE::IDLE}, {-0.7f, UNITSTATE::KNOCKDOWNGROUNDED}}, UNITSTATE::GROUNDPUNCH},
+        {"a nearer standing one hides it",
+         {{-1.2f, UNITSTATE::KNOCKDOWNGROUNDED}, {-0.7f, UNITSTATE::HIT}},
+         UNITSTATE::PUNCH},
+        {"the nearer one is down",
+         {{-1.2f, UNITSTATE::IDLE}, {-0.7f, UNITSTATE::KNOCKDOWNGROUNDED}},
+         UNITSTATE::GROUNDPUNCH},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -340,8 +344,10 @@ TEST_F(PlayerDefence, HitsInTheAirLandUnlessJumpsAreInvulnerable) {
         bool invulnerable;
         UNITSTATE state;
         int hpAfter;
-    } cases[] = {{false, UNITSTATE::JUMPING, 17}, {false, UNITSTATE::JUMPKICK, 17},
-                 {true, UNITSTATE::JUMPING, 20},  {true, UNITSTATE::JUMPKICK, 20}};
+    } cases[] = {{false, UNITSTATE::JUMPING, 17},
+                 {false, UNITSTATE::JUMPKICK, 17},
+                 {true, UNITSTATE::JUMPING, 20},
+                 {true, UNITSTATE::JUMPKICK, 20}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.invulnerable) + " " + std::to_string(static_cast<int>(c.state)));
         TearDown();

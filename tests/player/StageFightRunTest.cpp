@@ -33,11 +33,13 @@ TEST_F(StageFight, ComboOnTheDummyBatUntilItBreaksCrateAndItsMeal) {
     std::string s;
     auto line = [&](const std::string& l) { s += l + "\n"; };
     auto key = [&](double at, const char* k, const char* state) {
-        line(R"({"at": )" + std::to_string(at) + R"(, "cmd": "key", "key": ")" + k + R"(", "state": ")" + state + "\"}");
+        line(R"({"at": )" + std::to_string(at) + R"(, "cmd": "key", "key": ")" + k + R"(", "state": ")" + state +
+             "\"}");
     };
     auto dump = [&](double at) {
-        line(R"({"at": )" + std::to_string(at) +
-             R"(, "cmd": "dump", "objects": true, "components": ["UnitState", "PlayerCombat", "TrainingDummy", "HealthSystem"]})");
+        line(
+            R"({"at": )" + std::to_string(at) +
+            R"(, "cmd": "dump", "objects": true, "components": ["UnitState", "PlayerCombat", "TrainingDummy", "HealthSystem"]})");
     };
     line(R"({"at": 1.5, "cmd": "tap", "object": "UI/FarstScren/Play"})");
     key(2.0, "UpArrow", "down");  // into the street, level with the dummy
@@ -47,20 +49,20 @@ TEST_F(StageFight, ComboOnTheDummyBatUntilItBreaksCrateAndItsMeal) {
     key(4.2, "J", "press");  // jab, buffered cross, buffered finisher
     key(4.35, "J", "press");
     key(4.6, "J", "press");
-    dump(5.3);                        // 0: the combo has landed
-    key(5.5, "LeftArrow", "down");    // back to the bat lying behind
+    dump(5.3);                      // 0: the combo has landed
+    key(5.5, "LeftArrow", "down");  // back to the bat lying behind
     key(6.0, "LeftArrow", "up");
-    dump(6.4);                        // 1: at the bat
-    key(6.5, "J", "press");           // pick it up
-    dump(7.0);                        // 2: in hand
-    key(7.2, "RightArrow", "down");   // back to the dummy, which the finisher pushed away
+    dump(6.4);                       // 1: at the bat
+    key(6.5, "J", "press");          // pick it up
+    dump(7.0);                       // 2: in hand
+    key(7.2, "RightArrow", "down");  // back to the dummy, which the finisher pushed away
     key(8.0, "RightArrow", "up");
-    key(8.2, "J", "press");           // three swings wear it out
+    key(8.2, "J", "press");  // three swings wear it out
     key(8.8, "J", "press");
     key(9.4, "J", "press");
-    dump(10.2);                       // 3: broken
+    dump(10.2);  // 3: broken
     line(R"({"at": 10.3, "cmd": "call", "object": "Player", "op": "SubstractHealth", "arg": 8})");
-    key(10.4, "DownArrow", "down");   // out to the front rail...
+    key(10.4, "DownArrow", "down");  // out to the front rail...
     key(13.4, "DownArrow", "up");
     key(13.5, "RightArrow", "down");  // ...and along it into the crate
     key(21.5, "RightArrow", "up");
@@ -68,7 +70,7 @@ TEST_F(StageFight, ComboOnTheDummyBatUntilItBreaksCrateAndItsMeal) {
     dump(22.0);                       // 4: broken open, the meal thrown up
     key(23.7, "RightArrow", "down");  // walk over the meal where it landed
     key(24.5, "RightArrow", "up");
-    dump(24.7);                       // 5: eaten
+    dump(24.7);  // 5: eaten
     line(R"({"at": 24.8, "cmd": "quit"})");
     std::vector<Json> d = run.Run("Stage", s);
     ASSERT_EQ(d.size(), 6u);
