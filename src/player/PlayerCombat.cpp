@@ -129,7 +129,7 @@ void PlayerCombat::Update() {
         // A model without an engine animator (tests, bare rigs) falls back on the ray test.
         isGrounded = animator->animator ? animator->animator->GetBool("isGrounded") : IsGrounded();
     }
-    Defend(InputManager::defendKeyDown);
+    if (!isDead) Defend(InputManager::defendKeyDown);  // the dead neither block nor turn
     // The chain shown on the HUD breaks after a quiet spell.
     if (comboHits > 0 && time().time - lastComboHitTime > comboChainTime) comboHits = 0;
 }

@@ -504,7 +504,9 @@ TEST_F(PlayerDefence, TheKillingBlowPlaysNoReactionAndStartsNoKnockdown) {
     EXPECT_TRUE(combat->dead());
     EXPECT_EQ(state(), UNITSTATE::IDLE);
     Action("Punch");
-    EXPECT_EQ(state(), UNITSTATE::IDLE);  // the dead do not fight
+    InputManager::defendKeyDown = true;
+    Steps(1);
+    EXPECT_EQ(state(), UNITSTATE::IDLE);  // the dead neither fight nor block
 }
 
 // ---- feel ----
