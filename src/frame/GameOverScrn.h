@@ -42,6 +42,8 @@ private:
     // Whether the choice restarts the running scene (no further level to go to).
     bool restarts() const;
     void choose();
+
+    int shownFrame_ = -1;  // the frame the screen was shown in
 };
 
 }  // namespace game

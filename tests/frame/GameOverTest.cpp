@@ -117,6 +117,11 @@ TEST_F(GameOver, ReleasesTouchesAndEveryKeyCount) {
              t.world->GetSubsystem<Input>()->QueuePointer(0, TouchPhase::Began, {5, 5});
              t.Step();
          }},
+        {"a tap down and up within one frame", [](GameOver& t) {
+             t.world->GetSubsystem<Input>()->QueuePointer(0, TouchPhase::Began, {5, 5});
+             t.world->GetSubsystem<Input>()->QueuePointer(0, TouchPhase::Ended, {5, 5});
+             t.Step();
+         }},
         // On a desktop the keys play the on-screen controls, which this screen hides: the
         // screen itself must take them.
         {"Return", key(KeyCode::Return)},

@@ -308,6 +308,27 @@ TEST_F(Bridge, APushEasesOutAlongTheFacingItStartedWith) {
     }
 }
 
+TEST_F(Bridge, APushCoversTheSameDistanceAtAnyFrameRate) {
+    // A standing unit (no movement logic to write its velocity) pushed with force 10.
+    std::vector<float> distances;
+    for (float frame : {1 / 30.0f, 1 / 60.0f, 1 / 144.0f}) {
+        SCOPED_TRACE(frame);
+        world = std::make_unique<World>();
+        AddGround();
+        MakePlayer({0, 0, 0}, false);
+        Steps(30);
+        const float start = position().x;
+        bridge->currentDirection = DIRECTION::Left;
+        bridge->AddForce(10);
+        Step(static_cast<int>(std::lround(0.6f / frame)), frame);
+        distances.push_back(position().x - start);
+    }
+    for (float d : distances) {
+        EXPECT_GT(d, 0.4f);
+        EXPECT_NEAR(d, distances[1], 0.05f * distances[1]);
+    }
+}
+
 TEST_F(Bridge, StoppingTheRoutinesEndsAPush) {
     MakePlayer({0, 50, 0}, false);
     Steps(5);
