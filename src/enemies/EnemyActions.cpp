@@ -123,6 +123,10 @@ void EnemyActions::describe(engine::TypeBuilder<EnemyActions>& t) {
 // ---- start ----
 
 void EnemyActions::OnStart() {
+    // The parts every enemy has, for units put together in code.
+    if (!animator) animator = GetComponentInChildren<UnitAnimator>();
+    if (!rb) rb = GetComponent<engine::Rigidbody>();
+    if (!capsule) capsule = GetComponent<engine::CapsuleCollider>();
     if (pickARandomName) enemyName = GetRandomName();
     if (!target) target = world().FindWithTag("Player");
     EnemyManager::getActiveEnemies();
