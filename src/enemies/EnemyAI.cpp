@@ -48,6 +48,9 @@ void EnemyAI::SetZSpread() {
     const float r = capsule ? capsule->radius() : 0.0f;
     ZSpread = zSpreadMultiplier * 2 * r * (i - (n - 1) / 2);
     if (ZSpread > attackRangeDistance) ZSpread = attackRangeDistance - kZSpreadInset;
+    // A wave system hands out the tactics when its wave has come in. Without one, the group
+    // that has just registered is distributed now, so that no more than the limit engage.
+    if (!EnemyManager::HasWaveSystem(world())) EnemyManager::SetEnemyTactics();
 }
 
 void EnemyAI::Update() {

@@ -37,6 +37,8 @@ void EnemyManager::getActiveEnemies() {
         if (entry && entry->activeSelf()) activeEnemies.push_back(entry);
 }
 
+bool EnemyManager::HasWaveSystem(engine::World& world) { return findWaveSystem(world) != nullptr; }
+
 int EnemyManager::maxAttackersIn(engine::World& world) {
     const engine::Component* waves = findWaveSystem(world);
     if (!waves) return kDefaultMaxAttackers;

@@ -34,6 +34,8 @@ public:
     static void DisableAllEnemyAIs();
     static void PlayerHasDied();
 
+    // Whether the running scene has a wave system (which hands out the tactics as waves start).
+    static bool HasWaveSystem(engine::World& world);
     // Drops the entries whose objects no longer exist.
     static void PruneEnemyList();
     // How many active enemies have the tactic ENGAGE now.

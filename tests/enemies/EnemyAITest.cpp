@@ -49,7 +49,7 @@ TEST_F(Decisions, EachTacticWalksToItsDistanceAndAnyTacticAttacksInReach) {
         {ENEMYTACTIC::KEEPMEDIUMDISTANCE, 6, 2.0f, 3.05f},
         {ENEMYTACTIC::KEEPFARDISTANCE, 7, 3.5f, 4.55f},
         {ENEMYTACTIC::KEEPMEDIUMDISTANCE, 1.8f, 2.0f, 3.05f},  // backs off
-        {ENEMYTACTIC::STANDSTILL, 6, 5.9f, 6.1f},
+        {ENEMYTACTIC::STANDSTILL, 6, 0, 0},  // where it was told to stand
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.tactic));
@@ -58,12 +58,14 @@ TEST_F(Decisions, EachTacticWalksToItsDistanceAndAnyTacticAttacksInReach) {
         MakePlayer({0, 0, 0});
         EnemyAI* e = MakeEnemy("Enemy", {c.from, 0, 0});
         e->attackInterval = 1000;  // walking only
-        Steps(1);
+        StepsFor(0.2f);            // registered and distributed
         e->enemyTactic = c.tactic;
+        const float x0 = e->transform().position().x;
         StepsFor(6);
         const float dx = e->transform().position().x;
-        EXPECT_GE(dx, c.lo);
-        EXPECT_LE(dx, c.hi);
+        const bool still = c.tactic == ENEMYTACTIC::STANDSTILL;
+        EXPECT_GE(dx, still ? x0 - 0.06f : c.lo);
+        EXPECT_LE(dx, still ? x0 + 0.06f : c.hi);
         EXPECT_TRUE(standIn->hits.empty());
         // The target walks into attack range: every tactic attacks.
         e->attackInterval = 0.5f;

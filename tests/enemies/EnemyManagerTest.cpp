@@ -46,6 +46,18 @@ TEST_F(Registry, TheFirstThreeEngageAHitSwapsAndADeathPromotes) {
     EXPECT_EQ(enemies[4]->enemyTactic, ENEMYTACTIC::KEEPMEDIUMDISTANCE);
 }
 
+TEST_F(Registry, WithoutAWaveSystemAGroupIsDistributedOnceItHasRegistered) {
+    AddGround();
+    MakePlayer({0, 0, 0});
+    for (const char* n : {"A", "B", "C", "D", "E"})
+        enemies.push_back(MakeEnemy(n, {8.0f + static_cast<float>(enemies.size()), 0, 0}));
+    Steps(1);
+    EXPECT_EQ(Engaged(), "ABCDE");  // as built
+    StepsFor(0.12f);
+    EXPECT_EQ(Engaged(), "ABC");
+    EXPECT_EQ(EnemyManager::EngagedCount(), 3);
+}
+
 TEST_F(Registry, InactiveAndRemovedEnemiesAreSkipped) {
     Five();
     enemies[0]->gameObject().SetActive(false);
