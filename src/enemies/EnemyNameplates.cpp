@@ -63,7 +63,12 @@ void EnemyNameplates::LateUpdate() {
             if (ai->capsule) top = ai->capsule->bounds().max().y - enemy->transform().position().y;
             const engine::Vector3 head = enemy->transform().position() + engine::Vector3::up() * (top + heightAboveHead);
             const engine::Vector3 screen = cam->WorldToScreenPoint(head);
-            if (screen.z <= 0 || scale <= 0) continue;
+            // Behind the camera or off the screen (with room for the plate itself): no plate.
+            const float margin = 100 * scale;
+            const auto& view = world().screen;
+            if (screen.z <= 0 || scale <= 0 || screen.x < -margin || screen.y < -margin ||
+                screen.x > static_cast<float>(view.width) + margin || screen.y > static_cast<float>(view.height) + margin)
+                continue;
             Plate* p = plate(used);
             if (!p) break;
             ++used;
