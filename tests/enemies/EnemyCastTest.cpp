@@ -79,11 +79,13 @@ TEST_F(Cast, FivePlayersOfDifferentWeightEachWorthItsTrouble) {
                             [](const DamageObject& a) { return a.knockDown; }));
     // The kicker strikes from further out than anyone.
     for (EnemyAI* e : cast) {
-        if (e != kicker) EXPECT_GT(kicker->attackRangeDistance, e->attackRangeDistance);
+        if (e == kicker) continue;
+        EXPECT_GT(kicker->attackRangeDistance, e->attackRangeDistance);
     }
     // The counter-puncher blocks most and answers fast.
     for (EnemyAI* e : cast) {
-        if (e != counter) EXPECT_GT(counter->defendChance, e->defendChance);
+        if (e == counter) continue;
+        EXPECT_GT(counter->defendChance, e->defendChance);
     }
     EXPECT_LT(counter->attackInterval, brawler->attackInterval);
     // The leader is the toughest and pays the most.
