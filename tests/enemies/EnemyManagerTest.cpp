@@ -61,12 +61,13 @@ TEST_F(Registry, WithoutAWaveSystemAGroupIsDistributedOnceItHasRegistered) {
 TEST_F(Registry, InactiveAndRemovedEnemiesAreSkipped) {
     Five();
     enemies[0]->gameObject().SetActive(false);
+    GameObject* b = &enemies[1]->gameObject();
     world->Destroy(enemies[1]);
     world->Destroy(&enemies[2]->gameObject());
     Steps(1);
     EnemyManager::SetEnemyTactics();
     ASSERT_EQ(EnemyManager::activeEnemies.size(), 3u);  // B lost only its AI
-    EXPECT_EQ(EnemyManager::activeEnemies[0].get(), &enemies[1]->gameObject());
+    EXPECT_EQ(EnemyManager::activeEnemies[0].get(), b);
     EXPECT_EQ(enemies[3]->enemyTactic, ENEMYTACTIC::ENGAGE);
     EXPECT_EQ(enemies[4]->enemyTactic, ENEMYTACTIC::ENGAGE);
     // Removing an object that is not listed still redistributes.
