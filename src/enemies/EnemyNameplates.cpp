@@ -1,5 +1,8 @@
 #include "enemies/EnemyNameplates.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "enemies/EnemyAI.h"
 #include "enemies/EnemyManager.h"
 #include "items/HealthSystem.h"
@@ -73,14 +76,37 @@ void EnemyNameplates::LateUpdate() {
             if (!p) break;
             ++used;
             if (!p->rect->gameObject().activeSelf()) p->rect->gameObject().SetActive(true);
-            p->rect->SetAnchoredPosition({screen.x / scale, screen.y / scale});
+            if (placed_.size() < used) placed_.resize(used);
+            placed_[used - 1] = {screen.x / scale, screen.y / scale};
             if (p->name && p->name->text != ai->enemyName) p->name->text = ai->enemyName;
             if (p->fill)
                 if (auto* health = enemy->GetComponent<HealthSystem>()) p->fill->fillAmount = health->Percentage();
         }
     }
+    spreadOut(used);
     shown = static_cast<int>(used);
     hideFrom(used);
+}
+
+void EnemyNameplates::spreadOut(size_t count) {
+    // Enemies side by side would stack their plates on one another: from the lowest up, a plate
+    // that overlaps one already placed moves up above it.
+    order_.resize(count);
+    for (size_t i = 0; i < count; ++i) order_[i] = i;
+    std::sort(order_.begin(), order_.begin() + static_cast<long>(count),
+              [&](size_t a, size_t b) { return placed_[a].y < placed_[b].y; });
+    for (size_t k = 0; k < count; ++k) {
+        const size_t i = order_[k];
+        const engine::Vector2 size = plates_[i].rect->sizeDelta();
+        for (size_t m = 0; m < k; ++m) {
+            const engine::Vector2 other = placed_[order_[m]];
+            if (std::fabs(placed_[i].x - other.x) < size.x && std::fabs(placed_[i].y - other.y) < size.y) {
+                placed_[i].y = other.y + size.y;
+                m = static_cast<size_t>(-1);  // check the plates below again from the start
+            }
+        }
+        plates_[i].rect->SetAnchoredPosition(placed_[i]);
+    }
 }
 
 void EnemyNameplates::OnDisable() {

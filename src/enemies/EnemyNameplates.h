@@ -36,8 +36,11 @@ private:
     };
     Plate* plate(size_t index);
     void hideFrom(size_t index);
+    void spreadOut(size_t count);
 
     std::vector<Plate> plates_;
+    std::vector<engine::Vector2> placed_;  // canvas positions of this frame's plates
+    std::vector<size_t> order_;
 };
 
 }  // namespace game
