@@ -98,12 +98,18 @@ void EnemyNameplates::spreadOut(size_t count) {
     for (size_t k = 0; k < count; ++k) {
         const size_t i = order_[k];
         const engine::Vector2 size = plates_[i].rect->sizeDelta();
-        for (size_t m = 0; m < k; ++m) {
-            const engine::Vector2 other = placed_[order_[m]];
-            if (std::fabs(placed_[i].x - other.x) < size.x && std::fabs(placed_[i].y - other.y) < size.y) {
-                placed_[i].y = other.y + size.y;
-                m = static_cast<size_t>(-1);  // check the plates below again from the start
+        // Each move lifts the plate clear of one below it; k moves are enough for k plates.
+        for (size_t moves = 0; moves <= k; ++moves) {
+            bool moved = false;
+            for (size_t m = 0; m < k && !moved; ++m) {
+                const engine::Vector2 other = placed_[order_[m]];
+                if (std::fabs(placed_[i].x - other.x) < size.x && placed_[i].y < other.y + size.y - 0.5f &&
+                    placed_[i].y > other.y - size.y + 0.5f) {
+                    placed_[i].y = other.y + size.y;
+                    moved = true;
+                }
             }
+            if (!moved) break;
         }
         plates_[i].rect->SetAnchoredPosition(placed_[i]);
     }
