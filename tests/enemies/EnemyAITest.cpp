@@ -123,7 +123,7 @@ TEST_F(Decisions, TheDepthSpreadCentresAGroupOnTheTargetLine) {
         SCOPED_TRACE(c.n);
         EnemyManager::ResetStatics();
         std::vector<EnemyAI*> group;
-        for (int i = 0; i < c.n; ++i) group.push_back(MakeEnemy("E" + std::to_string(i), {8.0f + i, 0, 0}));
+        for (int i = 0; i < c.n; ++i) group.push_back(MakeEnemy(std::string(1, static_cast<char>('A' + i)), {8.0f + i, 0, 0}));
         Steps(1);
         StepsFor(0.12f);
         for (int i = 0; i < c.n; ++i) EXPECT_NEAR(group[i]->ZSpread, c.spread[i], 1e-5f);
