@@ -56,7 +56,9 @@ endfunction()
 # GL: the tests open GL contexts. Mesa's driver leaks a little at exit from a module it has
 # already unloaded, which no suppression can name, so leak checking is off for these programs
 # (AddressSanitizer's other checks stay on). The environment every test needs (silent audio,
-# offscreen video) is set by the shared test main.
+# offscreen video) is set by the shared test main. With FB_TEST_PER_PROGRAM each program is one
+# ctest entry and runs all its cases in one process (the sanitizer build: starting a program
+# under the sanitizers costs far more than most cases do).
 function(fb_test name)
   cmake_parse_arguments(ARG "GL" "" "MODULES;SOURCES" ${ARGN})
   if(NOT ARG_SOURCES)
@@ -73,5 +75,11 @@ function(fb_test name)
   if(ARG_GL)
     target_sources(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/NoLeakCheck.cpp)
   endif()
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
+  if(FB_TEST_PER_PROGRAM)
+    # One ctest entry per program: the program's own output names each failing case.
+    add_test(NAME ${name} COMMAND ${name})
+  else()
+    # One ctest entry per case, named by the case's own name generator (no printed parameter).
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES)
+  endif()
 endfunction()

@@ -57,6 +57,8 @@ bool InputManager::DetectDoubleTap(const std::string& action) {
 
 void InputManager::Start() { inputType = INPUTTYPE::TOUCHSCREEN; }
 
+void InputManager::OnDestroy() { defendKeyDown = false; }
+
 void InputManager::Update() {
     if (inputType == INPUTTYPE::KEYBOARD)
         readKeyboard();

@@ -15,6 +15,14 @@ FB_REGISTER_COMPONENT(PlayerMovement)
 namespace {
 // The ground test reaches this far below the feet; the wall test starts this far above them.
 constexpr float kGroundReach = 0.1f;
+// Ground is looked for straight under the axis: a capsule carried by the round of its bottom
+// rolls off, so only an edge under the axis holds the body. Rays around the axis, this far out
+// as a fraction of the radius, find the edge a body hangs on instead.
+constexpr float kEdgeReach = 0.8f;
+// A body hanging on an edge by the round of its capsule is carried off it at this speed.
+constexpr float kEdgeSlideSpeed = 2.0f;
+// Surfaces whose normal points less upwards than this are walls, not ground (about 45 degrees).
+constexpr float kMinGroundNormalY = 0.7f;
 // Air movement counts as falling below this vertical speed.
 constexpr float kFallingSpeed = 0.1f;
 
@@ -77,6 +85,7 @@ void PlayerMovement::OnEnable() {
 void PlayerMovement::OnDisable() {
     InputManager::onDirectionInputEvent.Unsubscribe(directionToken_);
     InputManager::onInputEvent.Unsubscribe(actionToken_);
+    runHeld_ = false;  // its release would not reach us
 }
 
 void PlayerMovement::Start() {
@@ -115,6 +124,7 @@ void PlayerMovement::FixedUpdate() {
         MoveGrounded();
     } else {
         MoveAirborne();
+        SlideOffEdge();
     }
     TurnToCurrentDirection();
 }
@@ -148,7 +158,8 @@ bool PlayerMovement::inMovementState() const {
 
 void PlayerMovement::OnDirectionInputEvent(engine::Vector2 dir, bool doubleTapActive) {
     if (!playerState || !inMovementState() || isDead) return;
-    if (inputDirection.x != 0) SetDirection(inputDirection.x > 0 ? DIRECTION::Right : DIRECTION::Left);
+    // The body faces the way this event moves it, so a blow always lands in front.
+    if (dir.x != 0) SetDirection(dir.x > 0 ? DIRECTION::Right : DIRECTION::Left);
     inputDirection = dir;
     if (doubleTapActive && IsGrounded() && dir.x != 0) setState(UNITSTATE::RUN);
 }
@@ -157,7 +168,14 @@ void PlayerMovement::OnInputEvent(const std::string& action, BUTTONSTATE buttonS
     if (!playerState || !inMovementState() || isDead) return;
     if (buttonState == BUTTONSTATE::PRESS && action == "Jump" && IsGrounded() && state() != UNITSTATE::JUMPING)
         JumpNextFixedUpdate = true;
-    if (action == "Run") setState(UNITSTATE::RUN);
+    // Run is held: the body runs while it moves with the button down and walks once it is up.
+    if (action == "Run") {
+        runHeld_ = buttonState != BUTTONSTATE::RELEASE;
+        if (runHeld_)
+            setState(UNITSTATE::RUN);
+        else if (state() == UNITSTATE::RUN)
+            setState(UNITSTATE::IDLE);
+    }
 }
 
 // ---- jumping ----
@@ -181,6 +199,14 @@ void PlayerMovement::HasLanded() {
     jumpInProgress = false;
     setState(UNITSTATE::LAND);
     setVelocity(engine::Vector3::zero());
+    // Touch down on the surface itself: a fast fall is caught a little above it or already
+    // sunk into it by the last physics step.
+    float surface = 0;
+    if (rb && GroundBelow(surface)) {
+        engine::Vector3 p = transform().position();
+        p.y = surface;
+        rb->MovePosition(p);
+    }
     landTime = time().time;
     if (animator) {
         animator->SetAnimatorFloat("MovementSpeed", 0);
@@ -200,6 +226,8 @@ void PlayerMovement::MoveGrounded() {
     const engine::Vector3 v = velocity();
     const float fallStep = engine::Physics::gravity(world()).y * time().fixedDeltaTime;
     if (inputDirection != engine::Vector2::zero() && !WallInFront()) {
+        // Moving again with Run still held runs again.
+        if (runHeld_ && state() == UNITSTATE::IDLE) setState(UNITSTATE::RUN);
         const float speed = state() == UNITSTATE::RUN ? runSpeed : walkSpeed;
         const engine::Vector3 moved{-inputDirection.x * speed, v.y + fallStep, -inputDirection.y * ZSpeed};
         setVelocity(moved);
@@ -231,7 +259,7 @@ void PlayerMovement::MoveAirborne() {
 
 float PlayerMovement::capsuleRadius() const { return capsule ? capsule->radius() : 0.0f; }
 
-bool PlayerMovement::IsGrounded() const {
+bool PlayerMovement::LowerBodyTouches() const {
     if (!capsule) return false;
     const engine::Vector3 p = transform().position();
     const float r = capsuleRadius();
@@ -239,6 +267,47 @@ bool PlayerMovement::IsGrounded() const {
     const engine::Vector3 top = p + capsule->center();
     const engine::Vector3 bottom = p + engine::Vector3::up() * (r - kGroundReach);
     return !engine::Physics::OverlapCapsule(world(), top, bottom, r, CollisionLayer).empty();
+}
+
+bool PlayerMovement::IsGrounded() const {
+    if (!LowerBodyTouches()) return false;
+    // Only what lies under the feet carries the body: a wall beside the capsule overlaps it too.
+    float surface = 0;
+    return GroundBelow(surface);
+}
+
+bool PlayerMovement::GroundBelow(float& surfaceY) const {
+    if (!capsule) return false;
+    const float r = capsuleRadius();
+    const engine::Vector3 feetCentre = transform().position() + engine::Vector3::up() * r;
+    engine::RaycastHit hit;
+    if (!engine::Physics::Raycast(world(), feetCentre, engine::Vector3::down(), hit, r + kGroundReach, CollisionLayer))
+        return false;
+    if (hit.normal.y < kMinGroundNormalY) return false;  // too steep to stand on
+    surfaceY = hit.point.y;
+    return true;
+}
+
+engine::Vector3 PlayerMovement::EdgeAway() const {
+    if (!LowerBodyTouches()) return {};
+    const float r = capsuleRadius();
+    const engine::Vector3 feetCentre = transform().position() + engine::Vector3::up() * r;
+    const float reach = r * kEdgeReach;
+    const engine::Vector3 around[] = {{reach, 0, 0}, {-reach, 0, 0}, {0, 0, reach}, {0, 0, -reach}};
+    engine::Vector3 supported;
+    for (const engine::Vector3& o : around)
+        if (engine::Physics::Raycast(world(), feetCentre + o, engine::Vector3::down(), r + kGroundReach, CollisionLayer))
+            supported += o;
+    return supported.sqrMagnitude() > 0 ? -supported.normalized() : engine::Vector3{};
+}
+
+void PlayerMovement::SlideOffEdge() {
+    const engine::Vector3 v = velocity();
+    if (v.y > 0) return;
+    const engine::Vector3 away = EdgeAway();
+    if (away == engine::Vector3::zero()) return;
+    const float along = v.x * away.x + v.z * away.z;
+    if (along < kEdgeSlideSpeed) setVelocity(v + away * (kEdgeSlideSpeed - along));
 }
 
 bool PlayerMovement::WallInFront() const {

@@ -123,12 +123,14 @@ TEST_F(Manager, ListenersRunInSubscriptionOrderAndChangesWaitForTheNextRaise) {
     EXPECT_EQ(calls, (std::vector<std::string>{"first", "second", "late"}));
 }
 
-TEST_F(Manager, TheEventsOutliveTheManagerAndTheScene) {
+TEST_F(Manager, TheEventsOutliveTheManagerAndTheSceneButDefendDoesNot) {
     Make(INPUTTYPE::TOUCHSCREEN);
     Listener l;
     input->OnTouchScreenInputEvent("Defend", BUTTONSTATE::PRESS);
+    ASSERT_TRUE(InputManager::defendKeyDown);
     ASSERT_TRUE(LoadScene("Other", "[]"));
-    EXPECT_TRUE(InputManager::defendKeyDown);
+    // A restarted player does not start out defending.
+    EXPECT_FALSE(InputManager::defendKeyDown);
     InputManager::DirectionEvent({0, 1}, false);
     EXPECT_EQ(l.directions.size(), 1u);
 }
