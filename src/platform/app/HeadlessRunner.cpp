@@ -8,7 +8,7 @@
 
 namespace engine {
 
-const char* const kFirstScene = "Stage";
+const char* const kFirstScene = "LEVEL 1";
 
 void PrepareRun(const Options& o) {
     if (o.quiet) SetLogToStderr(false);
