@@ -9,6 +9,7 @@
 #include "enemies/EnemyAI.h"
 #include "enemies/EnemyManager.h"
 #include "enemies/EnemyWaveSystem.h"
+#include "items/HealthSystem.h"
 #include "platform/app/Automation.h"
 #include "platform/input/Input.h"
 #include "platform/store/Prefs.h"
@@ -205,4 +206,34 @@ TEST_F(Level1Run, ANonFighterDiesInTheFirstWaveToGameOverAndPaysTwentyCoinsOnce)
     bool over = false;
     for (const Json& t : end["ui"]) over |= t.get<std::string>().find("OVER") != std::string::npos;
     EXPECT_TRUE(over) << end["ui"];
+}
+
+TEST_F(Level1Run, EachTierOfTheCurveMakesTheStreetHarder) {
+    // Enemies fought and their hit points in all, by level: every step of the curve adds some.
+    int lastCount = 0, lastHp = 0, lastWaves = 0;
+    for (int num : {1, 2, 3, 5, 7, 10}) {
+        SCOPED_TRACE(num);
+        TearDown();
+        SetUp();
+        world->prefs().SetInt("Num", num);
+        ASSERT_TRUE(world->LoadSceneNow("LEVEL 1"));
+        Step();
+        auto* waves = world->FindObjectOfType<game::EnemyWaveSystem>();
+        ASSERT_NE(waves, nullptr);
+        int count = 0, hp = 0;
+        for (const auto& wave : waves->EnemyWaves)
+            for (const auto& e : wave.EnemyList) {
+                ++count;
+                hp += e->GetComponent<game::HealthSystem>()->MaxHp;
+            }
+        const int waveCount = static_cast<int>(waves->EnemyWaves.size());
+        EXPECT_GE(waveCount, 3);
+        EXPECT_LE(waveCount, 5);
+        EXPECT_GE(waveCount, lastWaves);
+        EXPECT_GE(count, lastCount);
+        EXPECT_GT(hp, lastHp);
+        EXPECT_EQ(waves->EnemyWaves.back().EnemyList.front()->name, "Boss");
+        lastCount = count, lastHp = hp, lastWaves = waveCount;
+    }
+    EXPECT_EQ(lastWaves, 5);
 }
