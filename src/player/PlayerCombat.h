@@ -144,7 +144,6 @@ public:
     void FixedUpdate() override;
     void LateUpdate() override;
 
-    static void ResetStatics() { fin = finStop = playAudio = false; }
     static void describe(engine::TypeBuilder<PlayerCombat>& t);
 
 private:
