@@ -5,6 +5,7 @@
 #include "frame/GlobalAudioPlayer.h"
 #include "input/InputManager.h"
 #include "items/HealthSystem.h"
+#include "platform/core/ClassWide.h"
 #include "platform/core/Log.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Collider.h"
@@ -15,9 +16,9 @@ namespace game {
 
 FB_REGISTER_COMPONENT(PlayerCombat)
 
-bool PlayerCombat::fin = false;
-bool PlayerCombat::finStop = false;
-bool PlayerCombat::playAudio = false;
+FB_CLASS_WIDE(PlayerCombat::fin, bool)
+FB_CLASS_WIDE(PlayerCombat::finStop, bool)
+FB_CLASS_WIDE(PlayerCombat::playAudio, bool)
 
 namespace {
 constexpr float kPickupReadyDelay = 0.3f;
@@ -126,7 +127,7 @@ void PlayerCombat::Start() {
         HitableStates.push_back(UNITSTATE::JUMPING);
         HitableStates.push_back(UNITSTATE::JUMPKICK);
     }
-    ResetStatics();
+    fin = finStop = playAudio = false;
     notdeath = false;
 }
 

@@ -298,7 +298,7 @@ TEST_F(Projectiles, AThrowWithoutAnAttackStrikesNothingAndOneWithItKeepsItAfterT
 }
 
 TEST(ItemTemplates, EveryProjectileRemovesItselfWhenItMisses) {
-    game::testing::ResetClassWideState();
+    engine::ResetClassWideState();
     engine::Resources::SetRoot(std::string(FB_SOURCE_DIR) + "/assets");
     engine::World world;
     int projectiles = 0;

@@ -13,10 +13,10 @@ namespace {
 struct StageFight : ::testing::Test {
     enginetest::HeadlessScript run{"stage-fight"};
     void SetUp() override {
-        game::testing::ResetClassWideState();
+        engine::ResetClassWideState();
         Resources::SetRoot(std::string(FB_SOURCE_DIR) + "/assets");
     }
-    void TearDown() override { game::testing::ResetClassWideState(); }
+    void TearDown() override { engine::ResetClassWideState(); }
 };
 
 Json FieldsOf(const Json& dump, const std::string& path, const std::string& type) {
@@ -62,9 +62,9 @@ TEST_F(StageFight, ComboOnTheDummyBatUntilItBreaksCrateAndItsMeal) {
     key(9.4, "J", "press");
     dump(10.2);  // 3: broken
     line(R"({"at": 10.3, "cmd": "call", "object": "Player", "op": "SubstractHealth", "arg": 8})");
-    key(10.4, "DownArrow", "down");  // out to the front rail...
-    key(13.4, "DownArrow", "up");
-    key(13.5, "RightArrow", "down");  // ...and along it into the crate
+    key(10.4, "DownArrow", "down");   // across the street, level with the crate...
+    key(11.75, "DownArrow", "up");
+    key(13.5, "RightArrow", "down");  // ...and along, past the steps, into it
     key(21.5, "RightArrow", "up");
     key(21.7, "J", "press");          // smash it
     dump(22.0);                       // 4: broken open, the meal thrown up
