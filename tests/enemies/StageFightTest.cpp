@@ -21,17 +21,16 @@ struct StageFight : ::testing::Test {
     static constexpr const char* kGroup[] = {"Enemies/Brawler", "Enemies/Kicker", "Enemies/Bruiser"};
     static constexpr const char* kLater[] = {"Enemies/Counter", "Enemies/Boss"};
 
-    // Play, then round the steps on the street side and walk up to the group.
+    // Play, then run down the street along the front rail, past the steps and the crates, up to
+    // the group behind the dumpster.
     static std::string WalkToTheGroup() {
         return R"({"at": 1.5, "cmd": "tap", "object": "UI/FarstScren/Play"}
 {"at": 2.0, "cmd": "key", "key": "DownArrow", "state": "down"}
-{"at": 3.0, "cmd": "key", "key": "DownArrow", "state": "up"}
-{"at": 3.0, "cmd": "key", "key": "RightArrow", "state": "down"}
-{"at": 3.1, "cmd": "key", "key": "LeftShift", "state": "down"}
-{"at": 5.0, "cmd": "key", "key": "LeftShift", "state": "up"}
-{"at": 5.8, "cmd": "key", "key": "RightArrow", "state": "up"}
-{"at": 5.8, "cmd": "key", "key": "UpArrow", "state": "down"}
-{"at": 6.3, "cmd": "key", "key": "UpArrow", "state": "up"}
+{"at": 3.2, "cmd": "key", "key": "DownArrow", "state": "up"}
+{"at": 3.2, "cmd": "key", "key": "RightArrow", "state": "down"}
+{"at": 3.3, "cmd": "key", "key": "LeftShift", "state": "down"}
+{"at": 8.2, "cmd": "key", "key": "LeftShift", "state": "up"}
+{"at": 8.2, "cmd": "key", "key": "RightArrow", "state": "up"}
 )";
     }
     static std::string DumpAt(float at) {
@@ -56,8 +55,8 @@ int Engaged(const Json& dump) {
 
 TEST_F(StageFight, TheGroupSpotsThePlayerClosesInAndTakesTurnsWhileTheRestWait) {
     std::string s = WalkToTheGroup();
-    for (float at = 6.5f; at < 12.01f; at += 0.5f) s += DumpAt(at);
-    s += R"({"at": 12.1, "cmd": "quit"})" "\n";
+    for (float at = 8.5f; at < 14.01f; at += 0.5f) s += DumpAt(at);
+    s += R"({"at": 14.1, "cmd": "quit"})" "\n";
     std::vector<Json> d = run.Run("Stage", s);
     ASSERT_EQ(d.size(), 12u);
 
@@ -77,17 +76,16 @@ TEST_F(StageFight, TheGroupSpotsThePlayerClosesInAndTakesTurnsWhileTheRestWait) 
     EXPECT_TRUE(attacked);
     EXPECT_TRUE(platesForTheGroup);
 
-    // Spread in depth and closed in: the group stands around the player, not on one spot.
+    // Closed in around the player, each on a spot of its own.
     const Json& last = d.back();
     const Vector3 player = enginetest::PositionIn(last, "Player");
-    float zMin = 1e9f, zMax = -1e9f;
+    std::vector<Vector3> group;
     for (const char* e : kGroup) {
-        const Vector3 p = enginetest::PositionIn(last, e);
+        group.push_back(enginetest::PositionIn(last, e));
         EXPECT_TRUE(AI(last, e)["targetSpotted"].get<bool>()) << e;
-        EXPECT_LT(std::fabs(p.x - player.x), 3.5f) << e;
-        zMin = std::min(zMin, p.z);
-        zMax = std::max(zMax, p.z);
+        EXPECT_LT(std::fabs(group.back().x - player.x), 3.5f) << e;
     }
-    EXPECT_GT(zMax - zMin, 0.5f);
+    for (size_t i = 0; i < group.size(); ++i)
+        for (size_t j = i + 1; j < group.size(); ++j) EXPECT_GT(Vector3::Distance(group[i], group[j]), 0.5f);
     EXPECT_TRUE(enginetest::Shows(last, AI(last, "Enemies/Kicker")["enemyName"].get<std::string>()));
 }
