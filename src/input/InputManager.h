@@ -57,9 +57,6 @@ public:
     // The scene ends: nothing stays held into the next one.
     void OnDestroy() override;
 
-    // Drops every listener and clears the flag (tests).
-    static void ResetStatics();
-
     static void describe(engine::TypeBuilder<InputManager>& t);
 
 private:

@@ -1,12 +1,13 @@
 #include "input/UIJoystick.h"
 
+#include "platform/core/ClassWide.h"
 #include "platform/ui/RectTransformUtility.h"
 
 namespace game {
 
 FB_REGISTER_COMPONENT(UIJoystick)
 
-bool UIJoystick::playAudio = false;
+FB_CLASS_WIDE(UIJoystick::playAudio, bool)
 
 namespace {
 // Offsets this short count as the centre (the squared length below which two vectors are equal).

@@ -51,8 +51,6 @@ public:
     void OnDisable() override;
     void Update() override;
 
-    static void ResetStatics() { playAudio = false; }
-
     static void describe(engine::TypeBuilder<UIJoystick>& t);
 
 private:

@@ -44,6 +44,15 @@ engine::Vector3 rotateTowards(engine::Vector3 current, engine::Vector3 target, f
     const engine::Quaternion turn = engine::Quaternion::AngleAxis(maxRadians * engine::Mathf::Rad2Deg, axis.normalized());
     return (turn * from) * length;
 }
+
+// Animator parameters, interned once: they are set every fixed step.
+const engine::Name kFallingParam("Falling");
+const engine::Name kJumpInProgressParam("JumpInProgress");
+const engine::Name kJumpKickActiveParam("JumpKickActive");
+const engine::Name kJumpUpParam("JumpUp");
+const engine::Name kMovementSpeedParam("MovementSpeed");
+const engine::Name kRunParam("Run");
+const engine::Name kIsGroundedParam("isGrounded");
 }  // namespace
 
 void PlayerMovement::describe(engine::TypeBuilder<PlayerMovement>& t) {
@@ -118,9 +127,9 @@ void PlayerMovement::FixedUpdate() {
     if (s == UNITSTATE::LAND && time().time - landTime > landRecoveryTime) setState(UNITSTATE::IDLE);
 
     const bool grounded = IsGrounded();
-    if (animator) animator->SetAnimatorBool("isGrounded", grounded);
+    if (animator) animator->SetAnimatorBool(kIsGroundedParam, grounded);
     if (grounded) {
-        if (animator) animator->SetAnimatorBool("Falling", false);
+        if (animator) animator->SetAnimatorBool(kFallingParam, false);
         MoveGrounded();
     } else {
         MoveAirborne();
@@ -187,9 +196,9 @@ void PlayerMovement::Jump() {
     // Take-off drops the horizontal speed: the air control builds it up again.
     setVelocity({0, JumpForce, 0});
     if (animator) {
-        animator->SetAnimatorBool("JumpInProgress", true);
-        animator->SetAnimatorBool("Run", false);
-        animator->SetAnimatorTrigger("JumpUp");
+        animator->SetAnimatorBool(kJumpInProgressParam, true);
+        animator->SetAnimatorBool(kRunParam, false);
+        animator->SetAnimatorTrigger(kJumpUpParam);
         animator->ShowDustEffectJump();
     }
     if (!jumpUpVoice.empty()) GlobalAudioPlayer::PlaySFXAtPosition(jumpUpVoice, transform().position());
@@ -209,10 +218,10 @@ void PlayerMovement::HasLanded() {
     }
     landTime = time().time;
     if (animator) {
-        animator->SetAnimatorFloat("MovementSpeed", 0);
-        animator->SetAnimatorBool("JumpInProgress", false);
-        animator->SetAnimatorBool("JumpKickActive", false);
-        animator->SetAnimatorBool("Falling", false);
+        animator->SetAnimatorFloat(kMovementSpeedParam, 0);
+        animator->SetAnimatorBool(kJumpInProgressParam, false);
+        animator->SetAnimatorBool(kJumpKickActiveParam, false);
+        animator->SetAnimatorBool(kFallingParam, false);
         animator->ShowDustEffectLand();
     }
     GlobalAudioPlayer::PlaySFX("FootStep");
@@ -231,19 +240,19 @@ void PlayerMovement::MoveGrounded() {
         const float speed = state() == UNITSTATE::RUN ? runSpeed : walkSpeed;
         const engine::Vector3 moved{-inputDirection.x * speed, v.y + fallStep, -inputDirection.y * ZSpeed};
         setVelocity(moved);
-        if (animator) animator->SetAnimatorFloat("MovementSpeed", moved.magnitude());
+        if (animator) animator->SetAnimatorFloat(kMovementSpeedParam, moved.magnitude());
     } else {
         // A wall ahead stops the depth motion too.
         setVelocity({0, v.y + fallStep, 0});
-        if (animator) animator->SetAnimatorFloat("MovementSpeed", 0);
+        if (animator) animator->SetAnimatorFloat(kMovementSpeedParam, 0);
         setState(UNITSTATE::IDLE);
     }
-    if (animator) animator->SetAnimatorBool("Run", state() == UNITSTATE::RUN);
+    if (animator) animator->SetAnimatorBool(kRunParam, state() == UNITSTATE::RUN);
 }
 
 void PlayerMovement::MoveAirborne() {
     const engine::Vector3 v = velocity();
-    if (v.y < kFallingSpeed && animator) animator->SetAnimatorBool("Falling", true);
+    if (v.y < kFallingSpeed && animator) animator->SetAnimatorBool(kFallingParam, true);
     if (WallInFront()) return;
     // Only a clear sideways push steers in the air: |x| <= 0.5 rounds to no control.
     const float steer = engine::Mathf::Clamp(engine::Mathf::Round(-inputDirection.x), -1.0f, 1.0f);

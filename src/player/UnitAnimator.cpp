@@ -76,15 +76,15 @@ engine::GameObject* UnitAnimator::parentObject() const {
 
 // ---- parameters ----
 
-void UnitAnimator::SetAnimatorTrigger(const std::string& triggerName) {
+void UnitAnimator::SetAnimatorTrigger(engine::Name triggerName) {
     if (animator) animator->SetTrigger(triggerName);
 }
 
-void UnitAnimator::SetAnimatorBool(const std::string& name, bool state) {
+void UnitAnimator::SetAnimatorBool(engine::Name name, bool state) {
     if (animator) animator->SetBool(name, state);
 }
 
-void UnitAnimator::SetAnimatorFloat(const std::string& name, float value) {
+void UnitAnimator::SetAnimatorFloat(engine::Name name, float value) {
     if (animator) animator->SetFloat(name, value);
 }
 

@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # Runs every command of README.md and docs/automation.md that uses a script of docs/examples/,
 # exactly as written, from a folder laid out like a fresh clone (docs/ and assets/ beside it),
-# with this build's game in place of build/release/freezebrawl. Each must succeed, write what
+# with this build's game in place of build/release/freezebrawl (and its examples program in
+# place of build/release/freezebrawl-examples). Each must succeed, write what
 # it promises (dumps, screenshots) and print nothing on standard error but the game's own
 # "running silent" line: the audio libraries are made to fail noisily to prove they stay quiet.
 # Then the windowed game without a display must say so in one line and exit 1.
-#   run-documented-commands.sh GAME_BINARY SOURCE_DIR
+#   run-documented-commands.sh GAME_BINARY SOURCE_DIR EXAMPLES_BINARY
 set -uo pipefail
 game=$1
 src=$2
+examples=$3
 docs=(README.md docs/automation.md)
 silent_line="audio: no audio output device could be opened; running silent"
 
@@ -59,7 +61,7 @@ for line in "${commands[@]}"; do
   # A display server wrapped around the game (xvfb-run -a ...), where one is installed.
   wrapper=()
   if [ "${words[0]:-}" = xvfb-run ]; then
-    while [ ${#words[@]} -gt 0 ] && [ "${words[0]}" != build/release/freezebrawl ]; do
+    while [ ${#words[@]} -gt 0 ] && [[ ${words[0]} != build/release/freezebrawl* ]]; do
       wrapper+=("${words[0]}")
       words=("${words[@]:1}")
     done
@@ -68,17 +70,21 @@ for line in "${commands[@]}"; do
       continue
     fi
   fi
-  if [ "${words[0]:-}" != build/release/freezebrawl ]; then
-    fail "not a command of the game: $line"
-    continue
-  fi
+  case "${words[0]:-}" in
+    build/release/freezebrawl) program=$game ;;
+    build/release/freezebrawl-examples) program=$examples ;;
+    *)
+      fail "not a command of the game: $line"
+      continue
+      ;;
+  esac
   args=("${words[@]:1}")
   # Sanitizer builds: Mesa leaks a little at exit from a module it has already unloaded, which
   # no suppression can name, so runs with a window do without leak checking (as GL tests do).
   printf '%s\n' "${args[@]}" | grep -qx -- --headless || vars+=("ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0")
   dir="$work/run$run"
   mkdir -p "$dir"
-  (cd "$work" && env "${vars[@]}" timeout 120 "${wrapper[@]}" "$game" "${args[@]}" >"$dir/stdout" 2>"$dir/stderr")
+  (cd "$work" && env "${vars[@]}" timeout 120 "${wrapper[@]}" "$program" "${args[@]}" >"$dir/stdout" 2>"$dir/stderr")
   code=$?
   [ $code -eq 0 ] || fail "exit code $code: $line"
   if grep -vxF "$silent_line" "$dir/stderr" >"$dir/unexpected"; then

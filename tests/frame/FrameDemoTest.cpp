@@ -12,10 +12,10 @@ namespace {
 struct FrameDemo : ::testing::Test {
     enginetest::HeadlessScript run{"demo"};
     void SetUp() override {
-        game::testing::ResetClassWideState();
+        engine::ResetClassWideState();
         Resources::SetRoot(std::string(FB_SOURCE_DIR) + "/assets");
     }
-    void TearDown() override { game::testing::ResetClassWideState(); }
+    void TearDown() override { engine::ResetClassWideState(); }
     std::vector<Json> Run(const std::string& script) { return run.Run("Frame", script); }
 };
 

@@ -162,7 +162,7 @@ TEST_F(Manager, KeyboardDoubleTapIsTwoPressesOfOneActionWithinTheWindow) {
         EXPECT_EQ(l.directions.back().doubleTap, c.doubleTap) << c.what;
         EXPECT_EQ(sawDouble, c.doubleTap) << c.what;
         world->Destroy(&input->gameObject());
-        InputManager::ResetStatics();
+        engine::ResetClassWideState();
     }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include "../frame/GameFixture.h"
 #include "../support/HeadlessScript.h"
@@ -15,10 +16,10 @@ namespace {
 struct StageRun : ::testing::Test {
     enginetest::HeadlessScript run{"stage"};
     void SetUp() override {
-        game::testing::ResetClassWideState();
+        engine::ResetClassWideState();
         Resources::SetRoot(std::string(FB_SOURCE_DIR) + "/assets");
     }
-    void TearDown() override { game::testing::ResetClassWideState(); }
+    void TearDown() override { engine::ResetClassWideState(); }
     std::vector<Json> Run(const std::string& script) { return run.Run("Stage", script); }
 };
 
@@ -107,6 +108,50 @@ TEST_F(StageRun, WalkRunAndJumpOntoAStepThenTakeHits) {
     EXPECT_NEAR(dead.x, before.x, 0.02f);
     EXPECT_NEAR(dead.y, before.y, 0.02f);
     EXPECT_EQ(StateOf(d[6]), "IDLE");
+}
+
+TEST_F(StageRun, TheSameScriptTwiceGivesTheSameDumpsByteForByte) {
+    // Walking both ways, running, jumps onto the steps and off them, hits down to death, with
+    // every object and the moving parts' fields dumped twice a second.
+    std::vector<std::pair<double, std::string>> lines = {{1.5, R"("cmd": "tap", "object": "UI/FarstScren/Play")"}};
+    const std::pair<double, const char*> keys[] = {
+        {2.5, R"("RightArrow", "state": "down")"}, {3.1, R"("LeftShift", "state": "down")"},
+        {3.6, R"("Space", "state": "press")"},     {3.8, R"("LeftShift", "state": "up")"},
+        {4.9, R"("Space", "state": "press")"},     {5.5, R"("RightArrow", "state": "up")"},
+        {5.6, R"("LeftArrow", "state": "down")"},  {5.9, R"("Space", "state": "press")"},
+        {6.8, R"("LeftArrow", "state": "up")"},    {6.9, R"("Space", "state": "press")"},
+        {8.0, R"("RightArrow", "state": "down")"}, {8.7, R"("RightArrow", "state": "up")"},
+    };
+    for (const auto& [at, key] : keys) lines.push_back({at, std::string(R"("cmd": "key", "key": )") + key});
+    for (double at : {4.5, 6.1, 7.1, 8.2})
+        lines.push_back({at, R"("cmd": "call", "object": "Player", "op": "SubstractHealth", "arg": 4)"});
+    for (int i = 1; i <= 19; ++i)
+        lines.push_back({i * 0.5, R"("cmd": "dump", "objects": true, "components": )"
+                                  R"(["PlayerMovement", "UnitState", "Rigidbody", "HealthSystem", "Animator", "Slider"])"});
+    lines.push_back({9.6, R"("cmd": "quit")"});
+    // Script lines run in file order: sort them by time, keeping the order of equal times.
+    std::stable_sort(lines.begin(), lines.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::string s;
+    for (const auto& [at, text] : lines) s += "{\"at\": " + std::to_string(at) + ", " + text + "}\n";
+
+    std::vector<Json> first = Run(s);
+    const std::string once = run.output();
+    run.ForgetSavedData();
+    Run(s);
+    const std::string twice = run.output();
+    ASSERT_EQ(first.size(), 19u);
+    // The run did move, jump and take damage, so the comparison covers them.
+    float highest = 0, travelled = 0;
+    for (const Json& d : first) {
+        highest = std::max(highest, PositionOf(d, "Player").y);
+        travelled = std::max(travelled, std::fabs(PositionOf(d, "Player").x - PositionOf(first[0], "Player").x));
+    }
+    EXPECT_GT(highest, 1.0f);
+    EXPECT_GT(travelled, 5.0f);
+    EXPECT_LT(FieldsOf(first.back(), "UI/HUD/PlayerBar/Panel", "Slider")["value"].get<float>(), 0.5f);
+    EXPECT_EQ(once.size(), twice.size());
+    EXPECT_TRUE(once == twice) << "the runs part at byte "
+                               << std::mismatch(once.begin(), once.end(), twice.begin(), twice.end()).first - once.begin();
 }
 
 TEST_F(StageRun, RunningJumpsIntoTheEndWallLandOnlyOnTheFloor) {

@@ -117,7 +117,7 @@ int RunWindowed(const Options& o) {
             return r && r->RequestScreenshot(path);
         };
 
-        std::string scene = o.scene.empty() ? kFirstScene : o.scene;
+        std::string scene = o.scene.empty() ? FirstScene() : o.scene;
         if (!world.LoadSceneNow(scene)) code = 1;
 
         FramePacer pacer;
