@@ -3,11 +3,12 @@
 #include <algorithm>
 
 #include "enemies/EnemyAI.h"
+#include "platform/core/ClassWide.h"
 
 namespace game {
 
-std::vector<engine::Ref<engine::GameObject>> EnemyManager::enemyList;
-std::vector<engine::Ref<engine::GameObject>> EnemyManager::activeEnemies;
+FB_CLASS_WIDE(EnemyManager::enemyList, std::vector<engine::Ref<engine::GameObject>>)
+FB_CLASS_WIDE(EnemyManager::activeEnemies, std::vector<engine::Ref<engine::GameObject>>)
 
 namespace {
 constexpr int kDefaultMaxAttackers = 3;
@@ -110,11 +111,6 @@ int EnemyManager::EngagedCount() {
         if (EnemyAI* ai = aiOf(entry); ai && entry->activeSelf() && !ai->isDead && ai->enemyTactic == ENEMYTACTIC::ENGAGE)
             ++n;
     return n;
-}
-
-void EnemyManager::ResetStatics() {
-    enemyList.clear();
-    activeEnemies.clear();
 }
 
 }  // namespace game

@@ -41,8 +41,6 @@ public:
     // How many active enemies have the tactic ENGAGE now.
     static int EngagedCount();
 
-    static void ResetStatics();
-
 private:
     static EnemyAI* aiOf(const engine::Ref<engine::GameObject>& entry);
     static int maxAttackersIn(engine::World& world);
