@@ -25,6 +25,9 @@ public:
 
     static void getActiveEnemies();
     static void SetEnemyTactics();
+    // The distribution itself, over activeEnemies as last rebuilt: the first `maxAttackers`
+    // engage, the others hold the medium distance.
+    static void SetEnemyTactics(int maxAttackers);
     // The running scene's wave system's MaxAttackers; 3 without one (or without any enemy to
     // find the running scene through).
     static int MaxEnemyAttacking();
