@@ -130,7 +130,8 @@ void EnemyActions::describe(engine::TypeBuilder<EnemyActions>& t) {
         .op("GroundHit", &EnemyActions::GroundHit)
         .op("Ready", &EnemyActions::Ready)
         .op("SetRandomValues", &EnemyActions::SetRandomValues)
-        .op("DestroyUnit", &EnemyActions::DestroyUnit);
+        .op("DestroyUnit", &EnemyActions::DestroyUnit)
+        .invokes("Ready");
 }
 
 // ---- start ----
