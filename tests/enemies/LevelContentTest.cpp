@@ -24,11 +24,6 @@ struct Growth : game::testing::GameFixture {
             {"fromLevel": 3, "waves": 3, "enemiesPerWave": 2, "leaderGuards": 1, "maxAttackers": 4, "kinds": [],
              "health": 1.5, "leaderHealth": 2.0, "leaderSize": 1.2, "defendBonus": 10}]})");
     }
-    void TearDown() override {
-        EnemyManager::ResetStatics();
-        EnemyActions::ResetStatics();
-        GameFixture::TearDown();
-    }
 
     void Load(int num) {
         world->prefs().SetInt("Num", num);
