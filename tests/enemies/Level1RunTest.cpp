@@ -89,7 +89,8 @@ struct Level1Run : game::testing::GameFixture {
             const Vector3 e = enemy->transform().position();
             const float dx = e.x - p.x, dz = e.z - p.z;
             const bool wantRight = dx < 0;  // screen right is world -X
-            const bool facing = combat && combat->currentDirection == (wantRight ? game::DIRECTION::Right : game::DIRECTION::Left);
+            const game::DIRECTION toward = wantRight ? game::DIRECTION::Right : game::DIRECTION::Left;
+            const bool facing = combat && combat->currentDirection == toward;
             if (std::fabs(dz) > 0.45f || std::fabs(dx) > 1.15f || !facing) {
                 const bool walkX = std::fabs(dx) > 0.9f || !facing;
                 Hold(walkX && wantRight, walkX && !wantRight, dz < -0.45f, dz > 0.45f);
