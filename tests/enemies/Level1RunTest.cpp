@@ -6,6 +6,7 @@
 
 #include "../frame/GameFixture.h"
 #include "economy/FarstScren.h"
+#include "frame/GameOverScrn.h"
 #include "enemies/EnemyAI.h"
 #include "enemies/EnemyManager.h"
 #include "enemies/EnemyWaveSystem.h"
@@ -203,6 +204,17 @@ TEST_F(Level1Run, ANonFighterDiesInTheFirstWaveToGameOverAndPaysTwentyCoinsOnce)
     bool over = false;
     for (const Json& t : end["ui"]) over |= t.get<std::string>().find("OVER") != std::string::npos;
     EXPECT_TRUE(over) << end["ui"];
+
+    // Its RESTART plays the level again from the first screen, the coins still spent.
+    auto* restart = world->FindObjectOfType<game::GameOverScrn>();
+    ASSERT_NE(restart, nullptr);
+    restart->skip();
+    StepSeconds(1.2f);
+    Json again = Dump();
+    EXPECT_EQ((*Fields(again, "Player", "PlayerCombat"))["isDead"], false);
+    EXPECT_EQ((*Fields(again, "Player", "HealthSystem"))["CurrentHp"], 20);
+    EXPECT_EQ(again["prefs"]["Best"], -15);
+    EXPECT_TRUE(Shows(again, "PLAY"));
 }
 
 TEST_F(Level1Run, EachTierOfTheCurveMakesTheStreetHarder) {
