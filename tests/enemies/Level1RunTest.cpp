@@ -246,3 +246,23 @@ TEST_F(Level1Run, EachTierOfTheCurveMakesTheStreetHarder) {
     }
     EXPECT_EQ(lastWaves, 5);
 }
+
+TEST_F(Level1Run, FallingIntoThePitRestartsTheLevelWithoutAScreenOrCoins) {
+    Load();
+    world->prefs().SetInt("Best", 3);
+    GameObject* player = world->FindWithTag("Player");
+    ASSERT_NE(player, nullptr);
+    player->transform().SetPosition({-37.75f, 0.2f, 2.0f});  // over the hole in the front half
+    bool gone = false;
+    for (int i = 0; i < 90 && !gone; ++i) {
+        Step();
+        gone = world->FindWithTag("Player") == nullptr;
+    }
+    ASSERT_TRUE(gone) << "the player did not reach the kill box";
+    StepSeconds(1.0f);  // the 0.7 s fade and the load
+    Json again = Dump();
+    EXPECT_EQ(again["prefs"]["Best"], 3);
+    EXPECT_TRUE(Shows(again, "PLAY"));  // the level from its first screen
+    EXPECT_FALSE(Shows(again, "ROUND OVER"));
+    EXPECT_EQ((*Fields(again, "Player", "PlayerCombat"))["isDead"], false);
+}
