@@ -7,6 +7,7 @@
 
 #include "platform/core/World.h"
 #include "platform/services/RecordingAppBackend.h"
+#include "platform/services/RecordingPurchaseBackend.h"
 #include "platform/services/RecordingRemoteBackend.h"
 
 namespace engine {
@@ -14,7 +15,8 @@ namespace engine {
 FB_REGISTER_SUBSYSTEM(Services, Services::kOrder)
 
 Services::Services(World&)
-    : app_(std::make_unique<AppControl>(queue_)), remote_(std::make_unique<RemoteRecords>(queue_)) {
+    : app_(std::make_unique<AppControl>(queue_)), remote_(std::make_unique<RemoteRecords>(queue_)),
+      purchases_(std::make_unique<Purchases>(queue_)) {
     Configure(*ServiceSettings::Load());
 }
 
@@ -22,6 +24,7 @@ Services::~Services() {
     // Workers are joined first; whatever they posted is dropped with the queue.
     remote_.reset();
     queue_.Clear();
+    purchases_.reset();
     app_.reset();
     queue_.Clear();
 }
@@ -44,9 +47,14 @@ void Services::Configure(const ServiceSettings& settings) {
 void Services::UseSystemBackends() {
     app_->UseBackend(CreateSystemAppBackend());
     remote_->UseBackend(CreateNetworkRemoteBackend());
+    purchases_->UseBackend(CreateDemoPurchaseBackend());
 }
 
 RecordingAppBackend* Services::recordingApp() { return dynamic_cast<RecordingAppBackend*>(&app_->backend()); }
+
+RecordingPurchaseBackend* Services::recordingPurchases() {
+    return dynamic_cast<RecordingPurchaseBackend*>(&purchases_->backend());
+}
 
 RecordingRemoteBackend* Services::recordingRemote() {
     return dynamic_cast<RecordingRemoteBackend*>(&remote_->backend());
@@ -73,6 +81,7 @@ void Services::WriteState(nlohmann::json& out) {
                        {"endpoint", remote_->endpoint()},
                        {"pending", remote_->pendingPaths()},
                        {"recent", std::move(recent)}}}};
+    purchases_->WriteState(out["purchases"]);
 }
 
 }  // namespace engine

@@ -1,7 +1,7 @@
 #pragma once
 // The game's door to the outside world, one per World: app control (quit, the build's links,
-// background/foreground), the remote key-value read, and the main-thread queue through which
-// worker threads hand their results back. Game code reaches nothing outside the process in any
+// background/foreground), the remote key-value read, in-app purchases, and the main-thread
+// queue through which worker threads hand their results back. Game code reaches nothing outside the process in any
 // other way.
 //
 //   engine::Services& services = engine::Services::Of(world());
@@ -20,12 +20,14 @@
 #include "platform/core/Subsystem.h"
 #include "platform/services/AppControl.h"
 #include "platform/services/MainThreadQueue.h"
+#include "platform/services/Purchases.h"
 #include "platform/services/RemoteRecords.h"
 #include "platform/services/ServiceSettings.h"
 
 namespace engine {
 
 class RecordingAppBackend;
+class RecordingPurchaseBackend;
 class RecordingRemoteBackend;
 class World;
 
@@ -45,15 +47,18 @@ public:
     const AppControl& app() const { return *app_; }
     RemoteRecords& remote() { return *remote_; }
     const RemoteRecords& remote() const { return *remote_; }
+    Purchases& purchases() { return *purchases_; }
+    const Purchases& purchases() const { return *purchases_; }
 
     // Links, endpoint and time-out from a settings record.
     void Configure(const ServiceSettings& settings);
-    // SDL for app control, libcurl and files for remote reads.
+    // SDL for app control, libcurl and files for remote reads, the demo store for purchases.
     void UseSystemBackends();
 
     // The stand-ins when they are in use, else null (automation drives them through these).
     RecordingAppBackend* recordingApp();
     RecordingRemoteBackend* recordingRemote();
+    RecordingPurchaseBackend* recordingPurchases();
 
     // What the services have done, for automation dumps.
     void WriteState(nlohmann::json& out);
@@ -65,6 +70,7 @@ private:
     MainThreadQueue queue_;
     std::unique_ptr<AppControl> app_;
     std::unique_ptr<RemoteRecords> remote_;
+    std::unique_ptr<Purchases> purchases_;
 };
 
 }  // namespace engine

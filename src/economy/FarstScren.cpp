@@ -1,0 +1,49 @@
+#include "economy/FarstScren.h"
+
+#include "economy/CoinPacks.h"
+#include "economy/CoinsManager.h"
+#include "economy/MenuAds.h"
+#include "economy/SceneCall.h"
+#include "economy/Wallet.h"
+#include "frame/GlobalAudioPlayer.h"
+#include "frame/PrefKeys.h"
+#include "frame/UIManager.h"
+#include "platform/store/Prefs.h"
+
+namespace game {
+
+FB_REGISTER_COMPONENT(FarstScren)
+
+void FarstScren::describe(engine::TypeBuilder<FarstScren>& t) {
+    t.op("DisableAllScreens", &FarstScren::DisableAllScreens)
+        .op("DisableAllScreens2", &FarstScren::DisableAllScreens2)
+        .op("ADDDDDDD", &FarstScren::ADDDDDDD)
+        .op("Ads", &FarstScren::Ads);
+}
+
+void FarstScren::Start() { world().prefs().SetInt(PrefKeys::kRedGreen, 0); }
+
+void FarstScren::DisableAllScreens() {
+    if (UIManager* ui = FindObjectOfType<UIManager>()) {
+        ui->CloseMenu("FarstScren");
+        ui->ShowMenu("HUD");
+    }
+    world().prefs().SetInt(PrefKeys::kRedGreen, 1);
+    Wallet::RefreshTotalLabel(world());
+    GlobalAudioPlayer::PlaySFX("ButtonStart");
+    Ads();
+}
+
+void FarstScren::DisableAllScreens2() {
+    // Without a wave system there is no next scene to go to, and nothing else happens either.
+    if (!CallInScene(world(), "EnemyWaveSystem", "nextlevel")) return;
+    if (!FindObjectOfType<CoinsManager>()) return;
+    Wallet::RefreshTotalLabel(world());
+    CallInScene(world(), "coinseffectOnStart", "actul");
+}
+
+void FarstScren::ADDDDDDD() { CoinPacks::Buy(world(), kPack); }
+
+void FarstScren::Ads() { MenuAds::Ads(world()); }
+
+}  // namespace game

@@ -1,0 +1,16 @@
+#pragma once
+// The stored keys of the menus' own settings (besides the game's shared keys in PrefKeys):
+// the sound switch, the two volume levels and the hit-feel switch. All survive restarts.
+
+namespace game::MenuKeys {
+
+inline constexpr const char* kSoundOff = "SoundOff";  // 1 while music and effects are muted
+// Volume levels in percent (0..100); read only once "AudioLevelsSaved" is 1, so a fresh install
+// takes the settings asset's MusicVolume and SFXVolume.
+inline constexpr const char* kMusicLevel = "MusicLevel";
+inline constexpr const char* kEffectsLevel = "EffectsLevel";
+inline constexpr const char* kLevelsSaved = "AudioLevelsSaved";
+// Hit-stop and camera shake: 0 as the settings asset says, 1 on, 2 off.
+inline constexpr const char* kHitFeel = "HitFeel";
+
+}  // namespace game::MenuKeys
