@@ -2,6 +2,7 @@
 
 #include "frame/GamePause.h"
 #include "frame/GlobalAudioPlayer.h"
+#include "frame/UIManager.h"
 #include "platform/services/Services.h"
 
 namespace game {
@@ -30,6 +31,15 @@ void PauseGame::Pause() {
     time().timeScale = 0.0f;
     GamePause::paused = true;
     if (engine::GameObject* p = panel.get()) p->SetActive(true);
+    // The fight's buttons would sit above the panel and still take touches: hidden while paused,
+    // and given back as they were.
+    if (UIManager* ui = FindObjectOfType<UIManager>())
+        for (const UI_Screen& screen : ui->UIMenus)
+            if (screen.UI_Name == UIManager::kTouchControls && screen.UI_Gameobject &&
+                screen.UI_Gameobject->activeSelf()) {
+                hiddenControls_ = screen.UI_Gameobject;
+                screen.UI_Gameobject->SetActive(false);
+            }
     GlobalAudioPlayer::PlaySFX("ButtonClick");
 }
 
@@ -37,6 +47,8 @@ void PauseGame::play() {
     time().timeScale = 1.0f;
     GamePause::paused = false;
     if (engine::GameObject* p = panel.get()) p->SetActive(false);
+    if (engine::GameObject* controls = hiddenControls_.get()) controls->SetActive(true);
+    hiddenControls_ = {};
     GlobalAudioPlayer::PlaySFX("ButtonClick");
 }
 

@@ -29,6 +29,8 @@ public:
 
 private:
     void onAppState(engine::AppState state);
+
+    engine::Ref<engine::GameObject> hiddenControls_;
 };
 
 }  // namespace game

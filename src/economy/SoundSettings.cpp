@@ -7,6 +7,7 @@
 #include "frame/AudioPlayer.h"
 #include "frame/GameSettings.h"
 #include "frame/GlobalAudioPlayer.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSubsystem.h"
 #include "platform/store/Prefs.h"
 
@@ -67,15 +68,21 @@ bool SoundSettings::HitFeel(engine::World& world) {
 void SoundSettings::SetHitFeel(engine::World& world, bool on) { world.prefs().SetInt(MenuKeys::kHitFeel, on ? 1 : 2); }
 
 void SoundSettings::Apply(engine::World& world) {
-    auto* audio = world.GetSubsystem<engine::AudioSubsystem>();
-    if (!audio) return;
-    engine::AudioSystem& system = audio->system();
-    system.SetMasterVolume(Muted(world) ? 0.0f : 1.0f);
-    system.SetGroupVolume(engine::AudioMixer::kMusic, MusicLevel(world));
-    system.SetGroupVolume(engine::AudioMixer::kSfx, EffectsLevel(world));
-    if (AudioPlayer* player = GlobalAudioPlayer::audioPlayer.get()) {
-        player->musicVolume = 1.0f;
-        player->sfxVolume = 1.0f;
+    if (auto* audio = world.GetSubsystem<engine::AudioSubsystem>())
+        audio->system().SetMasterVolume(Muted(world) ? 0.0f : 1.0f);
+    AudioPlayer* player = GlobalAudioPlayer::audioPlayer.get();
+    if (!player) return;
+    player->musicVolume = MusicLevel(world);
+    player->sfxVolume = EffectsLevel(world);
+    // Music already playing takes the new level at once; effects are short and take it from
+    // their next play.
+    for (engine::AudioSource* source : world.FindObjectsOfType<engine::AudioSource>()) {
+        if (source->outputAudioMixerGroup != engine::AudioMixer::kMusic || !source->clip) continue;
+        for (const AudioItem& item : player->AudioList)
+            if (!item.clip.empty() && item.clip.front() == source->clip) {
+                source->volume = item.volume * player->musicVolume;
+                break;
+            }
     }
 }
 

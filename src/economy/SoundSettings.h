@@ -4,9 +4,9 @@
 // levels (the settings asset's MusicVolume and SFXVolume until the player moves a slider) and
 // the hit-feel switch (hit-stop and camera shake).
 //
-// The levels are the mixer's "Music" and "SFX" group volumes. The scene's audio player then plays
-// at its items' own volumes (its asset factors set to 1), so a fresh install sounds exactly as
-// the asset says and a slider moves what is playing at once.
+// The levels are the scene's audio player's music and effect factors (so a fresh install sounds
+// exactly as the asset says); a slider also moves the music that is playing at once. The sound
+// switch is the mixer's master volume.
 //
 // One component on the level UI applies them when the scene starts; the settings screen and the
 // sound button change them through the static operations.
