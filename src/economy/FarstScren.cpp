@@ -1,8 +1,8 @@
 #include "economy/FarstScren.h"
 
+#include "ads/AdsDuration.h"
 #include "economy/CoinPacks.h"
 #include "economy/CoinsManager.h"
-#include "economy/MenuAds.h"
 #include "economy/SceneCall.h"
 #include "economy/Wallet.h"
 #include "frame/GlobalAudioPlayer.h"
@@ -44,6 +44,6 @@ void FarstScren::DisableAllScreens2() {
 
 void FarstScren::ADDDDDDD() { CoinPacks::Buy(world(), kPack); }
 
-void FarstScren::Ads() { MenuAds::Ads(world()); }
+void FarstScren::Ads() { game::Ads(*this); }
 
 }  // namespace game

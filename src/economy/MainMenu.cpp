@@ -1,7 +1,7 @@
 #include "economy/MainMenu.h"
 
+#include "ads/AdsDuration.h"
 #include "economy/CoinPacks.h"
-#include "economy/MenuAds.h"
 #include "economy/Shop.h"
 #include "economy/Wallet.h"
 #include "frame/UIManager.h"
@@ -161,6 +161,8 @@ void MainMenu::openLink(const char* name) {
 
 void MainMenu::Quit() { engine::Services::Of(world()).app().Quit(); }
 
-void MainMenu::Admob() { MenuAds::Admob(world()); }
+void MainMenu::Admob() {
+    if (AdsDuration* rotation = AdsDuration::Instance.get()) rotation->Admobads();
+}
 
 }  // namespace game

@@ -1,6 +1,6 @@
 #include "economy/SettingsPanel.h"
 
-#include "economy/SceneCall.h"
+#include "ads/GDPR.h"
 #include "economy/SoundSettings.h"
 #include "frame/GlobalAudioPlayer.h"
 #include "platform/core/Log.h"
@@ -40,7 +40,8 @@ void SettingsPanel::HitFeel(bool on) {
 
 void SettingsPanel::ShowConsent() {
     GlobalAudioPlayer::PlaySFX("ButtonClick");
-    if (!CallInScene(world(), "GDPR", "ShowAgain")) engine::Log("no consent panel in this scene");
+    if (GDPR* consent = FindObjectOfType<GDPR>(true)) consent->ShowAgain();
+    else engine::Log("no consent panel in this scene");
 }
 
 }  // namespace game

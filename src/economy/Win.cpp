@@ -1,6 +1,7 @@
 #include "economy/Win.h"
 
-#include "economy/MenuAds.h"
+#include "ads/Admob.h"
+#include "ads/AdsDuration.h"
 #include "frame/GlobalAudioPlayer.h"
 #include "frame/PrefKeys.h"
 #include "platform/store/Prefs.h"
@@ -15,7 +16,7 @@ void Win::Start() { Ads(); }
 
 void Win::Next() {
     if (loadInProgress()) return;
-    MenuAds::Admob(world());
+    if (Admob* network = Admob::Instance.get()) network->showInterstitial();
     engine::Prefs& prefs = world().prefs();
     prefs.SetInt(PrefKeys::kNum, prefs.GetInt(PrefKeys::kNum) + 1);
     prefs.SetInt(PrefKeys::kCash, prefs.GetInt(PrefKeys::kCash) + kReward);
@@ -24,6 +25,6 @@ void Win::Next() {
     Ads();
 }
 
-void Win::Ads() { MenuAds::Ads(world()); }
+void Win::Ads() { game::Ads(*this); }
 
 }  // namespace game
