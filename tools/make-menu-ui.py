@@ -190,8 +190,8 @@ def win_screen():
     r = "win"
     panel = node("Panel", rt((0, 0), (760, 560)), [img(PANEL, radius=44)], [
         node("Accent", rt((0, -18), (220, 10), (0.5, 1)), [img(GOLD, radius=5)]),
-        node("Glow", rt((0, 150), (210, 210)), [img("#FFC83D", "Ring")]),
-        node("Coin", rt((0, 150), (150, 150)), [img(GOLD, "Coin", aspect=True)]),
+        node("Glow", rt((0, 168), (170, 170)), [img("#FFC83D", "Ring")]),
+        node("Coin", rt((0, 168), (120, 120)), [img(GOLD, "Coin", aspect=True)]),
         node("Title Shadow", rt((3, 26), (700, 100)), [text("YOU WIN!", 84, "#00000066")]),
         node("Title", rt((0, 30), (700, 100)), [text("YOU WIN!", 84, GOLD)]),
         node("Cleared", rt((0, -40), (500, 44)), [text("Level 1", 34, "#C9D3E6"), {"type": "LevelName"}]),
