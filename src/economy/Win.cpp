@@ -19,7 +19,7 @@ void Win::Next() {
     if (Admob* network = Admob::Instance.get()) network->showInterstitial();
     engine::Prefs& prefs = world().prefs();
     prefs.SetInt(PrefKeys::kNum, prefs.GetInt(PrefKeys::kNum) + 1);
-    prefs.SetInt(PrefKeys::kCash, prefs.GetInt(PrefKeys::kCash) + kReward);
+    prefs.SetInt(PrefKeys::kCash, prefs.GetInt(PrefKeys::kCash) + kLevelReward);
     GlobalAudioPlayer::PlaySFX("ButtonStart");
     LoadScene(world().sceneName());
     Ads();

@@ -13,7 +13,7 @@ namespace game {
 class Win : public UISceneLoader {
     FB_COMPONENT(Win, UISceneLoader)
 public:
-    static constexpr int kReward = 5738;
+    static constexpr int kLevelReward = 5738;
 
     void Next();
     void Ads();
