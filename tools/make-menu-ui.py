@@ -64,7 +64,7 @@ def fighter_cards(root):
                 node("Open", rt((0, -118), (150, 34)), [img(BLUE, radius=17, raycast=True),
                                                         {"type": "Button", "pressedColor": [0.72, 0.72, 0.72, 1],
                                                          "onClick": [call(root, CLICK, "MainMenu"),
-                                                                     call(root, "OPENSacado", "MainMenu")]}],
+                                                                     call(root, "OPENSHOP", "MainMenu")]}],
                      [node("Label", full(), [text("VIEW", 20)])])]
         x = pad + pitch * look + pitch / 2
         cards.append(node("Card%d" % look, rt((x, 0), (card_w, 270), (0, 0.5), (0, 0.5)), [], kids))
@@ -98,17 +98,17 @@ def first_screen():
         node("Menu", rt((60, -40), (420, 330), (0, 0.5), (0, 0.5), (0, 0.5)), [], [
             menu_button("Shop", (-105, 120), (200, 72), BLUE, "SHOP", "OPENSHOP", r, icon="Shop"),
             menu_button("Features", (105, 120), (200, 72), PURPLE, "POWERS", "OPENFeatures", r),
-            menu_button("Fighters", (-105, 30), (200, 72), BLUE, "FIGHTERS", "OPENSacado", r),
-            menu_button("Settings", (105, 30), (200, 72), GREY, "SETUP", "OPENESETTINGS", r, icon="Settings"),
-            menu_button("FreeCoins", (-105, -60), (200, 72), GOLD, "FREE COINS", "Open", r, "ShowScreen",
+            menu_button("Settings", (-105, 30), (200, 72), GREY, "SETUP", "OPENESETTINGS", r, icon="Settings"),
+            menu_button("FreeCoins", (105, 30), (200, 72), GOLD, "FREE COINS", "Open", r, "ShowScreen",
                         s="Reward", label_size=26),
-            node("Pack", rt((105, -60), (200, 72)), [img("#F59E0B", radius=36, raycast=True),
+            node("Pack", rt((0, -60), (410, 72)), [img("#F59E0B", radius=36, raycast=True),
                                                    {"type": "Button", "pressedColor": [0.72, 0.72, 0.72, 1],
                                                     "onClick": [call(r, CLICK, "MainMenu"),
                                                                 call(r, "ADDDDDDD", "FarstScren")]}], [
-                node("Coin", rt((36, 0), (40, 40), (0, 0.5)), [img(GOLD, "Coin", aspect=True)]),
-                node("Amount", rt((22, 12), (130, 30)), [text("+1000", 26, INK)]),
-                node("Price", rt((22, -14), (130, 24)), [text("0.49", 20, "#3B2A05")])]),
+                node("Coin", rt((44, 0), (46, 46), (0, 0.5)), [img(GOLD, "Coin", aspect=True)]),
+                node("Amount", rt((-20, 0), (200, 40)), [text("+1000 COINS", 28, INK)]),
+                node("Price", rt((-60, 0), (100, 44), (1, 0.5)), [img("#FFFFFF55", radius=22)], [
+                    node("Label", full(), [text("0.49", 24, INK)])])]),
         ]),
         fighter_cards(r),
         node("Links", rt((0, 0), (0, 80), (0, 0), (1, 0), (0.5, 0)), [], [
@@ -260,9 +260,7 @@ def patch_level_ui(ui):
         if c["type"] == "Button":
             c["onClick"] = [call("s-first", CLICK, "MainMenu"), call("s-first", "DisableAllScreens", "FarstScren")]
     first.clear()
-    first.update({"name": "FarstScren", "id": "s-first", "template": "ui/FirstScreen",
-                  "components": [{"type": "MainMenu", "SelectCharacter": {"ref": "s-select"}}],
-                  "children": [play]})
+    first.update({"name": "FarstScren", "id": "s-first", "template": "ui/FirstScreen", "children": [play]})
     for name, sid, tpl in (("SETTINGS", "s-settings", "ui/Settings"), ("Win", "s-win", "ui/WinScreen")):
         o = by_name[name]
         o.clear()
@@ -276,13 +274,12 @@ def patch_level_ui(ui):
             at = next(i for i, k in enumerate(kids) if k["name"] == before)
             kids.insert(at, {"name": name, "id": sid, "template": tpl})
             by_name[name] = kids[at]
-    ensure_screen("SelectCharacter", "s-select", "ui/CharacterSelect")
     ensure_screen("Reward", "s-reward", "ui/Reward")
     ensure_screen("StoreConfirm", "s-store", "ui/StoreConfirm")
 
     manager = next(c for c in ui["components"] if c["type"] == "UIManager")
     names = [m["UI_Name"] for m in manager["UIMenus"]]
-    for name, sid in (("SelectCharacter", "s-select"), ("Reward", "s-reward")):
+    for name, sid in (("Reward", "s-reward"),):
         if name not in names:
             manager["UIMenus"].append({"UI_Name": name, "UI_Gameobject": {"ref": sid}, "showTouchControls": False})
     if not any(c["type"] == "SoundSettings" for c in ui["components"]):
