@@ -196,11 +196,11 @@ def win_screen():
         node("Title", rt((0, 30), (700, 100)), [text("YOU WIN!", 84, GOLD)]),
         node("Cleared", rt((0, -40), (500, 44)), [text("Level 1", 34, "#C9D3E6"), {"type": "LevelName"}]),
         node("Reward", rt((0, -100), (500, 50)), [text("+5738 LEVEL COINS", 34, GREEN)]),
-        node("Next", rt((0, -190), (340, 104)), [
+        node("Next", rt((0, -190), (420, 104)), [
             img(GREEN, radius=52, raycast=True),
             {"type": "Button", "pressedColor": [0.72, 0.72, 0.72, 1], "onClick": [call(r, "Next", "Win")]}], [
             node("Shine", rt((0, -6), (-104, -12), (0, 0.5), (1, 1), (0.5, 1)), [img("#FFFFFF1C", radius=26)]),
-            node("Label", rt((-24, 0), (-48, 0), (0, 0), (1, 1)), [text("NEXT", 52)]),
+            node("Label", rt((-24, 0), (-48, 0), (0, 0), (1, 1)), [text("NEXT LEVEL", 44)]),
             node("Icon", rt((-56, 0), (44, 44), (1, 0.5)), [img("#FFFFFF", "Play", aspect=True)])], id="win-next"),
     ])
     return node("Win", full(), [{"type": "Win"}], [
