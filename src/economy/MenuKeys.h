@@ -1,6 +1,7 @@
 #pragma once
 // The stored keys of the menus' own settings (besides the game's shared keys in PrefKeys):
-// the sound switch, the two volume levels and the hit-feel switch. All survive restarts.
+// the sound switch and the two volume levels (the hit-feel switch is PrefKeys::kHitFeel, as the
+// fight reads it too). All survive restarts.
 
 namespace game::MenuKeys {
 
@@ -10,7 +11,5 @@ inline constexpr const char* kSoundOff = "SoundOff";  // 1 while music and effec
 inline constexpr const char* kMusicLevel = "MusicLevel";
 inline constexpr const char* kEffectsLevel = "EffectsLevel";
 inline constexpr const char* kLevelsSaved = "AudioLevelsSaved";
-// Hit-stop and camera shake: 0 as the settings asset says, 1 on, 2 off.
-inline constexpr const char* kHitFeel = "HitFeel";
 
 }  // namespace game::MenuKeys

@@ -7,6 +7,7 @@
 #include "frame/AudioPlayer.h"
 #include "frame/GameSettings.h"
 #include "frame/GlobalAudioPlayer.h"
+#include "frame/PrefKeys.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSubsystem.h"
 #include "platform/store/Prefs.h"
@@ -55,7 +56,7 @@ void SoundSettings::SetLevels(engine::World& world, float music, float effects) 
 }
 
 bool SoundSettings::HitFeel(engine::World& world) {
-    switch (world.prefs().GetInt(MenuKeys::kHitFeel)) {
+    switch (world.prefs().GetInt(PrefKeys::kHitFeel)) {
     case 1: return true;
     case 2: return false;
     default: {
@@ -65,7 +66,7 @@ bool SoundSettings::HitFeel(engine::World& world) {
     }
 }
 
-void SoundSettings::SetHitFeel(engine::World& world, bool on) { world.prefs().SetInt(MenuKeys::kHitFeel, on ? 1 : 2); }
+void SoundSettings::SetHitFeel(engine::World& world, bool on) { world.prefs().SetInt(PrefKeys::kHitFeel, on ? 1 : 2); }
 
 void SoundSettings::Apply(engine::World& world) {
     if (auto* audio = world.GetSubsystem<engine::AudioSubsystem>())
