@@ -76,7 +76,8 @@ TEST_F(MenusRun, ACoinPackWaitsForTheStoreAndThenPaysBothBalances) {
     ASSERT_EQ(finished.size(), 2u);
     EXPECT_EQ(finished[1]["reason"], "cancelled");
     bool toldNoneWaits = false;
-    for (const Json& line : dumps[2]["log"]) toldNoneWaits |= line.get<std::string>().find("no purchase is waiting") != std::string::npos;
+    for (const Json& line : dumps[2]["log"])
+        toldNoneWaits |= line.get<std::string>().find("no purchase is waiting") != std::string::npos;
     EXPECT_TRUE(toldNoneWaits);
 }
 

@@ -48,7 +48,8 @@ struct Menus : EconomyFixture {
               {"name": "Pause", "components": [{"type": "PauseGame", "panel": {"ref": "panel"}}], "children": [
                 {"name": "Panel", "id": "panel", "active": false}]}]},
             {"name": "Shop", "id": "shop"},
-            {"name": "SETTINGS", "id": "settings", "components": [{"type": "Sound", "On": {"ref": "on"}, "Off": {"ref": "off"}}],
+            {"name": "SETTINGS", "id": "settings",
+             "components": [{"type": "Sound", "On": {"ref": "on"}, "Off": {"ref": "off"}}],
              "children": [{"name": "On", "id": "on"}, {"name": "Off", "id": "off"}]},
             {"name": "Win", "id": "win", "components": [{"type": "Win"}]},
             {"name": "Select", "id": "select", "active": false},
@@ -101,7 +102,8 @@ INSTANTIATE_TEST_SUITE_P(
                       WindowCase{2, 0.5f, -1}, WindowCase{2, 0.49f, 0}, WindowCase{1, 0.0f, -1},
                       WindowCase{0, 0.0f, -1}),
     [](const auto& info) {
-        return "n" + std::to_string(info.param.items) + "_" + std::to_string(static_cast<int>(info.param.value * 1000 + 1000));
+        const int milli = static_cast<int>(info.param.value * 1000 + 1000);
+        return "n" + std::to_string(info.param.items) + "_" + std::to_string(milli);
     });
 
 TEST_P(SnapWindows, AValueLiesInTheWindowOfItsNearestPosition) {
@@ -114,7 +116,8 @@ struct List : EconomyFixture {
 
     void Build(int items) {
         std::string kids;
-        for (int i = 0; i < items; ++i) kids += std::string(i ? "," : "") + R"({"name": "Item)" + std::to_string(i) + "\"}";
+        for (int i = 0; i < items; ++i)
+            kids += std::string(i ? "," : "") + R"({"name": "Item)" + std::to_string(i) + "\"}";
         ASSERT_TRUE(LoadScene("List", R"([
           {"name": "Bar", "id": "bar", "components": [{"type": "RectTransform"}, {"type": "Scrollbar"}]},
           {"name": "Content", "components": [{"type": "scroll", "scrollbar": {"ref": "bar"}}], "children": [)" +

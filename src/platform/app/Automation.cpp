@@ -102,8 +102,10 @@ void runServiceLine(World& world, const std::string& cmd, const Json& a, const s
         } else if (a.contains("ok") && !a["ok"].is_boolean()) {
             LogWarning("automation", where + ": purchase_reply takes \"ok\": true or false");
         } else if (const auto& waiting = services.purchases().waiting()) {
-            bool ok = !a.contains("ok") || a["ok"].get<bool>();
-            services.purchases().Finish(waiting->id, ok, ok ? std::string() : (str("reason").empty() ? "cancelled" : str("reason")));
+            const bool ok = !a.contains("ok") || a["ok"].get<bool>();
+            std::string reason = ok ? std::string() : str("reason");
+            if (!ok && reason.empty()) reason = "cancelled";
+            services.purchases().Finish(waiting->id, ok, reason);
         } else {
             LogWarning("automation", where + ": no purchase is waiting");
         }
