@@ -232,7 +232,7 @@ def store_confirm():
     r = "store"
     card = node("Card", rt((0, 0), (600, 420)), [img(PANEL, radius=40)], [
         node("Banner", rt((0, -36), (520, 48), (0.5, 1)), [img("#F59E0B", radius=24)], [
-            node("Label", full(), [text("demo store: no real payment", 26, INK)])]),
+            node("Label", full(), [text("demo store: no real payment", 26, INK)], id="store-notice")]),
         node("Coin", rt((0, 70), (96, 96)), [img(GOLD, "Coin", aspect=True)]),
         node("Title", rt((0, -10), (520, 56)), [text("", 44)], id="store-title"),
         node("Price", rt((0, -60), (520, 40)), [text("", 30, GOLD)], id="store-price"),
@@ -240,7 +240,8 @@ def store_confirm():
         button("Cancel", (130, -140), (220, 76), GREY, "CANCEL", [call(r, "Cancel", "DemoStorePanel")])])
     panel = node("Panel", full(), [img("#0B1020CC", "Rect", raycast=True)], [card], id="store-panel", active=False)
     return node("StoreConfirm", full(), [{"type": "DemoStorePanel", "panel": {"ref": "store-panel"},
-                                         "title": {"ref": "store-title"}, "price": {"ref": "store-price"}}],
+                                         "title": {"ref": "store-title"}, "price": {"ref": "store-price"},
+                                         "notice": {"ref": "store-notice"}}],
                 [panel], id=r)
 
 

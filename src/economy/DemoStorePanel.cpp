@@ -11,6 +11,7 @@ void DemoStorePanel::describe(engine::TypeBuilder<DemoStorePanel>& t) {
     t.field("panel", &DemoStorePanel::panel)
         .field("title", &DemoStorePanel::title)
         .field("price", &DemoStorePanel::price)
+        .field("notice", &DemoStorePanel::notice)
         .op("Confirm", &DemoStorePanel::Confirm)
         .op("Cancel", &DemoStorePanel::Cancel);
 }
@@ -27,6 +28,7 @@ void DemoStorePanel::Update() {
     if (!show) return;
     if (engine::Text* t = title.get()) t->text = waiting->title;
     if (engine::Text* t = price.get()) t->text = waiting->price;
+    if (engine::Text* t = notice.get()) t->text = kNotice;
 }
 
 void DemoStorePanel::finish(bool ok) {

@@ -18,6 +18,7 @@ public:
     engine::Ref<engine::GameObject> panel;
     engine::Ref<engine::Text> title;
     engine::Ref<engine::Text> price;
+    engine::Ref<engine::Text> notice;  // always says kNotice while the panel is up
 
     void Confirm();
     void Cancel();

@@ -5,6 +5,7 @@
 #include "EconomyFixture.h"
 #include "economy/CoinsMAnager2.h"
 #include "economy/CoinsManager.h"
+#include "economy/DemoStorePanel.h"
 #include "economy/FarstScren.h"
 #include "economy/LevelName.h"
 #include "economy/MainMenu.h"
@@ -324,6 +325,35 @@ TEST_F(Menus, AConfirmedPackIsPaidEvenAfterItsSceneWasLeft) {
     services().purchases().Finish(id, true);
     Step();
     EXPECT_EQ(Pref("Best"), 6600);
+}
+
+TEST_F(Menus, TheDemoStoresPanelAsksSaysNothingIsPaidAndAnswers) {
+    Build(R"(, {"name": "Store", "components": [{"type": "DemoStorePanel", "panel": {"ref": "sp"},
+                 "title": {"ref": "st"}, "price": {"ref": "spr"}, "notice": {"ref": "sn"}}],
+               "children": [{"name": "Panel", "id": "sp", "active": false, "children": [
+                 {"name": "Title", "id": "st", "components": [{"type": "Text"}]},
+                 {"name": "Price", "id": "spr", "components": [{"type": "Text"}]},
+                 {"name": "Notice", "id": "sn", "components": [{"type": "Text"}]}]}]})");
+    services().purchases().UseBackend(engine::CreateDemoPurchaseBackend());
+    Step();
+    EXPECT_FALSE(Active("Store/Panel"));
+    menu->Add11000();
+    Step();
+    EXPECT_TRUE(Active("Store/Panel"));
+    EXPECT_EQ(Find("Store/Panel/Title")->GetComponent<engine::Text>()->text, "11000 coins");
+    EXPECT_EQ(Find("Store/Panel/Price")->GetComponent<engine::Text>()->text, "3.99");
+    EXPECT_EQ(Find("Store/Panel/Notice")->GetComponent<engine::Text>()->text, "demo store: no real payment");
+    Find("Store")->GetComponent<DemoStorePanel>()->Confirm();
+    EXPECT_FALSE(Active("Store/Panel"));
+    Step();
+    EXPECT_EQ(Pref("Best"), 11000);
+
+    menu->Add250000();
+    Step();
+    Find("Store")->GetComponent<DemoStorePanel>()->Cancel();
+    Step();
+    EXPECT_EQ(Pref("Best"), 11000);
+    EXPECT_FALSE(Active("Store/Panel"));
 }
 
 // ---- screens ----
