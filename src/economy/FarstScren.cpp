@@ -1,11 +1,11 @@
 #include "economy/FarstScren.h"
 
 #include "ads/AdsDuration.h"
+#include "economy/CoinBursts.h"
 #include "economy/CoinPacks.h"
 #include "economy/CoinsManager.h"
-#include "economy/SceneCall.h"
 #include "economy/Wallet.h"
-#include "frame/GlobalAudioPlayer.h"
+#include "enemies/EnemyWaveSystem.h"
 #include "frame/PrefKeys.h"
 #include "frame/UIManager.h"
 #include "platform/store/Prefs.h"
@@ -30,16 +30,17 @@ void FarstScren::DisableAllScreens() {
     }
     world().prefs().SetInt(PrefKeys::kRedGreen, 1);
     Wallet::RefreshTotalLabel(world());
-    GlobalAudioPlayer::PlaySFX("ButtonStart");
     Ads();
 }
 
 void FarstScren::DisableAllScreens2() {
     // Without a wave system there is no next scene to go to, and nothing else happens either.
-    if (!CallInScene(world(), "EnemyWaveSystem", "nextlevel")) return;
+    EnemyWaveSystem* waves = FindObjectOfType<EnemyWaveSystem>();
+    if (!waves) return;
+    waves->nextlevel();
     if (!FindObjectOfType<CoinsManager>()) return;
     Wallet::RefreshTotalLabel(world());
-    CallInScene(world(), "coinseffectOnStart", "actul");
+    if (coinseffectOnStart* burst = FindObjectOfType<coinseffectOnStart>()) burst->actul();
 }
 
 void FarstScren::ADDDDDDD() { CoinPacks::Buy(world(), kPack); }

@@ -11,6 +11,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSubsystem.h"
 #include "platform/store/Prefs.h"
+#include "player/HitFeel.h"
 
 namespace game {
 
@@ -55,16 +56,7 @@ void SoundSettings::SetLevels(engine::World& world, float music, float effects) 
     Apply(world);
 }
 
-bool SoundSettings::HitFeel(engine::World& world) {
-    switch (world.prefs().GetInt(PrefKeys::kHitFeel)) {
-    case 1: return true;
-    case 2: return false;
-    default: {
-        auto settings = GameSettings::Load();
-        return !settings || settings->HitStopAndShake;
-    }
-    }
-}
+bool SoundSettings::HitFeel(engine::World& world) { return HitFeelEnabled(world); }
 
 void SoundSettings::SetHitFeel(engine::World& world, bool on) { world.prefs().SetInt(PrefKeys::kHitFeel, on ? 1 : 2); }
 
