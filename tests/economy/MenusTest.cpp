@@ -24,6 +24,7 @@
 #include "platform/services/Services.h"
 #include "platform/ui/Scrollbar.h"
 #include "platform/ui/Text.h"
+#include "player/HitFeel.h"
 
 using namespace game;
 using game::testing::EconomyFixture;
@@ -253,6 +254,17 @@ TEST_F(Menus, VolumeLevelsStartAtTheSettingsAssetAndMoveTheMusicThatPlays) {
     Build();
     EXPECT_FLOAT_EQ(SoundSettings::MusicLevel(*world), 0.25f);
     EXPECT_FLOAT_EQ(SoundSettings::EffectsLevel(*world), 0.5f);
+}
+
+TEST_F(Menus, TheHitFeelSwitchOverridesTheSettingsAssetForTheFight) {
+    WriteSettings(R"("HitStopAndShake": false)");
+    Build();
+    EXPECT_FALSE(HitFeelEnabled(*world));  // nothing chosen yet: the asset says
+    SoundSettings::SetHitFeel(*world, true);
+    EXPECT_TRUE(HitFeelEnabled(*world));
+    SoundSettings::SetHitFeel(*world, false);
+    EXPECT_FALSE(HitFeelEnabled(*world));
+    EXPECT_EQ(Pref("HitFeel"), 2);
 }
 
 // ---- links, quit ----
