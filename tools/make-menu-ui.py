@@ -289,11 +289,15 @@ def patch_level_ui(ui):
 
 
 def startup_scene():
-    """The game's first scene: the ad components, which stay for the whole run, and the loader that
-    goes on to the first level at once."""
+    """The game's first scene: the ad components and the consent panel, which stay for the whole
+    run, and the loader that goes on to the first level at once."""
     objects = [{"name": "Start", "components": [{"type": "Level"}]}]
     if os.path.exists(os.path.join(ROOT, "templates", "Ads.json")):
         objects.insert(0, {"name": "Ads", "template": "Ads"})
+    # The consent panel comes along into every level: shown until the player has answered once,
+    # and again from the settings screen.
+    if os.path.exists(os.path.join(ROOT, "templates", "ConsentPanel.json")):
+        objects.insert(1, {"name": "Consent", "template": "ConsentPanel", "dontDestroyOnLoad": True})
     return {"comment": "Written by tools/make-menu-ui.py.", "objects": objects}
 
 

@@ -1,7 +1,8 @@
 // The game from launch to the next level, as a player goes through it: the start-up scene hands
-// over to "LEVEL 1", which opens on its first screen at level 1; PLAY, a fighter bot clears the
-// waves, the win screen comes, NEXT LEVEL is tapped twice, and the same street opens again on
-// its first screen at level 2 with the level's coins paid once. Checked through automation dumps.
+// over to "LEVEL 1", which opens on its first screen at level 1 under the consent panel; the
+// player accepts and plays, a fighter bot clears the waves, the win screen comes, NEXT LEVEL is
+// tapped twice, and the same street opens again on its first screen at level 2 with the level's
+// coins paid once. Checked through automation dumps.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,6 +11,7 @@
 
 #include "../frame/GameFixture.h"
 #include "ads/AdsDuration.h"
+#include "ads/GDPR.h"
 #include "economy/FarstScren.h"
 #include "economy/Win.h"
 #include "enemies/EnemyAI.h"
@@ -125,6 +127,13 @@ TEST_F(LaunchToNextLevel, FromTheStartUpSceneThroughLevelOneToTheFirstScreenOfLe
     EXPECT_TRUE(Shows(first, "Level 1"));
     EXPECT_EQ(first["prefs"]["Num"], 1);  // a fresh install
     EXPECT_NE(game::AdsDuration::Instance.get(), nullptr) << "the ad components came along";
+    // A fresh install asks for consent first, over the first screen; the player accepts.
+    auto* consent = world->FindObjectOfType<game::GDPR>();
+    ASSERT_NE(consent, nullptr);
+    ASSERT_TRUE(consent->pan && consent->pan->activeInHierarchy());
+    consent->OnClick();
+    Step();
+    EXPECT_FALSE(consent->pan->activeInHierarchy());
 
     world->FindObjectOfType<game::FarstScren>()->DisableAllScreens();  // PLAY
     Step();
