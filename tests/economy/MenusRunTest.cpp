@@ -111,4 +111,22 @@ TEST_F(MenusRun, TheSoundSwitchAndTheLevelsSurviveARestartOfTheProgram) {
     EXPECT_TRUE(Shows(dumps[0], "SETTINGS"));
 }
 
+TEST_F(MenusRun, TheGameStartsOnLevelOneUnderTheConsentPanelWhichSettingsShowAgain) {
+    std::vector<Json> dumps = run.Run("", R"(
+{"at": 0.8, "cmd": "dump", "objects": ["Consent/Panel"]}
+{"at": 0.9, "cmd": "tap", "object": "Consent/Panel/Card/Accept"}
+{"at": 1.0, "cmd": "tap", "object": "UI/FarstScren/Menu/Settings"}
+{"at": 1.8, "cmd": "tap", "object": "UI/SETTINGS/Panel/Privacy"}
+{"at": 1.9, "cmd": "dump", "prefs": ["ConsentAccepted", "Num"], "objects": ["Consent/Panel"]}
+{"at": 2.0, "cmd": "quit"}
+)");
+    ASSERT_EQ(dumps.size(), 2u);
+    EXPECT_EQ(dumps[0]["scene"], "LEVEL 1");
+    EXPECT_TRUE(ActiveIn(dumps[0], "Consent/Panel"));
+    EXPECT_TRUE(Shows(dumps[0], "Level 1"));
+    EXPECT_EQ(dumps[1]["prefs"]["ConsentAccepted"], 1);
+    EXPECT_EQ(dumps[1]["prefs"]["Num"], 1);
+    EXPECT_TRUE(ActiveIn(dumps[1], "Consent/Panel")) << "shown again from the settings";
+}
+
 }  // namespace
