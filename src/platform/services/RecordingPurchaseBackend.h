@@ -1,7 +1,7 @@
 #pragma once
 // The purchase stand-in of headless runs and tests: remembers every purchase it was handed and
-// answers none by itself; the automation command "purchase_reply" (or a test) answers the
-// waiting one. With `autoAnswer` set it answers each purchase at once with `answerOk`.
+// answers none by itself; the automation command "purchase_reply" (or a test, through
+// Purchases::Finish) answers the waiting one.
 
 #include <string>
 #include <vector>
