@@ -36,6 +36,8 @@ constexpr float kHitShake = 0.1f;
 constexpr float kLandingShake = 0.3f;
 constexpr float kHitSlowMotion = 0.2f;
 constexpr int kNameDraws = 100;
+// An engaging enemy lines up this far inside the depth reach of its attacks.
+constexpr float kDepthInset = 0.1f;
 
 // Animator parameters, interned once: the walking and idling ones are set every frame.
 const engine::Name kIdle("Idle");
@@ -452,13 +454,23 @@ void EnemyActions::WalkTo(float proximityRange, float movementMargin) {
     enemyState = UNITSTATE::WALK;
     if (!target) return;
 
+    const bool engage = enemyTactic == ENEMYTACTIC::ENGAGE;
+    const float depthReach = hitZRange * 0.5f;  // the depth from which a blow counts as in range
     float zs = ZSpread;
-    if (enemyTactic == ENEMYTACTIC::ENGAGE) zs = engine::Mathf::Clamp(zs, 0.0f, attackRangeDistance);
+    // An engaging enemy lines up at a depth its blows reach: its place in the group's spread is
+    // kept only as far as that depth allows, so it does not settle beside a target it cannot hit.
+    if (engage) {
+        const float deepest = std::max(0.0f, std::min(attackRangeDistance, depthReach - kDepthInset));
+        zs = engine::Mathf::Clamp(zs, 0.0f, deepest);
+    }
 
     const engine::Vector3 own = transform().position();
     const engine::Vector3 goal = target->transform().position();
     const float dx = goal.x - own.x;
-    if (distance >= proximityRange) {
+    // Close along X but too far away in depth: an engaging enemy keeps closing in rather than
+    // standing or backing off along X, which would never bring the depth into reach.
+    const bool depthOutOfReach = engage && std::fabs(goal.z - own.z) >= depthReach;
+    if (distance >= proximityRange || depthOutOfReach) {
         moveDirection = {dx, 0, goal.z - (own.z + zs)};
         if (clearPathAhead()) {
             Move(moveDirection.normalized(), walkSpeed);

@@ -110,7 +110,17 @@ void PlayerMovement::Start() {
 }
 
 void PlayerMovement::FixedUpdate() {
-    if (!playerState || !inMovementState() || isDead) return;
+    if (!playerState || isDead) return;
+    if (!inMovementState()) {
+        couldMove_ = false;
+        return;
+    }
+    // Back in control (standing up, an attack over): the direction held now takes effect and the
+    // body turns to it, whether it was given before or during the time out of control.
+    if (!couldMove_) {
+        couldMove_ = true;
+        OnDirectionInputEvent(heldDirection_, false);
+    }
     const UNITSTATE s = state();
     if (s == UNITSTATE::DEFEND) {
         TurnToCurrentDirection();
@@ -166,7 +176,11 @@ bool PlayerMovement::inMovementState() const {
 }
 
 void PlayerMovement::OnDirectionInputEvent(engine::Vector2 dir, bool doubleTapActive) {
-    if (!playerState || !inMovementState() || isDead) return;
+    if (!playerState || isDead) return;
+    // Direction events come when the direction changes. One that arrives while the body cannot
+    // move (attacking, hit, knocked down) is not acted on, but it is what the player holds now.
+    heldDirection_ = dir;
+    if (!inMovementState()) return;
     // The body faces the way this event moves it, so a blow always lands in front.
     if (dir.x != 0) SetDirection(dir.x > 0 ? DIRECTION::Right : DIRECTION::Left);
     inputDirection = dir;

@@ -110,6 +110,10 @@ private:
     float jumpDownwardsForce = 0.3f;
     std::vector<UNITSTATE> MovementStates{UNITSTATE::IDLE,     UNITSTATE::WALK, UNITSTATE::RUN,   UNITSTATE::JUMPING,
                                           UNITSTATE::JUMPKICK, UNITSTATE::LAND, UNITSTATE::DEFEND};
+    // The direction given last, also while the body could not move, and whether the previous
+    // fixed step could move it.
+    engine::Vector2 heldDirection_;
+    bool couldMove_ = true;
     uint64_t directionToken_ = 0;
     uint64_t actionToken_ = 0;
 };

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "EnemyTestSupport.h"
 #include "frame/PrefKeys.h"
 #include "platform/physics/Collision.h"
@@ -72,6 +74,39 @@ TEST_F(Decisions, EachTacticWalksToItsDistanceAndAnyTacticAttacksInReach) {
         player->transform().SetPosition({dx - 1.1f, 0, 0});
         StepsFor(1.2f);
         EXPECT_FALSE(standIn->hits.empty());
+        TearDown();
+    }
+    SetUp();
+}
+
+TEST_F(Decisions, AnEngagingEnemyEndsUpAtADepthFromWhichItAttacks) {
+    // A place in the group's depth spread may lie beyond the depth reach of the attacks (1.0 of
+    // hitZRange 2): the engaging enemy still has to end up where it can hit a target standing still.
+    struct Case {
+        const char* what;
+        float spread;
+        Vector3 from;
+    } cases[] = {
+        {"last of four in the spread", 1.3f, {6, 0, 0}},
+        {"spread just at the reach", 1.0f, {6, 0, -2}},
+        {"close along X but too deep", 1.3f, {0.6f, 0, -1.2f}},
+        {"below the line counts as on it", -1.8f, {5, 0, 2}},
+        {"well within reach", 0.6f, {6, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        AddGround();
+        MakePlayer({0, 0, 0});
+        EnemyAI* e = MakeEnemy("Enemy", c.from);
+        e->attackInterval = 0.5f;
+        StepsFor(0.2f);  // registered, spread and distributed
+        ASSERT_EQ(e->enemyTactic, ENEMYTACTIC::ENGAGE);
+        e->ZSpread = c.spread;
+        StepsFor(5);
+        EXPECT_FALSE(standIn->hits.empty());
+        const float depth = std::fabs(e->transform().position().z - player->transform().position().z);
+        EXPECT_LT(depth, e->hitZRange * 0.5f);
         TearDown();
     }
     SetUp();

@@ -409,20 +409,42 @@ TEST_F(Movement, DefendingOnlyTurnsTheBody) {
     EXPECT_NEAR(std::fabs(Heading()), 0.3f, 1e-4f);
 }
 
-TEST_F(Movement, ADirectionEventDuringAnAttackIsDropped) {
-    Standing();
-    Direction(-1, 0);
-    Steps(1);
-    unitState->SetState(UNITSTATE::PUNCH);
-    body->SetVelocity({0.25f, 0, 0});
-    Direction(1, 0);  // dropped
-    Steps(1);
-    // Nothing at all is written during the attack.
-    EXPECT_NEAR(probe->last().x, 0.25f, 0.05f);
-    EXPECT_EQ(movement->inputDirection, (Vector2{-1, 0}));
-    unitState->SetState(UNITSTATE::IDLE);
-    Steps(1);
-    EXPECT_FLOAT_EQ(probe->last().x, 3);  // the vector from before the attack
+TEST_F(Movement, ADirectionGivenOutOfControlIsNotActedOnUntilTheBodyCanMoveAgain) {
+    // Direction events come only on a change (the on-screen joystick): what is held when the
+    // body gets control back must take effect without a new event.
+    struct Case {
+        const char* what;
+        UNITSTATE outOfControl;
+        std::vector<Vector2> during;  // direction events while out of control
+        float afterX;                 // ground velocity once back in control
+        DIRECTION facing;
+    } cases[] = {
+        {"held through a knockdown", UNITSTATE::KNOCKDOWN, {}, -3, DIRECTION::Right},
+        {"pressed while lying", UNITSTATE::KNOCKDOWNGROUNDED, {{0, 0}, {-1, 0}}, 3, DIRECTION::Left},
+        {"let go while standing up", UNITSTATE::STANDUP, {{0, 0}}, 0, DIRECTION::Left},
+        {"reversed during a punch", UNITSTATE::PUNCH, {{-1, 0}}, 3, DIRECTION::Left},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        Standing();
+        Direction(1, 0);
+        Steps(1);
+        unitState->SetState(c.outOfControl);
+        movement->SetDirection(DIRECTION::Left);  // as a knockdown turns the body to the attacker
+        body->SetVelocity({0.25f, 0, 0});
+        for (Vector2 d : c.during) Direction(d.x, d.y);
+        Steps(1);
+        // Nothing at all is written while out of control, and the facing is left alone.
+        EXPECT_NEAR(probe->last().x, 0.25f, 0.05f);
+        EXPECT_EQ(movement->currentDirection, DIRECTION::Left);
+        unitState->SetState(UNITSTATE::IDLE);
+        Steps(2);
+        EXPECT_FLOAT_EQ(probe->last().x, c.afterX);
+        EXPECT_EQ(movement->currentDirection, c.facing);
+        TearDown();
+    }
+    SetUp();
 }
 
 TEST_F(Movement, NothingMovesTheBodyAfterDeath) {
