@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
+#include <set>
 
 #include <nlohmann/json.hpp>
 
@@ -175,6 +177,44 @@ TEST_F(Level1Run, TheBotFightsThroughEveryWaveToTheWinScreen) {
     EXPECT_EQ(end["timeScale"], 1.0);
     EXPECT_GT(end["prefs"]["Best"].get<int>(), 0);  // the enemies paid
     EXPECT_EQ((*Fields(end, "Player", "PlayerCombat"))["isDead"], false);
+}
+
+TEST_F(Level1Run, EveryEnemyThatEngagesAttacksAPlayerWhoStandsStill) {
+    // The templates' own depth spread puts some of a group beyond the depth their blows reach;
+    // engaging, each must still come to where it hits a player who never moves.
+    Load();
+    GameObject* player = world->FindWithTag("Player");
+    ASSERT_NE(player, nullptr);
+    player->GetComponent<game::HealthSystem>()->invulnerable = true;
+    // Up the street until the whole first group has seen the player, then hands off.
+    const auto spotted = [this] {
+        for (auto* ai : world->FindObjectsOfType<game::EnemyAI>())
+            if (ai->gameObject().activeInHierarchy() && !ai->targetSpotted) return false;
+        return true;
+    };
+    for (int frame = 0; frame < 60 * 10 && !spotted(); ++frame) {
+        Hold(true, false, false, false);
+        Step();
+    }
+    Hold(false, false, false, false);
+    ASSERT_TRUE(spotted());
+    std::map<std::string, float> engagedFor;  // seconds spent engaging, by enemy
+    std::set<std::string> attacked;
+    for (int frame = 0; frame < 60 * 20; ++frame) {
+        Step();
+        for (auto* ai : world->FindObjectsOfType<game::EnemyAI>()) {
+            if (ai->isDead || !ai->gameObject().activeInHierarchy()) continue;
+            if (ai->enemyTactic == game::ENEMYTACTIC::ENGAGE) engagedFor[ai->gameObject().name] += 1.0f / 60;
+            if (ai->enemyState == game::UNITSTATE::ATTACK) attacked.insert(ai->gameObject().name);
+        }
+    }
+    int engaged = 0;
+    for (const auto& [name, seconds] : engagedFor) {
+        if (seconds < 8) continue;  // not long enough to have walked up
+        ++engaged;
+        EXPECT_TRUE(attacked.count(name)) << name << " engaged for " << seconds << " s and never attacked";
+    }
+    EXPECT_EQ(engaged, 2);  // the whole first group of the first level
 }
 
 TEST_F(Level1Run, ANonFighterDiesInTheFirstWaveToGameOverAndPaysTwentyCoinsOnce) {

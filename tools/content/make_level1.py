@@ -145,10 +145,7 @@ def enemies():
             count[kind] = count.get(kind, 0) + 1
             oid = "boss" if kind == "Boss" else f"e-{w}-{len(ids)}"
             label = kind if kind == "Boss" else f"{kind} {count[kind]}"
-            # A narrower depth spread than the templates' keeps every engaged enemy's spot within
-            # its attack's depth reach, so a group still attacks a player who stands still.
-            kids.append({"name": label, "id": oid, "template": f"enemies/{kind}", "position": [x, 0, z],
-                         "components": [{"type": "EnemyAI", "zSpreadMultiplier": 0.7}]})
+            kids.append({"name": label, "id": oid, "template": f"enemies/{kind}", "position": [x, 0, z]})
             ids.append(oid)
         waves.append({"WaveName": name, "AreaCollider": {"ref": f"fence-{w}"}, "EnemyList": [{"ref": i} for i in ids]})
     return {"name": "Enemies", "children": kids}, waves
