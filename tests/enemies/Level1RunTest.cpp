@@ -82,12 +82,6 @@ struct Level1Run : game::testing::GameFixture {
         if (!player) return Step();
         const Vector3 p = player->transform().position();
         auto* combat = player->GetComponent<game::PlayerCombat>();
-        if (frame % 30 == 0) {
-            // Let go now and then, as a thumb does: a direction held through a knockdown is not
-            // heard again until it is pressed anew.
-            Hold(false, false, false, false);
-            return Step();
-        }
         if (GameObject* enemy = NearestEnemy(p)) {
             const Vector3 e = enemy->transform().position();
             const float dx = e.x - p.x, dz = e.z - p.z;
