@@ -110,6 +110,8 @@ public:
     engine::Routine GroundHit();
     // Walks to `proximityRange` of the target and stands in the band down to
     // proximityRange - movementMargin; backs off when closer. Called every frame while walking.
+    // Engaging, it heads for a depth from which its blows reach (within hitZRange / 2 of the
+    // target) and keeps closing in while the target is beyond that depth, however near in X.
     void WalkTo(float proximityRange, float movementMargin);
     void Move(engine::Vector3 vector, float speed);
     bool WallSpotted();
