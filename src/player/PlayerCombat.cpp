@@ -82,6 +82,10 @@ void PlayerCombat::describe(engine::TypeBuilder<PlayerCombat>& t) {
         .field("hitKnockDownCount", &PlayerCombat::hitKnockDownCount)
         .field("LastHitTime", &PlayerCombat::LastHitTime)
         .field("isDead", &PlayerCombat::isDead)
+        .field("notdeath", &PlayerCombat::notdeath)
+        .field("finishStarted", &PlayerCombat::finishStarted)
+        .field("coinmanager", &PlayerCombat::coinmanager)
+        .field("coinmanager2", &PlayerCombat::coinmanager2)
         .field("lastAttackInput", &PlayerCombat::lastAttackInput)
         .field("lastAttackDirection", &PlayerCombat::lastAttackDirection)
         .op("Ready", &PlayerCombat::Ready)
@@ -90,6 +94,8 @@ void PlayerCombat::describe(engine::TypeBuilder<PlayerCombat>& t) {
         .op("ItemOutOfRange", &PlayerCombat::ItemOutOfRange)
         .op("pickupItem", &PlayerCombat::pickupItem)
         .op("Death", &PlayerCombat::Death)
+        .op("DeathPlayer", &PlayerCombat::DeathPlayer)
+        .op("effect", &PlayerCombat::effect)
         .op("KnockDownSequence", &PlayerCombat::KnockDownSequence);
 }
 
@@ -131,6 +137,7 @@ void PlayerCombat::Update() {
         isGrounded = animator->animator ? animator->animator->GetBool("isGrounded") : IsGrounded();
     }
     if (!isDead) Defend(InputManager::defendKeyDown);  // the dead neither block nor turn
+    RedLightCheck();
     // The chain shown on the HUD breaks after a quiet spell.
     if (comboHits > 0 && time().time - lastComboHitTime > comboChainTime) comboHits = 0;
 }

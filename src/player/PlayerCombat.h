@@ -116,8 +116,21 @@ public:
     bool isFacingTarget(const engine::GameObject* g) const;
     bool IsGrounded() const;
     void pickupItem();
-    // Reached through the health component's "Death" message: the player stops for good.
+    // ---- endings (PlayerCombatEndings.cpp) ----
+    // Reached through the health component's "Death" message: the player stops for good, the
+    // enemies stand down, 20 coins go and "GameOver" follows.
     void Death();
+    // The red-light elimination: stops the player without voice, notice or penalty.
+    void DeathPlayer();
+    // Spawns the explosion effect where the player stands (the character screen's button).
+    void effect();
+    void OnCollisionEnter(const engine::Collision& collision) override;
+    void OnTriggerEnter(engine::Collider& other) override;
+    engine::Routine ReStart();
+    engine::Routine ReStart2();
+    engine::Routine WinRoutine();
+    // Whether the finish has been reached and the win is on its way.
+    bool finished() const { return finishStarted; }
     void OnInputEvent(const std::string& action, BUTTONSTATE buttonState);
     void OnDirectionInputEvent(engine::Vector2 dir, bool doubleTapActive);
     // The defend control held (true) or not, run every frame with the input manager's flag.
@@ -180,6 +193,16 @@ private:
     void strike(IDamagable<DamageObject>& target, engine::Collider& collider, const engine::Bounds& box);
     void countComboHit();
 
+    // endings
+    void Death2();
+    void die(bool deathZone);
+    void freeze();
+    void touched(engine::GameObject* other);
+    void RedLightCheck();
+    // Wait, fade out and show the screen: the common tail of the end routines.
+    engine::Routine EndScreen(const char* screen);
+    void playOwn(const engine::ClipPtr& clip);
+
     // receiving
     void defendHit(DamageObject& d);
     void UpdateHitCounter();
@@ -199,6 +222,9 @@ private:
     float LastHitTime = 0;
     bool isDead = false;
     bool notdeath = false;
+    bool finishStarted = false;
+    int coinmanager = 0;
+    int coinmanager2 = 0;
     int EnemyLayer = -1;
     int DestroyableObjectLayer = -1;
     int EnvironmentLayer = -1;

@@ -163,15 +163,4 @@ engine::Routine PlayerCombat::KnockDownSequence(engine::GameObject* inflictorObj
     setState(UNITSTATE::IDLE);
 }
 
-void PlayerCombat::Death() {
-    if (isDead) return;
-    isDead = true;
-    StopAllCoroutines();
-    if (animator) animator->StopAllCoroutines();
-    CancelInvoke();
-    SetVelocity(engine::Vector3::zero());
-    playAt(deathVoiceSFX);
-    setBool("Death", true);
-}
-
 }  // namespace game
