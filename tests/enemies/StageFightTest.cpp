@@ -13,10 +13,10 @@ namespace {
 struct StageFight : ::testing::Test {
     enginetest::HeadlessScript run{"stage-fight"};
     void SetUp() override {
-        game::testing::ResetClassWideState();
+        engine::ResetClassWideState();
         Resources::SetRoot(std::string(FB_SOURCE_DIR) + "/assets");
     }
-    void TearDown() override { game::testing::ResetClassWideState(); }
+    void TearDown() override { engine::ResetClassWideState(); }
 
     static constexpr const char* kGroup[] = {"Enemies/Brawler", "Enemies/Kicker", "Enemies/Bruiser"};
     static constexpr const char* kLater[] = {"Enemies/Counter", "Enemies/Boss"};
