@@ -41,28 +41,34 @@ using enginetest::Shows;
 
 TEST_F(RedLightRun, RunOnGreenStandOnRedAndReachTheFinish) {
     Line(R"({"at": 1.0, "cmd": "tap", "object": "UI/FarstScren/Play"})");
+    // Each run goes on for half a second into the red: the knob is back at the centre long
+    // before the grace runs out.
     Key(1.1f, "down");
-    DumpAt(4.5f);  // 0 running on the opening's green
-    Key(4.6f, "up");
+    DumpAt(4.9f);  // 0 running on the opening's green
+    Key(5.5f, "up");
     DumpAt(9.0f);   // 1 standing through the red, well past the grace
-    DumpAt(19.5f);  // 2 still standing at the red's end
-    Key(20.2f, "down");
-    DumpAt(27.5f);  // 3 at the finish, the win shown
-    Line(R"({"at": 27.6, "cmd": "quit"})");
+    DumpAt(19.9f);  // 2 still standing at the red's end
+    Key(20.1f, "down");
+    Key(25.5f, "up");
+    DumpAt(39.9f);  // 3 standing through the second red
+    Key(40.1f, "down");
+    DumpAt(46.5f);  // 4 at the finish, the win shown
+    Line(R"({"at": 46.6, "cmd": "quit"})");
     std::vector<Json> d = Run();
-    ASSERT_EQ(d.size(), 4u);
-    EXPECT_LT(Z(d[0]), -8.0f);
+    ASSERT_EQ(d.size(), 5u);
+    EXPECT_LT(Z(d[0]), -10.0f);
     EXPECT_EQ(Pref(d[0], "redgreen3"), 1);
-    for (int i : {1, 2}) {
+    EXPECT_NEAR(Z(d[2]), Z(d[1]), 0.01f) << "the player stood on red";
+    for (int i : {1, 2, 3}) {
         EXPECT_EQ(Pref(d[i], "redgreen3"), 3) << i;
         EXPECT_EQ(Pref(d[i], "PlayerDeath"), 0) << i;
-        EXPECT_NEAR(Z(d[i]), Z(d[0]), 1.0f) << "the player stood on red";
     }
-    EXPECT_TRUE(Shows(d[3], "YOU WIN!"));
-    EXPECT_FALSE(Shows(d[3], "ROUND OVER"));
-    EXPECT_LT(Z(d[3]), -25.5f);  // touching the finish line's trigger
-    EXPECT_EQ(Pref(d[3], "PlayerDeath"), 0);
-    EXPECT_EQ(Pref(d[3], "Player"), 0);
+    EXPECT_LT(Z(d[3]), Z(d[2]) - 15.0f) << "it ran on the second green";
+    EXPECT_TRUE(Shows(d[4], "YOU WIN!"));
+    EXPECT_FALSE(Shows(d[4], "ROUND OVER"));
+    EXPECT_LT(Z(d[4]), -43.5f);  // touching the finish line's trigger
+    EXPECT_EQ(Pref(d[4], "PlayerDeath"), 0);
+    EXPECT_EQ(Pref(d[4], "Player"), 0);
 }
 
 TEST_F(RedLightRun, MovingOnRedIsShotAfterTheGrace) {

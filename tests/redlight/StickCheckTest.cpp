@@ -7,6 +7,7 @@
 #include "input/InputManager.h"
 #include "input/UIJoystick.h"
 #include "platform/input/Input.h"
+#include "platform/physics/Collider.h"
 #include "platform/ui/RectTransform.h"
 #include "player/PlayerCombat.h"
 
@@ -192,5 +193,28 @@ TEST_F(StickCheck, AReleasedKnobIsCentredWellWithinTheGrace) {
             ++frames;
         }
         EXPECT_LT(frames * dt, 0.6f);
+    }
+}
+
+// The finish against the clock: reached in time it wins and the time-out spares the player;
+// after the time-out's shot it no longer wins.
+TEST_F(StickCheck, TheFinishBeforeAndAfterTheTimeOut) {
+    const std::string finish = R"({"name": "Finish", "tag": "Fin", "components": [{"type": "BoxCollider", "isTrigger": true}]})";
+    for (bool finishFirst : {true, false}) {
+        SCOPED_TRACE(finishFirst ? "finish, then time-out" : "time-out, then finish");
+        ASSERT_TRUE(BuildLevel(std::string(kPlayer) + ",\n" + finish));
+        Step(2);
+        auto touchFinish = [&] { Player().OnTriggerEnter(*Find("Finish")->GetComponent<Collider>()); };
+        if (finishFirst) touchFinish();
+        SetClock(0.01f);
+        Step(3);
+        if (!finishFirst) touchFinish();
+        Step(3);
+        EXPECT_EQ(Player().dead(), !finishFirst);
+        EXPECT_EQ(Player().finished(), finishFirst);
+        EXPECT_EQ(PlayerCombat::playAudio, !finishFirst);
+        EXPECT_EQ(Pref("Death"), finishFirst ? 5 : PrefKeys::kSpent);
+        EXPECT_EQ(Pref("Player"), finishFirst ? 0 : PrefKeys::kSpent);
+        EXPECT_EQ(Pref("Death3"), 3);
     }
 }

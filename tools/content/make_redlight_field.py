@@ -1,16 +1,16 @@
 #!/usr/bin/env python3
 """Writes assets/scenes/RedLightField.json: the red light, green light level.
 
-The field runs along world -Z from the start line (z = 0) to the finish line (z = -26); the doll
-stands on its platform past the finish (z = -40), between the red and the green lamp. The five
+The field runs along world -Z from the start line (z = 0) to the finish line (z = -44); the doll
+stands on its platform past the finish (z = -54), between the red and the green lamp. The five
 contestants start beside the player, each walking towards its own point past the finish; a toy
 train runs along the left wall. Run it again after changing the layout.
 """
 import json
 import os
 
-FINISH_Z = -26.0
-DOLL_Z = -40.0
+FINISH_Z = -44.0
+DOLL_Z = -54.0
 HALF_WIDTH = 10.0
 
 
@@ -72,9 +72,9 @@ def train():
     return [
         {"name": "Train End", "id": "trainend", "position": [-HALF_WIDTH - 2.2, 0, DOLL_Z - 8]},
         {"name": "Train", "position": [-HALF_WIDTH - 2.2, 0, 14], "components": [
-            {"type": "Trainmoving", "speed": 4.5, "target": {"ref": "trainend"}}], "children": cars},
-        box("Rail L", [-HALF_WIDTH - 2.9, 0.03, -15], [0.12, 0.06, 70], "#6B5B4B", shadows=False),
-        box("Rail R", [-HALF_WIDTH - 1.5, 0.03, -15], [0.12, 0.06, 70], "#6B5B4B", shadows=False),
+            {"type": "Trainmoving", "speed": 5.0, "target": {"ref": "trainend"}}], "children": cars},
+        box("Rail L", [-HALF_WIDTH - 2.9, 0.03, -24], [0.12, 0.06, 80], "#6B5B4B", shadows=False),
+        box("Rail R", [-HALF_WIDTH - 1.5, 0.03, -24], [0.12, 0.06, 80], "#6B5B4B", shadows=False),
     ]
 
 
@@ -93,16 +93,16 @@ def scene():
              {"type": "AudioListener"}]}]},
     ]
     field = {"name": "Field", "children": [
-        {"name": "Ground", "layer": "Environment", "position": [0, -0.5, -15],
-         "components": [{"type": "BoxCollider", "size": [60, 1, 90]}]},
-        box("Sand", [0, 0, -15], [2.0 * HALF_WIDTH / 10, 1, 6.4], "#E2C58E", mesh="Plane", shadows=False),
-        box("Outside", [0, -0.01, -15], [8, 1, 10], "#7FA65A", mesh="Plane", shadows=False),
+        {"name": "Ground", "layer": "Environment", "position": [0, -0.5, -25],
+         "components": [{"type": "BoxCollider", "size": [60, 1, 100]}]},
+        box("Sand", [0, 0, -27], [2.0 * HALF_WIDTH / 10, 1, 7.2], "#E2C58E", mesh="Plane", shadows=False),
+        box("Outside", [0, -0.01, -25], [10, 1, 12], "#7FA65A", mesh="Plane", shadows=False),
         box("Start Line", [0, 0.01, 0], [2 * HALF_WIDTH, 0.02, 0.35], "#F8F8F8", shadows=False),
         box("Finish Line", [0, 0.01, FINISH_Z], [2 * HALF_WIDTH, 0.02, 0.6], "#E0263A", shadows=False, extra=glow(0.35)),
         {"name": "Finish", "tag": "Fin", "position": [0, 1.5, FINISH_Z - 0.6],
          "components": [{"type": "BoxCollider", "size": [2 * HALF_WIDTH, 3, 1.0], "isTrigger": True}]},
-        box("Wall Left", [-HALF_WIDTH - 0.5, 1.6, -17], [1, 3.2, 62], "#F0A3B8", collider=True, layer="Environment"),
-        box("Wall Right", [HALF_WIDTH + 0.5, 1.6, -17], [1, 3.2, 62], "#F0A3B8", collider=True, layer="Environment"),
+        box("Wall Left", [-HALF_WIDTH - 0.5, 1.6, -26.75], [1, 3.2, 66.5], "#F0A3B8", collider=True, layer="Environment"),
+        box("Wall Right", [HALF_WIDTH + 0.5, 1.6, -26.75], [1, 3.2, 66.5], "#F0A3B8", collider=True, layer="Environment"),
         box("Wall Back", [0, 1.6, 6.5], [2 * HALF_WIDTH + 2, 3.2, 1], "#F0A3B8", collider=True, layer="Environment"),
         box("Wall Far", [0, 1.6, DOLL_Z - 6], [2 * HALF_WIDTH + 2, 3.2, 1], "#9FD0E8", collider=True, layer="Environment"),
         box("Doll Platform", [0, 0.3, DOLL_Z], [5, 0.6, 4], "#C8A06A"),
@@ -148,7 +148,7 @@ def scene():
              "anchoredPosition": [0, -18], "sizeDelta": [290, 104]},
             {"type": "Text", "text": "02:00", "fontSize": 84, "color": "#22E05A",
              "raycastTarget": False}]}]})
-    lanes = [(-6.5, 0.95, -6.0), (-3.5, 1.15, -3.5), (3.0, 1.25, 3.0), (5.5, 0.8, 5.5), (8.0, 1.05, 8.0)]
+    lanes = [(2.6, 1.0, 2.6), (-3.0, 1.15, -3.0), (5.4, 1.25, 5.4), (-6.0, 0.9, -6.0), (8.0, 1.05, 8.0)]
     for n, (x, speed, tx) in enumerate(lanes, start=1):
         objects += contestant(n, x, speed, tx)
     objects += train()
