@@ -2,7 +2,9 @@
 
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
+#include "player/HitFeel.h"
 #include "player/IDamagable.h"
+#include "player/PlayerCombat.h"
 
 namespace game {
 
@@ -34,6 +36,10 @@ void Projectile::OnTriggerEnter(engine::Collider& other) {
     if (!target) return;
     target->Hit(*damage);
     ++hits;
+    // A throw that lands counts in the thrower's chain and stops the scene like any blow.
+    if (engine::GameObject* thrower = damage->inflictor.get())
+        if (auto* combat = thrower->GetComponent<PlayerCombat>()) combat->countComboHit();
+    HitStop::Request(world(), *damage);
     if (destroyOnHit) Destroy(&gameObject());
 }
 

@@ -146,6 +146,9 @@ public:
     // Whether the carried weapon is worn out and about to go.
     bool weaponBreaking() const { return removalPending; }
 
+    // A blow of the player's landed (its own, or a thrown weapon's): the HUD chain grows.
+    void countComboHit();
+
     // The nearest enemy the player faces within GroundAttackDistance is lying on the ground.
     // Entries whose object is gone or inactive are skipped.
     bool NearbyEnemyDown(const std::vector<engine::Ref<engine::GameObject>>& enemies) const;
@@ -191,7 +194,6 @@ private:
     bool nearbyEnemyDown() const;
     // One blow delivered to a target: the hit, then sparks, dust, shake and hit-stop.
     void strike(IDamagable<DamageObject>& target, engine::Collider& collider, const engine::Bounds& box);
-    void countComboHit();
 
     // endings
     void Death2();
