@@ -8,6 +8,7 @@ FB_REGISTER_COMPONENT(HandPointer)
 
 void HandPointer::describe(engine::TypeBuilder<HandPointer>& t) {
     t.field("sprite", &HandPointer::sprite)
+        .field("caption", &HandPointer::caption)
         .field("speed", &HandPointer::speed)
         .field("delayBeforeStart", &HandPointer::delayBeforeStart)
         .field("sfx", &HandPointer::sfx)
@@ -20,7 +21,19 @@ void HandPointer::describe(engine::TypeBuilder<HandPointer>& t) {
 }
 
 void HandPointer::Awake() {
-    if (sprite) sprite->SetEnabled(false);
+    if (caption) captionAlpha_ = caption->color.a;
+    show(false, 0);
+}
+
+void HandPointer::show(bool on, float alpha) {
+    if (sprite) {
+        sprite->SetEnabled(on);
+        if (on) sprite->color = engine::Color{1, 1, 1, alpha};
+    }
+    if (caption) {
+        caption->SetEnabled(on);
+        if (on) caption->color.a = captionAlpha_ * alpha;
+    }
 }
 
 void HandPointer::ActivateHandPointer() {
@@ -34,12 +47,9 @@ void HandPointer::Update() {
     const float now = time().time;
     if (t > 0 && now > startTime) {
         t -= time().deltaTime * speed;
-        if (sprite) {
-            sprite->SetEnabled(true);
-            sprite->color = engine::Color{1, 1, 1, alphaCurve.Evaluate(1 - t)};
-        }
-    } else if (sprite) {
-        sprite->SetEnabled(false);
+        show(true, alphaCurve.Evaluate(1 - t));
+    } else {
+        show(false, 0);
     }
     if (HandActive && t <= 0 && now > startTime) {
         t = 1;

@@ -54,14 +54,23 @@ void LevelContent::Apply(const LevelTier& tier, EnemyWaveSystem& system) {
         if (g) Destroy(g);
     };
 
-    // The waves before the leader's: the first ones are fought, the rest left out with their fences.
+    // Of the waves before the leader's, `fought` are kept, spread along the street so that no
+    // long empty stretch opens up; the rest go with their enemies and fences.
     const size_t before = waves.size() - 1;
     const size_t fought = std::min(before, static_cast<size_t>(std::max(tier.waves - 1, 0)));
-    for (size_t i = fought; i < before; ++i) {
+    std::vector<EnemyWave> kept;
+    for (size_t i = 0, next = 0; i < before; ++i) {
+        const bool keep = next < fought && i == next * before / fought;
+        if (keep) {
+            kept.push_back(std::move(waves[i]));
+            ++next;
+            continue;
+        }
         for (auto& e : waves[i].EnemyList) drop(e.get());
         if (waves[i].AreaCollider) drop(&waves[i].AreaCollider->gameObject());
     }
-    waves.erase(waves.begin() + static_cast<std::ptrdiff_t>(fought), waves.begin() + static_cast<std::ptrdiff_t>(before));
+    kept.push_back(std::move(waves.back()));
+    waves = std::move(kept);
 
     for (size_t i = 0; i < waves.size(); ++i) {
         const bool leaderWave = i + 1 == waves.size();
