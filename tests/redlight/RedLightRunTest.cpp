@@ -89,3 +89,15 @@ TEST_F(RedLightRun, MovingOnRedIsShotAfterTheGrace) {
     EXPECT_TRUE(Shows(d[3], "ROUND OVER"));
     EXPECT_FALSE(Shows(d[3], "YOU WIN!"));
 }
+
+// The first fighting level names this field as its next level: the first screen's next-level
+// button (the wave system's nextlevel) goes there through the fading loader.
+TEST_F(RedLightRun, TheFirstLevelLeadsHere) {
+    Line(R"({"at": 1.0, "cmd": "call", "object": "Waves", "op": "nextlevel"})");
+    Line(R"({"at": 3.0, "cmd": "dump", "prefs": ["redgreen3"], "objects": ["Clock"]})");
+    Line(R"({"at": 3.1, "cmd": "quit"})");
+    std::vector<Json> d = run.Run("LEVEL 1", script);
+    ASSERT_EQ(d.size(), 1u);
+    EXPECT_EQ(d[0]["scene"], "RedLightField");
+    EXPECT_NE(enginetest::ObjectIn(d[0], "Clock"), nullptr);
+}
