@@ -81,6 +81,7 @@ TEST_F(StickCheck, AKnobHeldOnRedEliminatesOnceTheRedHasLastedTheGrace) {
         }
         EXPECT_EQ(Eliminated(), c.eliminated);
         EXPECT_EQ(Player().dead(), c.eliminated);
+        EXPECT_FALSE(Find("Controls/Stick")->GetComponent<UIJoystick>()->IsInvoking()) << "no call waits per red frame";
         if (c.eliminated) {
             EXPECT_NEAR(eliminatedAt, c.at, 1.5f * kFrame);
             EXPECT_EQ(Plays("Shot"), 1u);
