@@ -102,6 +102,15 @@ void Timer::Green() {
 
 void Timer::Start() {
     StartTime = kBudget;
+    // The flags the clock reads belong to the round that starts now. Their owners clear them at
+    // their own start too, but a stick starts only when its screen is first shown: a flag left
+    // set by the last round would turn "PlayerDeath" to spent in this one's first frames, and no
+    // knob could eliminate the player again.
+    PlayerMove::playAudio = PlayerMove2::playAudio = PlayerMove3::playAudio = false;
+    PlayerMove4::playAudio = PlayerMove5::playAudio = false;
+    UIJoystick::playAudio = false;
+    PlayerCombat::playAudio = false;
+    for (int n = 1; n <= PrefKeys::kLightPhases; ++n) RedLightGreenLight::Acted(n) = false;
     engine::Prefs& prefs = world().prefs();
     prefs.SetInt(PrefKeys::kRun, 0);
     prefs.SetInt(PrefKeys::kRedGreen, 0);

@@ -78,9 +78,12 @@ TEST_F(RedLightRun, MovingOnRedIsShotAfterTheGrace) {
     DumpAt(7.4f);  // 1 shot
     DumpAt(8.4f);  // 2 stopped where it was shot
     DumpAt(10.0f); // 3 the round is over
-    Line(R"({"at": 10.1, "cmd": "quit"})");
+    Key(10.0f, "up");
+    Line(R"({"at": 10.5, "cmd": "tap", "object": "UI/GameOver/Restart"})");
+    DumpAt(13.0f); // 4 a fresh round
+    Line(R"({"at": 13.1, "cmd": "quit"})");
     std::vector<Json> d = Run();
-    ASSERT_EQ(d.size(), 4u);
+    ASSERT_EQ(d.size(), 5u);
     EXPECT_EQ(Pref(d[0], "redgreen3"), 3);
     EXPECT_EQ(Pref(d[0], "PlayerDeath"), 0);
     EXPECT_EQ(Pref(d[1], "PlayerDeath"), 500);
@@ -88,6 +91,12 @@ TEST_F(RedLightRun, MovingOnRedIsShotAfterTheGrace) {
     EXPECT_NEAR(Z(d[2]), Z(d[1]), 0.3f);
     EXPECT_TRUE(Shows(d[3], "ROUND OVER"));
     EXPECT_FALSE(Shows(d[3], "YOU WIN!"));
+    // Restarting runs the clock from the top: every light key back at its start value.
+    EXPECT_EQ(d[4]["scene"], "RedLightField");
+    EXPECT_EQ(Pref(d[4], "redgreen3"), 1);
+    EXPECT_EQ(Pref(d[4], "PlayerDeath"), 0);
+    EXPECT_EQ(Pref(d[4], "Death"), 0);
+    EXPECT_NEAR(Z(d[4]), 0.6f, 0.1f);
 }
 
 // The first fighting level names this field as its next level: the first screen's next-level
