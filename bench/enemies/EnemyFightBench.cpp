@@ -12,6 +12,7 @@
 #include "enemies/EnemyAI.h"
 #include "enemies/EnemyManager.h"
 #include "items/HealthSystem.h"
+#include "platform/core/ClassWide.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/World.h"
@@ -61,8 +62,7 @@ void Fight(benchmark::State& state, bool gameOn) {
     engine::SetLogToStderr(false);
     engine::Resources::SetRoot(std::string(FB_SOURCE_DIR) + "/assets");
     engine::Random::InitState(1);
-    game::EnemyManager::ResetStatics();
-    game::EnemyActions::ResetStatics();
+    engine::ResetClassWideState();
     {
         engine::World world;
         BuildFight(world, static_cast<int>(state.range(0)));
@@ -82,7 +82,7 @@ void Fight(benchmark::State& state, bool gameOn) {
         state.counters["animated"] = animated;
         state.counters["objects"] = static_cast<double>(world.objectCount());
     }
-    game::EnemyManager::ResetStatics();
+    engine::ResetClassWideState();
 }
 
 void FightWithGame(benchmark::State& state) { Fight(state, true); }

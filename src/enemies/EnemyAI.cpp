@@ -28,7 +28,8 @@ void EnemyAI::describe(engine::TypeBuilder<EnemyAI>& t) {
         .field("diesOnPlayerContact", &EnemyAI::diesOnPlayerContact)
         .op("SetZSpread", &EnemyAI::SetZSpread)
         .op("SetEnemyTactic", &EnemyAI::SetEnemyTacticNumber)
-        .op("Death", &EnemyAI::Death);
+        .op("Death", &EnemyAI::Death)
+        .invokes("SetZSpread");
 }
 
 void EnemyAI::Start() {

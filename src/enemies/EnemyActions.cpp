@@ -8,6 +8,7 @@
 #include "enemies/EnemyManager.h"
 #include "frame/GlobalAudioPlayer.h"
 #include "items/HealthSystem.h"
+#include "platform/core/ClassWide.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/data/Prefab.h"
@@ -20,7 +21,7 @@ namespace game {
 
 FB_REGISTER_COMPONENT(EnemyActions)
 
-EnemyActions::UnitEventHandler EnemyActions::OnUnitDestroy;
+FB_CLASS_WIDE(EnemyActions::OnUnitDestroy, EnemyActions::UnitEventHandler)
 
 namespace {
 // The ground probe ends this far above the bottom of the body.
@@ -35,6 +36,18 @@ constexpr float kHitShake = 0.1f;
 constexpr float kLandingShake = 0.3f;
 constexpr float kHitSlowMotion = 0.2f;
 constexpr int kNameDraws = 100;
+
+// Animator parameters, interned once: the walking and idling ones are set every frame.
+const engine::Name kIdle("Idle");
+const engine::Name kMovementSpeed("MovementSpeed");
+const engine::Name kDefend("Defend");
+const engine::Name kHit1("Hit1");
+const engine::Name kHit2("Hit2");
+const engine::Name kKnockDownUp("KnockDown_Up");
+const engine::Name kKnockDownDown("KnockDown_Down");
+const engine::Name kKnockDownEnd("KnockDown_End");
+const engine::Name kStandUp("StandUp");
+const engine::Name kGroundHit("GroundHit");
 
 // Turns `current` towards `target` by at most `maxRadians`, keeping the length of `current`.
 // Opposite directions turn about world up, so the body stays upright when it reverses.
@@ -117,7 +130,8 @@ void EnemyActions::describe(engine::TypeBuilder<EnemyActions>& t) {
         .op("GroundHit", &EnemyActions::GroundHit)
         .op("Ready", &EnemyActions::Ready)
         .op("SetRandomValues", &EnemyActions::SetRandomValues)
-        .op("DestroyUnit", &EnemyActions::DestroyUnit);
+        .op("DestroyUnit", &EnemyActions::DestroyUnit)
+        .invokes("Ready");
 }
 
 // ---- start ----
@@ -333,7 +347,7 @@ void EnemyActions::Hit(DamageObject& d) {
         return;
     }
 
-    if (animator) animator->SetAnimatorTrigger(engine::Random::Range(1, 3) == 1 ? "Hit1" : "Hit2");
+    if (animator) animator->SetAnimatorTrigger(engine::Random::Range(1, 3) == 1 ? kHit1 : kHit2);
     enemyState = UNITSTATE::HIT;
     if (inflictor)
         LookAtTarget(&inflictor->transform());
@@ -347,7 +361,7 @@ void EnemyActions::Defend() {
     enemyState = UNITSTATE::DEFEND;
     if (animator) {
         animator->ShowDefendEffect();
-        animator->SetAnimatorTrigger("Defend");
+        animator->SetAnimatorTrigger(kDefend);
     }
     GlobalAudioPlayer::PlaySFXAtPosition("DefendHit", transform().position());
     if (animator) animator->SetDirection(currentDirection);
@@ -368,7 +382,7 @@ engine::Routine EnemyActions::KnockDownSequence(engine::GameObject* inflictorObj
     currentDirection = dir;
     if (animator) {
         animator->SetDirection(dir);
-        animator->SetAnimatorTrigger("KnockDown_Up");
+        animator->SetAnimatorTrigger(kKnockDownUp);
     }
     TurnToDir(dir);
 
@@ -384,7 +398,7 @@ engine::Routine EnemyActions::KnockDownSequence(engine::GameObject* inflictorObj
         co_await engine::NextFixedStep{};
         waited += time().fixedDeltaTime;
     }
-    if (animator) animator->SetAnimatorTrigger("KnockDown_Down");
+    if (animator) animator->SetAnimatorTrigger(kKnockDownDown);
     waited = 0;
     while (!IsGrounded() && waited < kKnockdownPhaseLimit) {
         co_await engine::NextFixedStep{};
@@ -392,8 +406,8 @@ engine::Routine EnemyActions::KnockDownSequence(engine::GameObject* inflictorObj
     }
 
     if (animator) {
-        animator->SetAnimatorTrigger("KnockDown_End");
-        animator->SetAnimatorFloat("MovementSpeed", 0);
+        animator->SetAnimatorTrigger(kKnockDownEnd);
+        animator->SetAnimatorFloat(kMovementSpeed, 0);
     }
     GlobalAudioPlayer::PlaySFXAtPosition("Drop", transform().position());
     if (animator) animator->ShowDustEffectLand();
@@ -416,16 +430,16 @@ engine::Routine EnemyActions::KnockDownSequence(engine::GameObject* inflictorObj
     Move(engine::Vector3::zero(), 0);
     co_await engine::WaitSeconds{KnockdownTimeout};
     enemyState = UNITSTATE::STANDUP;
-    if (animator) animator->SetAnimatorTrigger("StandUp");
+    if (animator) animator->SetAnimatorTrigger(kStandUp);
     Invoke("Ready", standUpTime);
 }
 
 engine::Routine EnemyActions::GroundHit() {
     CancelInvoke();
     GlobalAudioPlayer::PlaySFXAtPosition("EnemyGroundPunchHit", transform().position());
-    if (animator) animator->SetAnimatorTrigger("GroundHit");
+    if (animator) animator->SetAnimatorTrigger(kGroundHit);
     co_await engine::WaitSeconds{KnockdownTimeout};
-    if (!isDead && animator) animator->SetAnimatorTrigger("StandUp");
+    if (!isDead && animator) animator->SetAnimatorTrigger(kStandUp);
     Invoke("Ready", standUpTime);
 }
 
@@ -448,19 +462,19 @@ void EnemyActions::WalkTo(float proximityRange, float movementMargin) {
         moveDirection = {dx, 0, goal.z - (own.z + zs)};
         if (clearPathAhead()) {
             Move(moveDirection.normalized(), walkSpeed);
-            if (animator) animator->SetAnimatorFloat("MovementSpeed", rb ? rb->velocity().sqrMagnitude() : 0.0f);
+            if (animator) animator->SetAnimatorFloat(kMovementSpeed, rb ? rb->velocity().sqrMagnitude() : 0.0f);
             return;
         }
     } else if (distance <= proximityRange - movementMargin) {
         moveDirection = {-dx, 0, 0};
         if (clearPathAhead()) {
             Move(moveDirection.normalized(), walkBackwardSpeed);
-            if (animator) animator->SetAnimatorFloat("MovementSpeed", rb ? -rb->velocity().sqrMagnitude() : 0.0f);
+            if (animator) animator->SetAnimatorFloat(kMovementSpeed, rb ? -rb->velocity().sqrMagnitude() : 0.0f);
             return;
         }
     }
     Move(engine::Vector3::zero(), 0);
-    if (animator) animator->SetAnimatorFloat("MovementSpeed", 0);
+    if (animator) animator->SetAnimatorFloat(kMovementSpeed, 0);
 }
 
 // ---- probes ----
@@ -496,8 +510,8 @@ bool EnemyActions::PitfallSpotted() {
 void EnemyActions::Ready() {
     enemyState = UNITSTATE::IDLE;
     if (animator) {
-        animator->SetAnimatorTrigger("Idle");
-        animator->SetAnimatorFloat("MovementSpeed", 0);
+        animator->SetAnimatorTrigger(kIdle);
+        animator->SetAnimatorFloat(kMovementSpeed, 0);
     }
     Move(engine::Vector3::zero(), 0);
 }

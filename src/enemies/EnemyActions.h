@@ -93,7 +93,6 @@ public:
         return OnUnitDestroy.Subscribe(std::move(handler));
     }
     static void UnsubscribeUnitDestroy(uint64_t token) { OnUnitDestroy.Unsubscribe(token); }
-    static void ResetStatics() { OnUnitDestroy.Clear(); }
 
     void OnStart();
     void OnLateUpdate();

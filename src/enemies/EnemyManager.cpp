@@ -3,11 +3,12 @@
 #include <algorithm>
 
 #include "enemies/EnemyAI.h"
+#include "platform/core/ClassWide.h"
 
 namespace game {
 
-std::vector<engine::Ref<engine::GameObject>> EnemyManager::enemyList;
-std::vector<engine::Ref<engine::GameObject>> EnemyManager::activeEnemies;
+FB_CLASS_WIDE(EnemyManager::enemyList, std::vector<engine::Ref<engine::GameObject>>)
+FB_CLASS_WIDE(EnemyManager::activeEnemies, std::vector<engine::Ref<engine::GameObject>>)
 
 namespace {
 constexpr int kDefaultMaxAttackers = 3;
@@ -57,7 +58,10 @@ void EnemyManager::SetEnemyTactics() {
     getActiveEnemies();
     if (activeEnemies.empty()) return;
     // One look-up per distribution: the scene does not change while it runs.
-    const int maxAttackers = maxAttackersIn(activeEnemies.front()->world());
+    SetEnemyTactics(maxAttackersIn(activeEnemies.front()->world()));
+}
+
+void EnemyManager::SetEnemyTactics(int maxAttackers) {
     for (size_t i = 0; i < activeEnemies.size(); ++i)
         if (EnemyAI* ai = aiOf(activeEnemies[i]))
             ai->enemyTactic = static_cast<int>(i) < maxAttackers ? ENEMYTACTIC::ENGAGE : ENEMYTACTIC::KEEPMEDIUMDISTANCE;
@@ -72,8 +76,14 @@ void EnemyManager::setAgressive(engine::GameObject* enemy) {
     if (!enemy) return;
     if (auto* ai = enemy->GetComponent<EnemyAI>()) ai->enemyTactic = ENEMYTACTIC::ENGAGE;
     getActiveEnemies();
-    // The attacker that makes room is the first other one that is engaging, so the number of
-    // engaging enemies stays the same however many of those hanging back are hit in turn.
+    // The hit enemy swaps places with an attacker: the first other one that is engaging makes
+    // room, so the limit holds however many of those hanging back are hit in turn. With no
+    // attackers allowed (a limit of 0) every enemy that is hit fights back and nobody makes room.
+    const int limit = activeEnemies.empty() ? kDefaultMaxAttackers : maxAttackersIn(activeEnemies.front()->world());
+    int engaging = 0;
+    for (const auto& entry : activeEnemies)
+        if (EnemyAI* ai = aiOf(entry); ai && !ai->isDead && ai->enemyTactic == ENEMYTACTIC::ENGAGE) ++engaging;
+    if (limit <= 0 || engaging <= limit) return;
     for (const auto& entry : activeEnemies) {
         if (entry.get() == enemy) continue;
         EnemyAI* other = aiOf(entry);
@@ -110,11 +120,6 @@ int EnemyManager::EngagedCount() {
         if (EnemyAI* ai = aiOf(entry); ai && entry->activeSelf() && !ai->isDead && ai->enemyTactic == ENEMYTACTIC::ENGAGE)
             ++n;
     return n;
-}
-
-void EnemyManager::ResetStatics() {
-    enemyList.clear();
-    activeEnemies.clear();
 }
 
 }  // namespace game

@@ -25,6 +25,9 @@ public:
 
     static void getActiveEnemies();
     static void SetEnemyTactics();
+    // The distribution itself, over activeEnemies as last rebuilt: the first `maxAttackers`
+    // engage, the others hold the medium distance.
+    static void SetEnemyTactics(int maxAttackers);
     // The running scene's wave system's MaxAttackers; 3 without one (or without any enemy to
     // find the running scene through).
     static int MaxEnemyAttacking();
@@ -40,8 +43,6 @@ public:
     static void PruneEnemyList();
     // How many active enemies have the tactic ENGAGE now.
     static int EngagedCount();
-
-    static void ResetStatics();
 
 private:
     static EnemyAI* aiOf(const engine::Ref<engine::GameObject>& entry);

@@ -44,6 +44,7 @@ void LevelContent::Awake() {
 }
 
 void LevelContent::Apply(const LevelTier& tier, EnemyWaveSystem& system) {
+    if (tier.maxAttackers > 0) system.MaxAttackers = tier.maxAttackers;
     std::vector<EnemyWave>& waves = system.EnemyWaves;
     if (waves.empty()) return;
     auto allowed = [&](const engine::GameObject& g) {

@@ -12,6 +12,7 @@ void LevelTier::describe(engine::TypeBuilder<LevelTier>& t) {
         .field("waves", &LevelTier::waves)
         .field("enemiesPerWave", &LevelTier::enemiesPerWave)
         .field("leaderGuards", &LevelTier::leaderGuards)
+        .field("maxAttackers", &LevelTier::maxAttackers)
         .field("kinds", &LevelTier::kinds)
         .field("health", &LevelTier::health)
         .field("leaderHealth", &LevelTier::leaderHealth)

@@ -18,6 +18,7 @@ struct LevelTier {
     int waves = 3;                   // waves fought, the leader's included (it is always the last)
     int enemiesPerWave = 2;          // at most, in each wave before the leader's
     int leaderGuards = 0;            // enemies beside the leader
+    int maxAttackers = 0;            // how many engage at once; 0: as the scene says
     std::vector<std::string> kinds;  // the kinds that may appear; empty: every kind
     float health = 1.0f;             // factor on the hit points of the enemies
     float leaderHealth = 1.0f;       // factor on the leader's hit points

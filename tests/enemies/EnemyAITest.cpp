@@ -121,7 +121,7 @@ TEST_F(Decisions, TheDepthSpreadCentresAGroupOnTheTargetLine) {
     } cases[] = {{3, {-1.2f, 0, 1.2f}}, {4, {-1.8f, -0.6f, 0.6f, 1.3f}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.n);
-        EnemyManager::ResetStatics();
+        EnemyManager::enemyList.clear();
         std::vector<EnemyAI*> group;
         for (int i = 0; i < c.n; ++i) group.push_back(MakeEnemy(std::string(1, static_cast<char>('A' + i)), {8.0f + i, 0, 0}));
         Steps(1);

@@ -92,3 +92,54 @@ TEST_F(Registry, ForcedTacticsAndThePlayersDeath) {
     ASSERT_EQ(EnemyManager::enemyList.size(), 1u);
     EXPECT_EQ(late->ZSpread, 0.0f);
 }
+
+namespace {
+// A scene's wave system as the registry sees it: a component under that registered name with
+// its MaxAttackers. Registered on first use, and only while the build has no wave system.
+class WaveLimitStandIn : public Component {
+    FB_COMPONENT(WaveLimitStandIn, Component)
+public:
+    int MaxAttackers = 3;
+    static void describe(TypeBuilder<WaveLimitStandIn>& t) { t.field("MaxAttackers", &WaveLimitStandIn::MaxAttackers); }
+};
+const TypeInfo& WaveLimitStandIn::StaticType() {
+    static const TypeInfo& info = TypeRegistry::RegisterComponent<WaveLimitStandIn>(
+        TypeRegistry::Find("EnemyWaveSystem") ? "WaveLimitStandIn" : "EnemyWaveSystem");
+    return info;
+}
+}  // namespace
+
+TEST_F(Registry, TheWaveSystemsLimitIsReadOncePerDistribution) {
+    if (WaveLimitStandIn::StaticType().name != "EnemyWaveSystem") GTEST_SKIP() << "the build has its own wave system";
+    Five();
+    GameObject* level = world->CreateGameObject("Waves");
+    level->AddComponent<WaveLimitStandIn>()->MaxAttackers = 2;
+    EXPECT_EQ(EnemyManager::MaxEnemyAttacking(), 2);
+    EnemyManager::SetEnemyTactics();
+    EXPECT_EQ(Engaged(), "AB");
+    // With a wave system in the scene, the group that registers is left to it.
+    EnemyAI* late = MakeEnemy("F", {14, 0, 0});
+    late->enemyTactic = ENEMYTACTIC::STANDSTILL;
+    StepsFor(0.2f);
+    EXPECT_EQ(late->enemyTactic, ENEMYTACTIC::STANDSTILL);
+    level->SetActive(false);  // an inactive wave system is not the scene's
+    EXPECT_EQ(EnemyManager::MaxEnemyAttacking(), 3);
+}
+
+TEST_F(Registry, WithNoAttackersAllowedOnlyThoseThatAreHitEngage) {
+    if (WaveLimitStandIn::StaticType().name != "EnemyWaveSystem") GTEST_SKIP() << "the build has its own wave system";
+    Five();
+    world->CreateGameObject("Waves")->AddComponent<WaveLimitStandIn>()->MaxAttackers = 0;
+    EnemyManager::SetEnemyTactics();
+    EXPECT_EQ(Engaged(), "");
+    DamageObject d = Blow(player, 1);
+    enemies[3]->Hit(d);
+    enemies[1]->Hit(d);
+    EXPECT_EQ(Engaged(), "BD");  // each enemy that is hit fights back; nobody makes room
+    // Any enemy still attacks a target inside its attack range.
+    for (EnemyAI* e : enemies) e->sightDistance = 10;
+    enemies[0]->transform().SetPosition({1.2f, 0, 0});
+    enemies[0]->attackInterval = 0.1f;
+    StepsFor(0.5f);
+    EXPECT_FALSE(standIn->hits.empty());
+}

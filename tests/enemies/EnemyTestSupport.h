@@ -49,12 +49,8 @@ struct EnemyFixture : GameFixture {
         GameFixture::SetUp();
         engine::Resources::SetRoot(std::string(FB_SOURCE_DIR) + "/assets");
         engine::Resources::ClearCache();
-        EnemyManager::ResetStatics();
-        EnemyActions::ResetStatics();
     }
     void TearDown() override {
-        EnemyManager::ResetStatics();
-        EnemyActions::ResetStatics();
         GameFixture::TearDown();
         engine::Resources::ClearCache();
     }

@@ -29,11 +29,6 @@ struct Waves : game::testing::GameFixture {
     EnemyWaveSystem* system = nullptr;
     GameObject* player = nullptr;
 
-    void TearDown() override {
-        EnemyManager::ResetStatics();
-        EnemyActions::ResetStatics();
-        GameFixture::TearDown();
-    }
 
     void Build(const std::vector<std::vector<std::string>>& waves, const std::string& systemFields = "",
                bool withUI = true, bool slowMotion = true) {

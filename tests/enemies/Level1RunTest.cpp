@@ -32,12 +32,8 @@ struct Level1Run : game::testing::GameFixture {
         GameFixture::SetUp();
         Resources::SetRoot(std::string(FB_SOURCE_DIR) + "/assets");
         Resources::ClearCache();
-        game::EnemyManager::ResetStatics();
-        game::EnemyActions::ResetStatics();
     }
     void TearDown() override {
-        game::EnemyManager::ResetStatics();
-        game::EnemyActions::ResetStatics();
         GameFixture::TearDown();
         Resources::ClearCache();
     }

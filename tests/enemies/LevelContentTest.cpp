@@ -21,13 +21,8 @@ struct Growth : game::testing::GameFixture {
         WriteAsset("settings/LevelGrowth.json", R"({"type": "LevelGrowth", "tiers": [
             {"fromLevel": 1, "waves": 2, "enemiesPerWave": 1, "leaderGuards": 0, "kinds": ["Brawler"],
              "health": 0.5, "leaderHealth": 0.5, "attackIntervalScale": 2.0},
-            {"fromLevel": 3, "waves": 3, "enemiesPerWave": 2, "leaderGuards": 1, "kinds": [],
+            {"fromLevel": 3, "waves": 3, "enemiesPerWave": 2, "leaderGuards": 1, "maxAttackers": 4, "kinds": [],
              "health": 1.5, "leaderHealth": 2.0, "leaderSize": 1.2, "defendBonus": 10}]})");
-    }
-    void TearDown() override {
-        EnemyManager::ResetStatics();
-        EnemyActions::ResetStatics();
-        GameFixture::TearDown();
     }
 
     void Load(int num) {
@@ -102,6 +97,7 @@ TEST_F(Growth, LaterLevelsBringMoreWavesKindsAndATougherLeader) {
             EXPECT_FLOAT_EQ(Find("Boss")->transform().localScale().y, 1.2f);
             EXPECT_FLOAT_EQ(Find("Kicker 4")->GetComponent<EnemyAI>()->defendChance, 15.0f);
             EXPECT_FALSE(Find("Fence 2"));  // the third street wave is left out with its fence
+            EXPECT_EQ(Find("Waves")->GetComponent<EnemyWaveSystem>()->MaxAttackers, 4);
         }
     }
 }

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+#include <set>
+
 #include "../frame/GameFixture.h"
 #include "../support/HeadlessScript.h"
 
@@ -21,17 +25,16 @@ struct StageFight : ::testing::Test {
     static constexpr const char* kGroup[] = {"Enemies/Brawler", "Enemies/Kicker", "Enemies/Bruiser"};
     static constexpr const char* kLater[] = {"Enemies/Counter", "Enemies/Boss"};
 
-    // Play, then round the steps on the street side and walk up to the group.
+    // Play, then run down the street along the front rail, past the steps and the crates, up to
+    // the group behind the dumpster.
     static std::string WalkToTheGroup() {
         return R"({"at": 1.5, "cmd": "tap", "object": "UI/FarstScren/Play"}
 {"at": 2.0, "cmd": "key", "key": "DownArrow", "state": "down"}
-{"at": 3.0, "cmd": "key", "key": "DownArrow", "state": "up"}
-{"at": 3.0, "cmd": "key", "key": "RightArrow", "state": "down"}
-{"at": 3.1, "cmd": "key", "key": "LeftShift", "state": "down"}
-{"at": 5.0, "cmd": "key", "key": "LeftShift", "state": "up"}
-{"at": 5.8, "cmd": "key", "key": "RightArrow", "state": "up"}
-{"at": 5.8, "cmd": "key", "key": "UpArrow", "state": "down"}
-{"at": 6.3, "cmd": "key", "key": "UpArrow", "state": "up"}
+{"at": 3.2, "cmd": "key", "key": "DownArrow", "state": "up"}
+{"at": 3.2, "cmd": "key", "key": "RightArrow", "state": "down"}
+{"at": 3.3, "cmd": "key", "key": "LeftShift", "state": "down"}
+{"at": 8.2, "cmd": "key", "key": "LeftShift", "state": "up"}
+{"at": 8.2, "cmd": "key", "key": "RightArrow", "state": "up"}
 )";
     }
     static std::string DumpAt(float at) {
@@ -45,6 +48,8 @@ const Json& AI(const Json& dump, const std::string& path) {
     const Json* f = enginetest::FieldsIn(dump, path, "EnemyAI");
     return f ? *f : none;
 }
+// A number of a dump; a preference key never written is absent and reads 0, as the store does.
+int Int(const Json& j) { return j.is_number() ? static_cast<int>(j.get<double>()) : 0; }
 int Engaged(const Json& dump) {
     int n = 0;
     for (const Json& c : dump["components"])
@@ -56,8 +61,8 @@ int Engaged(const Json& dump) {
 
 TEST_F(StageFight, TheGroupSpotsThePlayerClosesInAndTakesTurnsWhileTheRestWait) {
     std::string s = WalkToTheGroup();
-    for (float at = 6.5f; at < 12.01f; at += 0.5f) s += DumpAt(at);
-    s += R"({"at": 12.1, "cmd": "quit"})" "\n";
+    for (float at = 8.5f; at < 14.01f; at += 0.5f) s += DumpAt(at);
+    s += R"({"at": 14.1, "cmd": "quit"})" "\n";
     std::vector<Json> d = run.Run("Stage", s);
     ASSERT_EQ(d.size(), 12u);
 
@@ -77,17 +82,73 @@ TEST_F(StageFight, TheGroupSpotsThePlayerClosesInAndTakesTurnsWhileTheRestWait) 
     EXPECT_TRUE(attacked);
     EXPECT_TRUE(platesForTheGroup);
 
-    // Spread in depth and closed in: the group stands around the player, not on one spot.
+    // Closed in on the player (the attackers share its line, one behind the other), each on a
+    // spot of its own, the first within reach.
     const Json& last = d.back();
     const Vector3 player = enginetest::PositionIn(last, "Player");
-    float zMin = 1e9f, zMax = -1e9f;
+    std::vector<Vector3> group;
     for (const char* e : kGroup) {
-        const Vector3 p = enginetest::PositionIn(last, e);
+        group.push_back(enginetest::PositionIn(last, e));
         EXPECT_TRUE(AI(last, e)["targetSpotted"].get<bool>()) << e;
-        EXPECT_LT(std::fabs(p.x - player.x), 3.5f) << e;
-        zMin = std::min(zMin, p.z);
-        zMax = std::max(zMax, p.z);
+        EXPECT_LT(std::fabs(group.back().x - player.x), 6.0f) << e;
     }
-    EXPECT_GT(zMax - zMin, 0.5f);
+    for (size_t i = 0; i < group.size(); ++i)
+        for (size_t j = i + 1; j < group.size(); ++j) EXPECT_GT(Vector3::Distance(group[i], group[j]), 0.5f);
+    bool inReach = false;
+    for (const char* e : kGroup) inReach = inReach || AI(last, e)["range"] == "ATTACKRANGE";
+    EXPECT_TRUE(inReach);
     EXPECT_TRUE(enginetest::Shows(last, AI(last, "Enemies/Kicker")["enemyName"].get<std::string>()));
+}
+
+TEST_F(StageFight, ThePlayerBeatsTheGroupWithCombosAndEachKnockoutPaysItsPoints) {
+    if (!TypeRegistry::Find("PlayerCombat")) GTEST_SKIP() << "the player cannot attack in this build";
+    // Punch combos and kick combos in turn, each three presses inside the combo windows; a dump
+    // every second. Script lines run in file order, so they are written sorted by time.
+    std::vector<std::pair<float, std::string>> lines;
+    auto press = [&](float at, const char* key) {
+        lines.emplace_back(at, R"({"at": )" + std::to_string(at) + R"(, "cmd": "key", "key": ")" + key +
+                                   R"(", "state": "press"})" "\n");
+    };
+    for (float t = 8.0f; t < 58.0f; t += 2.9f) {
+        for (int k = 0; k < 3; ++k) press(t + 0.3f * static_cast<float>(k), "J");
+        for (int k = 0; k < 3; ++k) press(t + 1.3f + 0.4f * static_cast<float>(k), "K");
+    }
+    for (int at = 8; at <= 58; ++at) lines.emplace_back(static_cast<float>(at), DumpAt(static_cast<float>(at)));
+    std::stable_sort(lines.begin(), lines.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::string s = WalkToTheGroup();
+    for (const auto& [at, text] : lines) s += text;
+    s += R"({"at": 58.5, "cmd": "quit"})" "\n";
+    std::vector<Json> d = run.Run("Stage", s);
+    ASSERT_EQ(d.size(), 51u);
+
+    std::map<std::string, int> points;
+    for (const char* e : kGroup) points[e] = Int(AI(d.front(), e)["point"]);
+    std::set<std::string> states;
+    int lastBest = 0;
+    for (const Json& dump : d) {
+        SCOPED_TRACE(dump["time"].dump());
+        EXPECT_LE(Engaged(dump), 3);
+        // "Best" is exactly what the knocked-out enemies were worth, and "Best2" follows it.
+        int owed = 0;
+        for (const char* e : kGroup) {
+            const Json* ai = enginetest::FieldsIn(dump, e, "EnemyAI");
+            if (!ai || (*ai)["isDead"].get<bool>()) owed += points[e];
+        }
+        const int best = Int(dump["prefs"]["Best"]);
+        EXPECT_EQ(best, owed);
+        EXPECT_EQ(Int(dump["prefs"]["Best2"]), best);
+        EXPECT_GE(best, lastBest);
+        lastBest = best;
+        if (const Json* unit = enginetest::FieldsIn(dump, "Player", "UnitState"))
+            states.insert((*unit)["currentState"].get<std::string>());
+    }
+    // All three are beaten, by punches and kicks, and they hit back.
+    EXPECT_EQ(lastBest, points["Enemies/Brawler"] + points["Enemies/Kicker"] + points["Enemies/Bruiser"]);
+    EXPECT_TRUE(states.count("PUNCH") && states.count("KICK"));
+    const Json* player = enginetest::FieldsIn(d.back(), "Player", "HealthSystem");
+    ASSERT_TRUE(player);
+    EXPECT_LT(Int((*player)["CurrentHp"]), 20);
+    EXPECT_GT(Int((*player)["CurrentHp"]), 0);
+    // The first of those who waited further down the street took a fallen attacker's place.
+    EXPECT_EQ(AI(d.back(), "Enemies/Counter")["enemyTactic"], "ENGAGE");
 }

@@ -185,10 +185,6 @@ struct PitFall : game::testing::GameFixture {
         ASSERT_TRUE(LoadScene("Street", objects + "]"));
         Step();
     }
-    void TearDown() override {
-        EnemyManager::ResetStatics();
-        GameFixture::TearDown();
-    }
 };
 
 // What falls in goes. The player's fall restarts the level behind a short fade with no screen
