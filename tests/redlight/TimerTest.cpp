@@ -2,7 +2,9 @@
 
 #include "RedLightFixture.h"
 #include "platform/ui/Text.h"
+#include "input/UIJoystick.h"
 #include "player/PlayerCombat.h"
+#include "redlight/PlayerMove.h"
 
 using namespace engine;
 using namespace game;
@@ -166,4 +168,19 @@ TEST_F(Clock, FinalPhaseWritesStayInMemory) {
     Step(30);
     EXPECT_TRUE(prefs().HasUnsavedChanges());
     EXPECT_EQ(std::filesystem::last_write_time(root / "data" / "prefs.db"), saved);
+}
+
+// Flags left set by the last round (a stick whose screen is not shown yet has not cleared its
+// own) must not spend this round's keys.
+TEST_F(Clock, ANewRoundStartsWithNoParticipantMarkedAsActed) {
+    UIJoystick::playAudio = PlayerCombat::playAudio = true;
+    PlayerMove::playAudio = PlayerMove5::playAudio = true;
+    ASSERT_TRUE(BuildLevel());
+    Step(3);
+    EXPECT_EQ(Pref("PlayerDeath"), 0);
+    EXPECT_EQ(Pref("Player"), 0);
+    EXPECT_EQ(Pref("Death1"), 0);
+    SetClock(114.99f);
+    Step();
+    EXPECT_EQ(Pref("Death1"), 1);
 }
