@@ -4,9 +4,9 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/ClassWide.h"
 #include "platform/store/Prefs.h"
+#include "platform/ui/RectTransformUtility.h"
 #include "player/PlayerCombat.h"
 #include "redlight/Timer.h"
-#include "platform/ui/RectTransformUtility.h"
 
 namespace game {
 
