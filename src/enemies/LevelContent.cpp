@@ -15,7 +15,9 @@ namespace game {
 FB_REGISTER_COMPONENT(LevelContent)
 
 void LevelContent::describe(engine::TypeBuilder<LevelContent>& t) {
-    t.field("leader", &LevelContent::leader).field("level", &LevelContent::level).field("tierLevel", &LevelContent::tierLevel);
+    t.field("leader", &LevelContent::leader)
+        .field("level", &LevelContent::level)
+        .field("tierLevel", &LevelContent::tierLevel);
 }
 
 std::string LevelContent::KindOf(const std::string& objectName) {
@@ -104,7 +106,8 @@ void LevelContent::strengthen(engine::GameObject& enemy, const LevelTier& tier, 
         ai->defendChance = std::clamp(ai->defendChance + static_cast<float>(tier.defendBonus), 0.0f, 100.0f);
         ai->attackInterval *= tier.attackIntervalScale;
     }
-    if (isLeader && tier.leaderSize != 1.0f) enemy.transform().SetLocalScale(enemy.transform().localScale() * tier.leaderSize);
+    if (isLeader && tier.leaderSize != 1.0f)
+        enemy.transform().SetLocalScale(enemy.transform().localScale() * tier.leaderSize);
 }
 
 }  // namespace game

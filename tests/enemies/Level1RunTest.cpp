@@ -6,6 +6,7 @@
 
 #include "../frame/GameFixture.h"
 #include "economy/FarstScren.h"
+#include "frame/GameOverScrn.h"
 #include "enemies/EnemyAI.h"
 #include "enemies/EnemyManager.h"
 #include "enemies/EnemyWaveSystem.h"
@@ -89,7 +90,8 @@ struct Level1Run : game::testing::GameFixture {
             const Vector3 e = enemy->transform().position();
             const float dx = e.x - p.x, dz = e.z - p.z;
             const bool wantRight = dx < 0;  // screen right is world -X
-            const bool facing = combat && combat->currentDirection == (wantRight ? game::DIRECTION::Right : game::DIRECTION::Left);
+            const game::DIRECTION toward = wantRight ? game::DIRECTION::Right : game::DIRECTION::Left;
+            const bool facing = combat && combat->currentDirection == toward;
             if (std::fabs(dz) > 0.45f || std::fabs(dx) > 1.15f || !facing) {
                 const bool walkX = std::fabs(dx) > 0.9f || !facing;
                 Hold(walkX && wantRight, walkX && !wantRight, dz < -0.45f, dz > 0.45f);
@@ -202,6 +204,17 @@ TEST_F(Level1Run, ANonFighterDiesInTheFirstWaveToGameOverAndPaysTwentyCoinsOnce)
     bool over = false;
     for (const Json& t : end["ui"]) over |= t.get<std::string>().find("OVER") != std::string::npos;
     EXPECT_TRUE(over) << end["ui"];
+
+    // Its RESTART plays the level again from the first screen, the coins still spent.
+    auto* restart = world->FindObjectOfType<game::GameOverScrn>();
+    ASSERT_NE(restart, nullptr);
+    restart->skip();
+    StepSeconds(1.2f);
+    Json again = Dump();
+    EXPECT_EQ((*Fields(again, "Player", "PlayerCombat"))["isDead"], false);
+    EXPECT_EQ((*Fields(again, "Player", "HealthSystem"))["CurrentHp"], 20);
+    EXPECT_EQ(again["prefs"]["Best"], -15);
+    EXPECT_TRUE(Shows(again, "PLAY"));
 }
 
 TEST_F(Level1Run, EachTierOfTheCurveMakesTheStreetHarder) {
@@ -232,4 +245,24 @@ TEST_F(Level1Run, EachTierOfTheCurveMakesTheStreetHarder) {
         lastCount = count, lastHp = hp, lastWaves = waveCount;
     }
     EXPECT_EQ(lastWaves, 5);
+}
+
+TEST_F(Level1Run, FallingIntoThePitRestartsTheLevelWithoutAScreenOrCoins) {
+    Load();
+    world->prefs().SetInt("Best", 3);
+    GameObject* player = world->FindWithTag("Player");
+    ASSERT_NE(player, nullptr);
+    player->transform().SetPosition({-37.75f, 0.2f, 2.0f});  // over the hole in the front half
+    bool gone = false;
+    for (int i = 0; i < 90 && !gone; ++i) {
+        Step();
+        gone = world->FindWithTag("Player") == nullptr;
+    }
+    ASSERT_TRUE(gone) << "the player did not reach the kill box";
+    StepSeconds(1.0f);  // the 0.7 s fade and the load
+    Json again = Dump();
+    EXPECT_EQ(again["prefs"]["Best"], 3);
+    EXPECT_TRUE(Shows(again, "PLAY"));  // the level from its first screen
+    EXPECT_FALSE(Shows(again, "ROUND OVER"));
+    EXPECT_EQ((*Fields(again, "Player", "PlayerCombat"))["isDead"], false);
 }

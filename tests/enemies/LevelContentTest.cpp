@@ -28,13 +28,17 @@ struct Growth : game::testing::GameFixture {
     void Load(int num) {
         world->prefs().SetInt("Num", num);
         const std::vector<std::vector<std::string>> waves = {
-            {"Brawler 1", "Kicker 1", "Brawler 2"}, {"Kicker 2", "Brawler 3"}, {"Brawler 4", "Kicker 3"}, {"Boss", "Kicker 4", "Brawler 5"}};
+            {"Brawler 1", "Kicker 1", "Brawler 2"},
+            {"Kicker 2", "Brawler 3"},
+            {"Brawler 4", "Kicker 3"},
+            {"Boss", "Kicker 4", "Brawler 5"}};
         std::string objects, list;
         for (size_t w = 0; w < waves.size(); ++w) {
             std::string refs;
             for (const std::string& e : waves[w]) {
                 objects += R"({"name": ")" + e + R"(", "id": ")" + e + R"(", "tag": "Enemy", "components": [
-                    {"type": "HealthSystem", "MaxHp": 10, "CurrentHp": 10}, {"type": "EnemyAI", "attackInterval": 1.0, "defendChance": 5, "randomizeValues": false}]},)";
+                    {"type": "HealthSystem", "MaxHp": 10, "CurrentHp": 10},
+                    {"type": "EnemyAI", "attackInterval": 1.0, "defendChance": 5, "randomizeValues": false}]},)";
                 refs += std::string(refs.empty() ? "" : ", ") + R"({"ref": ")" + e + "\"}";
             }
             objects += R"({"name": "Fence )" + std::to_string(w) + R"(", "id": "f)" + std::to_string(w) +
@@ -67,7 +71,8 @@ TEST_F(Growth, AFreshInstallPlaysTheGentleFirstTierAndStoresLevelOne) {
     EXPECT_EQ(Find("Waves")->GetComponent<LevelContent>()->tierLevel, 1);
     // One street wave (the first) before the leader's; one Brawler in it; the leader alone.
     EXPECT_EQ(Fought(), (Waves{{"Brawler 1"}, {"Boss"}}));
-    for (const char* gone : {"Kicker 1", "Brawler 2", "Kicker 2", "Brawler 3", "Kicker 4", "Brawler 5", "Fence 1", "Fence 2"})
+    for (const char* gone :
+         {"Kicker 1", "Brawler 2", "Kicker 2", "Brawler 3", "Kicker 4", "Brawler 5", "Fence 1", "Fence 2"})
         EXPECT_FALSE(Find(gone)) << gone;
     EXPECT_TRUE(Find("Fence 0") && Find("Fence 3"));
     EXPECT_EQ(Hp("Brawler 1"), 5);
