@@ -99,10 +99,10 @@ TEST_F(RedLightRun, MovingOnRedIsShotAfterTheGrace) {
     EXPECT_NEAR(Z(d[4]), 0.6f, 0.1f);
 }
 
-// The first fighting level names this field as its next level: the first screen's next-level
-// button (the wave system's nextlevel) goes there through the fading loader.
+// The first fighting level names this field as its next level: the first screen's NEXT LEVEL
+// button (the wave system's nextlevel) goes there.
 TEST_F(RedLightRun, TheFirstLevelLeadsHere) {
-    Line(R"({"at": 1.0, "cmd": "call", "object": "Waves", "op": "nextlevel"})");
+    Line(R"({"at": 1.2, "cmd": "tap", "object": "UI/FarstScren/Menu/NextLevel"})");
     Line(R"({"at": 3.0, "cmd": "dump", "prefs": ["redgreen3"], "objects": ["Clock"]})");
     Line(R"({"at": 3.1, "cmd": "quit"})");
     std::vector<Json> d = run.Run("LEVEL 1", script);
