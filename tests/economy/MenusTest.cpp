@@ -105,7 +105,11 @@ INSTANTIATE_TEST_SUITE_P(
                       WindowCase{0, 0.0f, -1}),
     [](const auto& info) {
         const int milli = static_cast<int>(info.param.value * 1000 + 1000);
-        return "n" + std::to_string(info.param.items) + "_" + std::to_string(milli);
+        std::string name = "n";
+        name += std::to_string(info.param.items);
+        name += '_';
+        name += std::to_string(milli);
+        return name;
     });
 
 TEST_P(SnapWindows, AValueLiesInTheWindowOfItsNearestPosition) {

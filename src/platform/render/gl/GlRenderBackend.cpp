@@ -101,6 +101,7 @@ public:
             return false;
         }
         FindUniforms();
+        samples_ = options_.multisamples >= 0 ? options_.multisamples : SoftwareRasteriser() ? 0 : 4;
         gl_.GenVertexArrays(1, &emptyVao_);
         ready_ = gl_.GetError() == GL_NO_ERROR;
         if (!ready_) {
@@ -108,6 +109,16 @@ public:
             ReleaseResources(true);
         }
         return ready_;
+    }
+
+    // Mesa's llvmpipe and softpipe, and similar CPU renderers, name themselves in GL_RENDERER.
+    bool SoftwareRasteriser() const {
+        const auto* name = reinterpret_cast<const char*>(gl_.GetString(GL_RENDERER));
+        if (!name) return false;
+        const std::string renderer = name;
+        for (const char* soft : {"llvmpipe", "softpipe", "SwiftShader", "Software Rasterizer"})
+            if (renderer.find(soft) != std::string::npos) return true;
+        return false;
     }
 
     void ReleaseResources(bool contextAlive) override {
@@ -164,7 +175,7 @@ public:
         }
 
         // The 3D passes draw multisampled where the driver can; the UI goes on top afterwards.
-        const bool multisampled = frame.hasCamera && multisample_.Begin(gl_, static_cast<GLuint>(target), width_, height_, options_.multisamples);
+        const bool multisampled = frame.hasCamera && multisample_.Begin(gl_, static_cast<GLuint>(target), width_, height_, samples_);
         if (!multisampled) gl_.BindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
         gl_.Viewport(0, 0, width_, height_);
         gl_.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -518,6 +529,7 @@ private:
     MeshSet meshes_;
     ShadowMap shadowMap_;
     MultisampleTarget multisample_;
+    int samples_ = 0;  // what the options ask for, with "automatic" decided for this driver
     UiPass ui_;
     GLuint emptyVao_ = 0, particleVao_ = 0, particleCorners_ = 0, particleInstances_ = 0;
 
