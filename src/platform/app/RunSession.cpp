@@ -18,6 +18,7 @@ int ScriptSession::Open(const Options& o) {
         hasScript_ = true;
     }
     if (!o.outPath.empty()) {
+        outName_ = o.outPath;
         out_ = std::fopen(o.outPath.c_str(), "w");
         if (!out_) {
             LogError("automation", "cannot write " + o.outPath);
@@ -30,9 +31,29 @@ int ScriptSession::Open(const Options& o) {
 bool ScriptSession::RunDue(World& world) {
     std::vector<std::string> dumps;
     bool goOn = script_.RunDue(world, dumps, capture_);
-    for (const std::string& d : dumps) std::fprintf(out_, "%s\n", d.c_str());
-    if (!dumps.empty()) std::fflush(out_);
+    for (const std::string& d : dumps)
+        if (std::fprintf(out_, "%s\n", d.c_str()) < 0) outFailed_ = true;
+    if (!dumps.empty() && std::fflush(out_) != 0) outFailed_ = true;
     return goOn;
+}
+
+int ScriptSession::Close() {
+    if (out_) {
+        if (std::fflush(out_) != 0 || std::ferror(out_)) outFailed_ = true;
+        if (out_ != stdout && std::fclose(out_) != 0) outFailed_ = true;
+        out_ = nullptr;
+    }
+    int code = 0;
+    if (outFailed_) {
+        LogError("automation", "dumps could not be written to " + outName_);
+        code = 3;
+    }
+    if (LogFileFailed()) {
+        CloseLogFile();
+        LogError("log", "log lines could not be written to the log file");
+        code = 3;
+    }
+    return code;
 }
 
 SaveData::SaveData(const Options& o) {

@@ -30,11 +30,16 @@ public:
     bool finished() const { return script_.finished(); }
     // Runs the lines due now and writes their dumps. False once the script has quit.
     bool RunDue(World& world);
+    // Completes the dumps' file (and the log file); returns 0, or 3 when some output could not
+    // be written (logged).
+    int Close();
 
 private:
     ScriptRunner script_;
     LogCapture capture_;  // log lines since the last dump
     std::FILE* out_ = stdout;
+    std::string outName_ = "standard output";
+    bool outFailed_ = false;
     bool hasScript_ = false;
 };
 

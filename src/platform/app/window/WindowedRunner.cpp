@@ -174,7 +174,8 @@ int RunWindowed(const Options& o) {
     }
     window->SetLifecycleHandler(nullptr);  // it refers to locals of this function
     int saved = save.Close();
-    return code ? code : saved;
+    int written = script.Close();
+    return code ? code : saved ? saved : written;
 }
 
 }  // namespace engine
