@@ -65,14 +65,26 @@ void SaveData::AfterFrame(World& world) {
     if (world.sceneName() != lastScene_) {
         bool first = lastScene_.empty();
         lastScene_ = world.sceneName();
-        if (!first) prefs_.Flush();
+        if (!first) note(prefs_.Flush());
     }
-    prefs_.FlushIfDue(world.time.unscaledTime);
+    if (std::optional<StoreResult> r = prefs_.FlushIfDue(world.time.unscaledTime)) note(*r);
+}
+
+void SaveData::note(const StoreResult& r) {
+    // The file was damaged under the running game: what it held is rewritten from memory, but
+    // whatever else it held (another run's values) may be gone.
+    if (r.status == StoreStatus::Recovered) damagedWhileRunning_ = true;
 }
 
 int SaveData::Close() {
-    if (StoreResult r = prefs_.Flush(); !r.ok()) {
+    StoreResult r = prefs_.Flush();
+    note(r);
+    if (!r.ok()) {
         LogError("store", "progress could not be saved: " + r.message);
+        return 3;
+    }
+    if (damagedWhileRunning_) {
+        LogError("store", "the saved data was damaged while the game ran; progress may be lost");
         return 3;
     }
     return 0;

@@ -52,12 +52,16 @@ public:
     Prefs& prefs() { return prefs_; }
     // After each frame.
     void AfterFrame(World& world);
-    // The last flush; returns 0, or 3 when progress could not be saved (logged).
+    // The last flush; returns 0, or 3 when progress could not be saved or the file was found
+    // damaged during the run (logged).
     int Close();
 
 private:
+    void note(const StoreResult& result);
+
     Prefs prefs_;
     std::string lastScene_;
+    bool damagedWhileRunning_ = false;
 };
 
 }  // namespace engine
