@@ -58,7 +58,7 @@ run_one() {
   "$dir/fuzz/fuzz_$t" "$corpus" -dict=tests/fuzz/formats.dict -max_total_time="$seconds" -timeout=10 \
     -rss_limit_mb=2048 -max_len=65536 -print_final_stats=1 -artifact_prefix="$findings/" \
     >"$dir/fuzz_$t.log" 2>&1 || rc=$?
-  echo "fuzz_$t: exit $rc; $(grep -E '^stat::number_of_executed_units' "$dir/fuzz_$t.log" | awk '{print $2}') runs," \
+  echo "fuzz_$t: exit $rc; $(grep -E '^stat::number_of_executed_units' "$dir/fuzz_$t.log" | tail -1 | awk '{print $2}') runs," \
        "corpus $(ls "$corpus" | wc -l) files; log $dir/fuzz_$t.log"
   return $rc
 }

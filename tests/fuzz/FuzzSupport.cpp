@@ -25,7 +25,8 @@ void Init() {
 }
 
 const std::string& ScratchDir() {
-    static const std::string dir = [] {
+    // Never destroyed: the exit handler that removes the folder runs after static destructors.
+    static const std::string* dir = [] {
         std::error_code ec;
         fs::path base = fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path(ec);
         fs::path d = base / ("fb-fuzz-" + std::to_string(::getpid()));
@@ -34,9 +35,9 @@ const std::string& ScratchDir() {
             std::error_code e;
             fs::remove_all(ScratchDir(), e);
         });
-        return d.string();
+        return new std::string(d.string());
     }();
-    return dir;
+    return *dir;
 }
 
 std::string WriteScratch(const std::string& relativePath, const uint8_t* data, size_t size) {
