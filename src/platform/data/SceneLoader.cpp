@@ -21,9 +21,9 @@ namespace {
 
 constexpr int kMaxTemplateNesting = 16;
 // Objects one scene load or one Instantiate may create, templates expanded. The biggest scene
-// of the game has a few hundred; a file past this is hostile or broken, and building millions
-// of objects would hang the game.
-constexpr int kMaxBuiltObjects = 50000;
+// of the game has under 2,000; a file past this is hostile or broken, and building millions of
+// objects would hang the game.
+int gMaxBuiltObjects = kDefaultMaxBuiltObjects;
 
 // One file being built: its ids and the references waiting for them.
 struct Build {
@@ -145,10 +145,10 @@ GameObject* buildObject(Build& b, const Json& obj, Transform* parent, const std:
     static const char* const known[] = {"name", "id", "tag", "layer", "active", "position", "rotation", "scale",
                                         "template", "components", "children", "dontDestroyOnLoad"};
     Build& top = b.outermost();
-    if (top.created >= kMaxBuiltObjects) {
+    if (top.created >= gMaxBuiltObjects) {
         if (!top.overflowed)
             fault(b, b.file + ": under '" + parentPath + "'",
-                  "more than " + std::to_string(kMaxBuiltObjects) + " objects; the rest is not built");
+                  "more than " + std::to_string(gMaxBuiltObjects) + " objects; the rest is not built");
         top.overflowed = true;
         return nullptr;
     }
@@ -330,6 +330,9 @@ std::shared_ptr<void> LoadRecordAsset(const TypeInfo& type, const std::string& p
 }
 
 std::unique_ptr<SceneSource> MakeJsonSceneSource() { return std::make_unique<JsonSceneSource>(); }
+
+void SetMaxBuiltObjects(int count) { gMaxBuiltObjects = count > 0 ? count : kDefaultMaxBuiltObjects; }
+int MaxBuiltObjects() { return gMaxBuiltObjects; }
 
 bool LoadSceneFile(World& world, const std::string& path, LoadReport* report) {
     std::vector<std::string> errors;
