@@ -26,7 +26,8 @@ struct ScriptRunner::Line {
 
 namespace {
 
-const char* const kCommands[] = {"tap", "press", "release", "drag", "key", "call", "set_pref", "dump", "screenshot", "quit"};
+const char* const kCommands[] = {"tap", "press", "release", "drag", "key", "call", "set_pref", "dump", "screenshot", "quit",
+                                 "scene"};
 
 OpArg argFromJson(const Json& v, World& world) {
     if (v.is_boolean()) return v.get<bool>();
@@ -67,6 +68,7 @@ const FieldRule kFieldRules[] = {
     {"dump", "components", Want::StringList, false},
     {"dump", "objects", Want::StringListOrBool, false},
     {"screenshot", "file", Want::String, false},
+    {"scene", "name", Want::String, true},
 };
 
 // Canvas offsets and float arguments beyond this are typing mistakes, not gestures.
@@ -229,6 +231,10 @@ bool ScriptRunner::runDue(World& world, std::vector<std::string>& dumps, LogCapt
 
         if (l.cmd == "quit") {
             quit_ = true;
+        } else if (l.cmd == "scene") {
+            // As the game's own scene changes: at the end of the next frame (an unknown name is
+            // logged by the world and the scene stays).
+            world.LoadScene(str("name"));
         } else if (l.cmd == "key") {
             KeyCode k = KeyFromName(str("key"));
             std::string state = str("state").empty() ? "press" : str("state");
