@@ -8,6 +8,9 @@
 #include "platform/core/World.h"
 #include "platform/data/FieldJson.h"
 #include "platform/input/Input.h"
+#include "platform/services/RecordingAppBackend.h"
+#include "platform/services/RecordingRemoteBackend.h"
+#include "platform/services/Services.h"
 #include "platform/store/Prefs.h"
 
 namespace engine {
@@ -26,8 +29,9 @@ struct ScriptRunner::Line {
 
 namespace {
 
-const char* const kCommands[] = {"tap", "press", "release", "drag", "key", "call", "set_pref", "dump", "screenshot", "quit",
-                                 "scene"};
+const char* const kCommands[] = {"tap",        "press",     "release",      "drag",        "key",
+                                 "call",       "set_pref",  "dump",         "screenshot",  "quit",
+                                 "app_state",  "hold_quit", "remote_reply", "remote_fail", "scene"};
 
 OpArg argFromJson(const Json& v, World& world) {
     if (v.is_boolean()) return v.get<bool>();
@@ -41,7 +45,7 @@ OpArg argFromJson(const Json& v, World& world) {
 
 // What each command's fields hold. A line whose field breaks its rule is a fault of the script,
 // reported when it loads; commands and fields not listed here are not checked.
-enum class Want { String, KeyState, WholeNumber, Offset, StringList, StringListOrBool, Argument };
+enum class Want { String, Bool, KeyState, WholeNumber, Offset, StringList, StringListOrBool, Argument };
 
 struct FieldRule {
     const char* cmd;
@@ -69,6 +73,13 @@ const FieldRule kFieldRules[] = {
     {"dump", "objects", Want::StringListOrBool, false},
     {"screenshot", "file", Want::String, false},
     {"scene", "name", Want::String, true},
+    {"app_state", "state", Want::String, true},
+    {"hold_quit", "hold", Want::Bool, false},
+    {"remote_reply", "path", Want::String, false},
+    {"remote_reply", "body", Want::String, false},
+    {"remote_reply", "status", Want::WholeNumber, false},
+    {"remote_fail", "path", Want::String, false},
+    {"remote_fail", "error", Want::String, false},
 };
 
 // Canvas offsets and float arguments beyond this are typing mistakes, not gestures.
@@ -86,6 +97,7 @@ bool holds(const Json& v, Want want) {
     };
     switch (want) {
         case Want::String: return v.is_string();
+        case Want::Bool: return v.is_boolean();
         case Want::KeyState: return v.is_string() && (v == "down" || v == "up" || v == "press");
         case Want::WholeNumber: return isInt32(v);
         case Want::Offset:
@@ -105,6 +117,7 @@ bool holds(const Json& v, Want want) {
 const char* wantText(Want want) {
     switch (want) {
         case Want::String: return "a string";
+        case Want::Bool: return "true or false";
         case Want::KeyState: return "\"down\", \"up\" or \"press\"";
         case Want::WholeNumber: return "a whole number within 32 bits";
         case Want::Offset: return "[dx, dy], two numbers of at most 1e6";
@@ -134,6 +147,51 @@ std::vector<std::string> stringList(const Json& v) {
         for (const Json& s : v)
             if (s.is_string()) out.push_back(s.get<std::string>());
     return out;
+}
+
+// The commands that drive the services' stand-ins.
+void runServiceLine(World& world, const std::string& cmd, const Json& a, const std::string& where) {
+    Services& services = Services::Of(world);
+    auto str = [&](const char* k) { return a.contains(k) && a[k].is_string() ? a[k].get<std::string>() : std::string(); };
+    if (cmd == "app_state") {
+        std::string state = str("state");
+        if (state != "background" && state != "foreground")
+            LogWarning("automation", where + ": app_state takes \"state\": \"background\" or \"foreground\"");
+        else
+            services.app().ReportState(state == "background" ? AppState::Background : AppState::Foreground);
+        return;
+    }
+    if (cmd == "hold_quit") {
+        RecordingAppBackend* app = services.recordingApp();
+        if (!app) LogWarning("automation", where + ": quits are the system's here, not the script's");
+        else if (a.contains("hold") && !a["hold"].is_boolean())
+            LogWarning("automation", where + ": hold_quit takes \"hold\": true or false");
+        else app->holdQuit = !a.contains("hold") || a["hold"].get<bool>();
+        return;
+    }
+    RecordingRemoteBackend* remote = services.recordingRemote();
+    if (!remote) {
+        LogWarning("automation", where + ": remote reads go to the network here, not to the script");
+        return;
+    }
+    std::string path = str("path");
+    bool done = false;
+    if (cmd == "remote_fail") {
+        done = remote->Fail(path, str("error"));
+    } else {
+        std::string body;
+        if (a.contains("body") && a["body"].is_string()) body = a["body"].get<std::string>();
+        else if (a.contains("record")) body = a["record"].dump();
+        else {
+            LogWarning("automation", where + ": remote_reply needs a \"record\" (JSON) or a \"body\" (text)");
+            return;
+        }
+        long status = a.contains("status") && a["status"].is_number_integer() ? a["status"].get<long>() : 200;
+        done = remote->Reply(path, std::move(body), status);
+    }
+    if (!done)
+        LogWarning("automation", where + ": no remote read of " + (path.empty() ? "any path" : "'" + path + "'") +
+                                     " is waiting");
 }
 
 }  // namespace
@@ -282,6 +340,9 @@ bool ScriptRunner::runDue(World& world, std::vector<std::string>& dumps, LogCapt
                 else r.objectPaths = stringList(a["objects"]);
             }
             dumps.push_back(MakeDump(world, r, log));
+        } else if (l.cmd == "app_state" || l.cmd == "hold_quit" || l.cmd == "remote_reply" ||
+                   l.cmd == "remote_fail") {
+            runServiceLine(world, l.cmd, a, where);
         } else if (l.cmd == "screenshot") {
             std::string file = str("file").empty() ? "screenshot.png" : str("file");
             if (!AutomationHooks::screenshot || !AutomationHooks::screenshot(world, file))
@@ -370,6 +431,7 @@ std::string MakeDump(World& world, const DumpRequest& request, LogCapture& log) 
     d["objects"] = objects;
     d["components"] = components;
     d["ui"] = AutomationHooks::visibleTexts ? Json(AutomationHooks::visibleTexts(world)) : Json::array();
+    if (Services* services = world.GetSubsystem<Services>()) services->WriteState(d["services"]);
     d["log"] = log.Take();
     // Names and texts may hold bytes that are not UTF-8 (a scene name from the command line, a
     // path in a log line); they are written with the replacement character.

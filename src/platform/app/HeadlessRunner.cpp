@@ -4,6 +4,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/World.h"
 #include "platform/data/Resources.h"
+#include "platform/services/Services.h"
 
 namespace engine {
 
@@ -38,6 +39,7 @@ int RunHeadless(const Options& o) {
             if (!script.RunDue(world)) break;
             world.Step(static_cast<float>(o.dt));
             save.AfterFrame(world);
+            if (Services::Of(world).app().quitRequested()) break;  // the game quit
         }
         // Lines due exactly at the end still run (a final dump, typically).
         script.RunDue(world);

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <mutex>
 #include <thread>
 
 #include "platform/app/Automation.h"
@@ -16,6 +17,7 @@
 #include "platform/input/Input.h"
 #include "platform/render/GlRenderBackend.h"
 #include "platform/render/RenderSubsystem.h"
+#include "platform/services/Services.h"
 #include "platform/store/Prefs.h"
 
 namespace engine {
@@ -75,12 +77,20 @@ int RunWindowed(const Options& o) {
     // before it lets the app be paused.
     std::atomic<bool> foreground{false}, flushRequested{false};
     const std::thread::id mainThread = std::this_thread::get_id();
-    window->SetLifecycleHandler([&prefs, &foreground, &flushRequested, mainThread](AppLifecycle e) {
+    // Game code hears of the life cycle through the app control service, which the handler
+    // may reach from the system's thread: ReportState only posts to the main-thread queue.
+    std::mutex appMutex;
+    AppControl* app = nullptr;
+    window->SetLifecycleHandler([&prefs, &foreground, &flushRequested, mainThread, &appMutex, &app](AppLifecycle e) {
         if (e == AppLifecycle::WillEnterBackground || e == AppLifecycle::Terminating) {
             if (std::this_thread::get_id() == mainThread) prefs.Flush();
             else flushRequested = true;
         }
         if (e == AppLifecycle::DidEnterForeground) foreground = true;
+        std::lock_guard lock(appMutex);
+        if (!app) return;
+        if (e == AppLifecycle::WillEnterBackground) app->ReportState(AppState::Background);
+        if (e == AppLifecycle::DidEnterForeground) app->ReportState(AppState::Foreground);
     });
 
     AudioSubsystem::SetDefaultOutput(AudioOutput::Device);
@@ -92,6 +102,12 @@ int RunWindowed(const Options& o) {
         RenderSubsystem* render = world.GetSubsystem<RenderSubsystem>();
         Input* input = world.GetSubsystem<Input>();
         if (render) render->UseBackend(CreateGlRenderBackend(&render->fonts()));
+        Services& services = Services::Of(world);
+        services.UseSystemBackends();
+        {
+            std::lock_guard lock(appMutex);
+            app = &services.app();
+        }
         AutomationHooks::screenshot = [](World& w, const std::string& path) {
             RenderSubsystem* r = w.GetSubsystem<RenderSubsystem>();
             return r && r->RequestScreenshot(path);
@@ -127,10 +143,12 @@ int RunWindowed(const Options& o) {
                         altHeld = false;
                         if (input) input->ReleaseAll();
                         prefs.Flush();
+                        services.app().ReportState(AppState::Background);
                         break;
                     case InputEventType::FocusGained:
                         paused = false;
                         pacer.Reset();
+                        services.app().ReportState(AppState::Foreground);
                         break;
                     case InputEventType::Resized: SyncScreen(world, *window); break;
                     case InputEventType::Quit: quit = true; break;
@@ -144,7 +162,11 @@ int RunWindowed(const Options& o) {
                 render->backend().ReleaseResources(false);
                 if (window->RecreateContext()) render->backend().CreateResources();
             }
-            if (paused) continue;
+            if (paused) {
+                // No frames run while paused: hand over what arrived (the background notice).
+                services.mainThread().Drain();
+                continue;
+            }
 
             if (script.hasScript()) {
                 if (!script.RunDue(world)) {
@@ -162,6 +184,7 @@ int RunWindowed(const Options& o) {
                 first = false;
             }
             save.AfterFrame(world);
+            if (services.app().quitRequested()) break;  // the game quit: save and close as on any exit
             if (o.seconds >= 0 && world.time.unscaledTime >= o.seconds) break;
             // When vsync already holds frames to the display and the game wants at least that
             // rate, a second wait would only make frames miss their vblank.
@@ -171,6 +194,8 @@ int RunWindowed(const Options& o) {
             else frameSeconds = pacer.Wait(world.time.targetFrameRate);
         }
         AutomationHooks::screenshot = nullptr;
+        std::lock_guard lock(appMutex);
+        app = nullptr;
     }
     window->SetLifecycleHandler(nullptr);  // it refers to locals of this function
     int saved = save.Close();

@@ -1,0 +1,70 @@
+#pragma once
+// The game's door to the outside world, one per World: app control (quit, the build's links,
+// background/foreground), the remote key-value read, and the main-thread queue through which
+// worker threads hand their results back. Game code reaches nothing outside the process in any
+// other way.
+//
+//   engine::Services& services = engine::Services::Of(world());
+//
+// Every World starts with the recording stand-ins (headless runs, tests: nothing leaves the
+// process; automation answers remote reads and holds quits) and the configuration of the
+// settings asset "Services"; the windowed runner switches to the system backends.
+//
+// The queue is drained at the very start of each frame, before input and before any
+// component runs (this subsystem comes first in the frame).
+
+#include <memory>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "platform/core/Subsystem.h"
+#include "platform/services/AppControl.h"
+#include "platform/services/MainThreadQueue.h"
+#include "platform/services/RemoteRecords.h"
+#include "platform/services/ServiceSettings.h"
+
+namespace engine {
+
+class RecordingAppBackend;
+class RecordingRemoteBackend;
+class World;
+
+class Services : public Subsystem {
+public:
+    static constexpr int kOrder = -1000;  // before input: results are in before anyone looks
+
+    explicit Services(World& world);
+    ~Services() override;
+
+    // The world's services. Stops the program with a message when the services module is not
+    // linked into it (a build fault, not a run-time condition).
+    static Services& Of(const World& world);
+
+    MainThreadQueue& mainThread() { return queue_; }
+    AppControl& app() { return *app_; }
+    const AppControl& app() const { return *app_; }
+    RemoteRecords& remote() { return *remote_; }
+    const RemoteRecords& remote() const { return *remote_; }
+
+    // Links, endpoint and time-out from a settings record.
+    void Configure(const ServiceSettings& settings);
+    // SDL for app control, libcurl and files for remote reads.
+    void UseSystemBackends();
+
+    // The stand-ins when they are in use, else null (automation drives them through these).
+    RecordingAppBackend* recordingApp();
+    RecordingRemoteBackend* recordingRemote();
+
+    // What the services have done, for automation dumps.
+    void WriteState(nlohmann::json& out);
+
+    void BeginFrame(World& world) override;
+
+private:
+    // Declared first, destroyed last: the services below post into it until they are gone.
+    MainThreadQueue queue_;
+    std::unique_ptr<AppControl> app_;
+    std::unique_ptr<RemoteRecords> remote_;
+};
+
+}  // namespace engine
