@@ -21,7 +21,7 @@ while getopts "t:j:" opt; do
 done
 shift $((OPTIND - 1))
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(scene sound animation script)
+[ ${#targets[@]} -gt 0 ] || targets=(scene sound animation script remote)
 
 if ! command -v clang++ >/dev/null 2>&1; then
   echo "fuzz: clang++ is not installed; skipped (apt-get install clang for libFuzzer)"
@@ -40,6 +40,7 @@ seed_dirs() {
     sound) echo assets/sounds tests/fuzz/seeds/sound ;;
     animation) echo assets/anim tests/fuzz/seeds/animation ;;
     script) echo tests/fuzz/seeds/script ;;
+    remote) echo assets/remote tests/fuzz/seeds/remote ;;
     *) echo "fuzz: unknown target $1" >&2; return 1 ;;
   esac
 }
@@ -52,7 +53,7 @@ run_one() {
   local t=$1 corpus=$dir/corpus/$1 findings=$dir/findings/$1
   mkdir -p "$corpus" "$findings"
   for d in $(seed_dirs "$t"); do
-    find "$d" -type f -name '*.json*' -exec cp -n {} "$corpus/" \; 2>/dev/null || true
+    find "$d" -type f \( -name '*.json*' -o -name '*.txt' \) -exec cp -n {} "$corpus/" \; 2>/dev/null || true
   done
   local rc=0
   "$dir/fuzz/fuzz_$t" "$corpus" -dict=tests/fuzz/formats.dict -max_total_time="$seconds" -timeout=10 \
