@@ -191,10 +191,11 @@ TEST_F(Hostile, OutputThatCannotBeWrittenIsExitCode3) {
         EXPECT_TRUE(logs.Contains("log lines could not be written"));
         CloseLogFile();
     }
-    // A good run afterwards is 0 again: the fault belongs to the run that had it.
+    // Good runs afterwards are 0 again: the fault belongs to the run that had it.
     Options o = headless("Sample");
     o.scriptPath = script;
     o.outPath = (run.dir() / "out.jsonl").string();
+    EXPECT_EQ(RunHeadless(o), 0);
     o.logPath = (run.dir() / "log.txt").string();
     EXPECT_EQ(RunHeadless(o), 0);
     CloseLogFile();

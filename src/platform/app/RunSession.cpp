@@ -10,6 +10,7 @@ ScriptSession::~ScriptSession() {
 }
 
 int ScriptSession::Open(const Options& o) {
+    logPath_ = o.logPath;
     if (!o.scriptPath.empty()) {
         std::vector<std::string> errors;
         script_.Load(o.scriptPath, errors);
@@ -48,9 +49,9 @@ int ScriptSession::Close() {
         LogError("automation", "dumps could not be written to " + outName_);
         code = 3;
     }
-    if (LogFileFailed()) {
+    if (!logPath_.empty() && LogFileFailed()) {
         CloseLogFile();
-        LogError("log", "log lines could not be written to the log file");
+        LogError("log", "log lines could not be written to " + logPath_);
         code = 3;
     }
     return code;

@@ -39,6 +39,7 @@ private:
     LogCapture capture_;  // log lines since the last dump
     std::FILE* out_ = stdout;
     std::string outName_ = "standard output";
+    std::string logPath_;  // --log, empty without
     bool outFailed_ = false;
     bool hasScript_ = false;
 };
