@@ -6,7 +6,8 @@
 #   tools/fuzz.sh -j 4 -t 600     every target at once (at most 4 processes), 10 minutes each
 # Corpora grow in build/fuzz/corpus/<target>; crashes, hangs and leaks are written to
 # build/fuzz/findings/<target>/ and the script exits non-zero. Without clang it says so and
-# exits 0: the seed corpora still run as ordinary tests (ctest -R FuzzCorpus).
+# exits 0: the seed corpora still run as ordinary tests (ctest -R FuzzCorpus). FB_JOBS limits
+# the build's parallel jobs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -31,7 +32,7 @@ fi
 dir=build/fuzz
 CC=clang CXX=clang++ cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFB_FUZZ=ON \
   -DFB_TESTS=OFF -DFB_BENCH=OFF >/dev/null
-cmake --build "$dir" -j "$(nproc 2>/dev/null || echo 2)" --target $(printf 'fuzz_%s ' "${targets[@]}")
+cmake --build "$dir" -j "${FB_JOBS:-$(nproc 2>/dev/null || echo 2)}" --target $(printf 'fuzz_%s ' "${targets[@]}")
 
 # The seed corpus of each target: the game's files of that format and the hand-made seeds.
 seed_dirs() {

@@ -5,6 +5,7 @@
 #   tools/soak.sh            ten minutes of wall time
 #   tools/soak.sh -t 120     two minutes
 #   tools/soak.sh -s 7       another random seed
+# FB_JOBS limits the build's parallel jobs.
 # Everything it writes lands in build/soak/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -20,7 +21,7 @@ while getopts "t:s:" opt; do
 done
 
 cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DFB_SANITIZE=ON -DFB_BENCH=OFF >/dev/null
-cmake --build build/asan -j "$(nproc 2>/dev/null || echo 2)" --target freezebrawl
+cmake --build build/asan -j "${FB_JOBS:-$(nproc 2>/dev/null || echo 2)}" --target freezebrawl
 bin=build/asan/freezebrawl
 out=build/soak
 rm -rf "$out"
