@@ -2,14 +2,17 @@
 # Builds Freezebrawl with its tests and runs them all.
 #   ./test.sh             normal build (build/test)
 #   ./test.sh --sanitize  AddressSanitizer + UndefinedBehaviorSanitizer build (build/asan)
+# The normal build lists every test case on its own; the sanitizer build runs each test program
+# once (its output names any failing case), since starting a program under the sanitizers costs
+# more than most cases.
 set -euo pipefail
 cd "$(dirname "$0")"
 
 dir=build/test
-flags=(-DCMAKE_BUILD_TYPE=Release -DFB_SANITIZE=OFF)
+flags=(-DCMAKE_BUILD_TYPE=Release -DFB_SANITIZE=OFF -DFB_TEST_PER_PROGRAM=OFF)
 if [ "${1:-}" = "--sanitize" ]; then
   dir=build/asan
-  flags=(-DCMAKE_BUILD_TYPE=Debug -DFB_SANITIZE=ON -DFB_BENCH=OFF)
+  flags=(-DCMAKE_BUILD_TYPE=Debug -DFB_SANITIZE=ON -DFB_BENCH=OFF -DFB_TEST_PER_PROGRAM=ON)
 fi
 
 [ -n "${FB_SKIP_INSTALL:-}" ] || tools/install-deps.sh

@@ -1,53 +1,142 @@
-# Helpers that keep each engine folder a library of its own.
+# Helpers that keep each engine layer a library of its own, with its dependencies declared and
+# checked.
 #
-# Component types register themselves from static initialisers, so executables must link every
-# module whole (a plain static link would drop the registrations nobody references). Modules
-# therefore never link each other: they share the include root, declare only their system
-# libraries, and executables pull in the modules they need with fb_link_modules().
+# Component types register themselves from static initialisers, so executables link every
+# module they use whole (a plain static link would drop the registrations nobody references).
+# Modules therefore do not link each other; each declares the modules it builds on (DEPS),
+# and fb_link_modules() pulls in a target's modules with everything they depend on.
+# fb_check_modules() (called once all modules exist) rejects a dependency cycle, and the
+# include check (cmake/CheckIncludes.cmake) fails the build when a module includes a module it
+# has not declared, or when anything under src/platform/ includes a game folder.
 
 set(FB_ALL_MODULES "" CACHE INTERNAL "")
+set(FB_GAME_FOLDERS frame input player items enemies redlight economy ads CACHE INTERNAL "")
 
-# fb_module(NAME [LIBS system targets...])
-# Builds engine_NAME from every .cpp under the calling folder.
+# fb_module(NAME [DIRS folders under src/platform...] [DEPS modules...] [LIBS system targets...])
+# Builds engine_NAME from every .cpp under its folders (default: the calling folder).
 function(fb_module name)
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  cmake_parse_arguments(ARG "" "" "DIRS;DEPS;LIBS" ${ARGN})
+  if(NOT ARG_DIRS)
+    set(ARG_DIRS ${name})
+  endif()
+  set(sources "")
+  foreach(dir IN LISTS ARG_DIRS)
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/${dir}/*.cpp)
+    list(APPEND sources ${found})
+  endforeach()
   if(NOT sources)
     message(STATUS "engine_${name}: no sources yet, skipped")
     return()
   endif()
   add_library(engine_${name} STATIC ${sources})
   target_link_libraries(engine_${name} PUBLIC Threads::Threads ${ARG_LIBS})
-  set(FB_ALL_MODULES ${FB_ALL_MODULES} engine_${name} CACHE INTERNAL "")
+  add_dependencies(engine_${name} fb_check_includes)
+  set_property(GLOBAL PROPERTY FB_DIRS_${name} ${ARG_DIRS})
+  set_property(GLOBAL PROPERTY FB_DEPS_${name} ${ARG_DEPS})
+  set(FB_ALL_MODULES ${FB_ALL_MODULES} ${name} CACHE INTERNAL "")
 endfunction()
 
-# fb_game_library(): the game's subsystem folders as one library, when they hold sources.
+# The modules `name` builds on, directly or not, each once.
+function(fb_module_closure out)
+  set(result "")
+  set(todo ${ARGN})
+  while(todo)
+    list(POP_FRONT todo m)
+    if(m IN_LIST result)
+      continue()
+    endif()
+    list(APPEND result ${m})
+    get_property(deps GLOBAL PROPERTY FB_DEPS_${m})
+    list(APPEND todo ${deps})
+  endwhile()
+  set(${out} ${result} PARENT_SCOPE)
+endfunction()
+
+# Fails the configuration when the declared dependencies form a cycle (CMake itself allows
+# cycles between static libraries) or name a module that does not exist; writes the table the
+# include check reads.
+function(fb_check_modules)
+  set(table "")
+  foreach(m IN LISTS FB_ALL_MODULES)
+    get_property(deps GLOBAL PROPERTY FB_DEPS_${m})
+    get_property(dirs GLOBAL PROPERTY FB_DIRS_${m})
+    foreach(d IN LISTS deps)
+      if(NOT d IN_LIST FB_ALL_MODULES)
+        message(FATAL_ERROR "engine module ${m} depends on '${d}', which is not a module")
+      endif()
+      fb_module_closure(reach ${d})
+      if(m IN_LIST reach)
+        message(FATAL_ERROR "engine modules depend on each other in a cycle: ${m} -> ${d} -> ... -> ${m}")
+      endif()
+    endforeach()
+    string(APPEND table "set(FB_DIRS_${m} \"${dirs}\")\nset(FB_DEPS_${m} \"${deps}\")\n")
+  endforeach()
+  string(APPEND table "set(FB_MODULES \"${FB_ALL_MODULES}\")\nset(FB_GAME_FOLDERS \"${FB_GAME_FOLDERS}\")\n")
+  file(WRITE ${CMAKE_BINARY_DIR}/fb_modules.cmake "${table}")
+endfunction()
+
+# The include check runs whenever a source of src/platform changes.
+function(fb_include_check_target)
+  file(GLOB_RECURSE platform_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/*.cpp
+       ${CMAKE_SOURCE_DIR}/src/platform/*.h)
+  set(stamp ${CMAKE_BINARY_DIR}/fb_includes.stamp)
+  add_custom_command(
+    OUTPUT ${stamp}
+    COMMAND ${CMAKE_COMMAND} -DFB_SOURCE=${CMAKE_SOURCE_DIR}/src -DFB_TABLE=${CMAKE_BINARY_DIR}/fb_modules.cmake
+            -DFB_STAMP=${stamp} -P ${CMAKE_SOURCE_DIR}/cmake/CheckIncludes.cmake
+    DEPENDS ${platform_files} ${CMAKE_SOURCE_DIR}/cmake/CheckIncludes.cmake ${CMAKE_BINARY_DIR}/fb_modules.cmake
+    COMMENT "Checking the engine's includes against the declared module dependencies"
+    VERBATIM)
+  add_custom_target(fb_check_includes DEPENDS ${stamp})
+endfunction()
+
+# fb_game_library(): the game's subsystem folders as one library over the whole engine.
 function(fb_game_library)
   set(sources "")
-  foreach(dir IN ITEMS frame input player items enemies redlight economy ads)
+  foreach(dir IN LISTS FB_GAME_FOLDERS)
     file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${dir}/*.cpp)
     list(APPEND sources ${found})
   endforeach()
   if(sources)
     add_library(game STATIC ${sources})
-    set(FB_ALL_MODULES ${FB_ALL_MODULES} game CACHE INTERNAL "")
+    add_dependencies(game fb_check_includes)
+    set_property(GLOBAL PROPERTY FB_GAME_DEPS ${FB_ALL_MODULES})
   endif()
 endfunction()
 
-# fb_link_modules(TARGET ALL | module names without the engine_ prefix, or "game")
+# fb_link_modules(TARGET names...): engine module names without the engine_ prefix, "game",
+# "examples", or ALL (every engine module and the game). Each module brings the modules it depends on; the
+# game brings the whole engine. ("data" and "store" are folders of the core layer.)
 function(fb_link_modules target)
-  set(libs "")
-  if(ARGN STREQUAL "ALL")
-    set(libs ${FB_ALL_MODULES})
-  else()
-    foreach(m IN LISTS ARGN)
-      if(m STREQUAL "game")
-        list(APPEND libs game)
-      else()
-        list(APPEND libs engine_${m})
+  set(extra "")
+  set(modules "")
+  foreach(m IN LISTS ARGN)
+    if(m STREQUAL "ALL")
+      list(APPEND modules ${FB_ALL_MODULES})
+      if(TARGET game AND NOT "game" IN_LIST extra)
+        list(APPEND extra game)
       endif()
-    endforeach()
-  endif()
+    elseif(m STREQUAL "game" OR m STREQUAL "examples")
+      # The examples build on the game (the level-frame demo walks with its input events).
+      foreach(t IN ITEMS ${m} game)
+        if(TARGET ${t} AND NOT t IN_LIST extra)
+          list(APPEND extra ${t})
+        endif()
+      endforeach()
+      list(APPEND modules ${FB_ALL_MODULES})
+    elseif(m STREQUAL "data" OR m STREQUAL "store")
+      list(APPEND modules core)
+    else()
+      list(APPEND modules ${m})
+    endif()
+  endforeach()
+  fb_module_closure(closure ${modules})
+  set(libs ${extra})
+  foreach(m IN LISTS closure)
+    if(TARGET engine_${m})
+      list(APPEND libs engine_${m})
+    endif()
+  endforeach()
   target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${libs}>")
 endfunction()
 
@@ -56,7 +145,9 @@ endfunction()
 # GL: the tests open GL contexts. Mesa's driver leaks a little at exit from a module it has
 # already unloaded, which no suppression can name, so leak checking is off for these programs
 # (AddressSanitizer's other checks stay on). The environment every test needs (silent audio,
-# offscreen video) is set by the shared test main.
+# offscreen video) is set by the shared test main. With FB_TEST_PER_PROGRAM each program is one
+# ctest entry and runs all its cases in one process (the sanitizer build: starting a program
+# under the sanitizers costs far more than most cases do).
 function(fb_test name)
   cmake_parse_arguments(ARG "GL" "" "MODULES;SOURCES" ${ARGN})
   if(NOT ARG_SOURCES)
@@ -73,5 +164,11 @@ function(fb_test name)
   if(ARG_GL)
     target_sources(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/NoLeakCheck.cpp)
   endif()
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
+  if(FB_TEST_PER_PROGRAM)
+    # One ctest entry per program: the program's own output names each failing case.
+    add_test(NAME ${name} COMMAND ${name})
+  else()
+    # One ctest entry per case, named by the case's own name generator (no printed parameter).
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES)
+  endif()
 endfunction()

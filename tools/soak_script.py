@@ -35,8 +35,10 @@ def ui_paths(assets, obj, parent, out, depth=0):
     name = obj.get("name")
     template = obj.get("template")
     if isinstance(template, str):
-        path = os.path.join(assets, "templates", template + ".json")
-        if os.path.isfile(path):
+        found = [p for p in (os.path.join(assets, "templates", template + ".json"),
+                             os.path.join(assets, "examples", "templates", template + ".json")) if os.path.isfile(p)]
+        if found:
+            path = found[0]
             root = load(path)
             name = name or root.get("name")
             components = list(root.get("components", [])) + components
@@ -65,8 +67,11 @@ def scene_targets(assets, scene, binary):
                 dump = json.loads(run.stdout.strip().splitlines()[-1])
                 return sorted({c["path"] for c in dump["components"]})
     out = []
-    for obj in load(os.path.join(assets, "scenes", scene + ".json")).get("objects", []):
-        ui_paths(assets, obj, "", out)
+    for folder in (assets, os.path.join(assets, "examples")):
+        path = os.path.join(folder, "scenes", scene + ".json")
+        if os.path.isfile(path):
+            for obj in load(path).get("objects", []):
+                ui_paths(assets, obj, "", out)
     return out
 
 
@@ -77,11 +82,14 @@ def main():
     parser.add_argument("--seconds", type=float, default=600, help="game seconds the script covers")
     parser.add_argument("--seed", type=int, default=1)
     parser.add_argument("--scene-seconds", type=float, default=40, help="mean time spent in a scene")
-    parser.add_argument("--binary", help="freezebrawl, to ask each scene for its UI objects")
+    parser.add_argument("--binary", help="freezebrawl-examples, to ask each scene for its UI objects")
     args = parser.parse_args()
 
     rng = random.Random(args.seed)
-    scenes = sorted(f[:-5] for f in os.listdir(os.path.join(args.assets, "scenes")) if f.endswith(".json"))
+    # The game's scenes and the examples' (run them with freezebrawl-examples, which has both).
+    scenes = sorted(f[:-5] for folder in (args.assets, os.path.join(args.assets, "examples"))
+                    if os.path.isdir(os.path.join(folder, "scenes"))
+                    for f in os.listdir(os.path.join(folder, "scenes")) if f.endswith(".json"))
     targets = {s: scene_targets(args.assets, s, args.binary) for s in scenes}
 
     lines = []

@@ -34,6 +34,37 @@ void StateMachineUpdateAndPose(benchmark::State& state) {
 }
 BENCHMARK(StateMachineUpdateAndPose);
 
+// Setting the parameters a moving fighter sets every fixed step (five of them), by text that is
+// interned on each call or by names kept from the start.
+void SetParameters(benchmark::State& state) {
+    SetLogToStderr(false);
+    auto controller = Resources::Load<AnimatorController>("player");
+    AnimatorStateMachine m(controller);
+    const bool kept = state.range(0) == 1;
+    const Name speed("MovementSpeed"), grounded("isGrounded"), run("Run"), falling("Falling"), jump("JumpInProgress");
+    float v = 0;
+    for (auto _ : state) {
+        v += 0.01f;
+        if (kept) {
+            m.SetFloat(speed, v);
+            m.SetBool(grounded, true);
+            m.SetBool(run, false);
+            m.SetBool(falling, false);
+            m.SetBool(jump, false);
+        } else {
+            m.SetFloat("MovementSpeed", v);
+            m.SetBool("isGrounded", true);
+            m.SetBool("Run", false);
+            m.SetBool("Falling", false);
+            m.SetBool("JumpInProgress", false);
+        }
+        benchmark::DoNotOptimize(m);
+    }
+    state.SetItemsProcessed(state.iterations() * 5);
+    state.SetLabel(kept ? "kept names" : "text per call");
+}
+BENCHMARK(SetParameters)->Arg(0)->Arg(1);
+
 // A frame of a World holding N dressed rigs that keep attacking (null renderer).
 void WorldFrameWithRigs(benchmark::State& state) {
     SetLogToStderr(false);

@@ -57,7 +57,9 @@ void CameraFollow::Update() {
     MiddlePosition = sum / static_cast<float>(targets.size());
 
     const float dt = time().deltaTime;
-    engine::Vector3 p = transform().position();
+    // Smoothing starts from where the follow itself put the camera: blending from the offset
+    // position would add the offset again every frame and pile it up (to offset / (damp x dt)).
+    engine::Vector3 p = transform().position() - appliedOffset_;
     float x = blend(p.x, MiddlePosition.x, DampX * dt);
     float y = blend(p.y, MiddlePosition.y - heightOffset, DampY * dt);
     float z = FollowZAxis ? blend(p.z, MiddlePosition.z + distanceToTarget, DampZ * dt) : distanceToTarget;
@@ -79,6 +81,7 @@ void CameraFollow::Update() {
         x = clampX(x, MaxRight, MinLeft);
     }
 
+    appliedOffset_ = AdditionalOffset;
     transform().SetPosition(engine::Vector3{x, y, z} + AdditionalOffset);
     transform().SetRotation(ViewRotation(viewAngle));
 }

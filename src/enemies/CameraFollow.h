@@ -46,6 +46,7 @@ public:
 
 private:
     bool firstFrameActive = false;
+    engine::Vector3 appliedOffset_;  // the AdditionalOffset in the position set last
 };
 
 }  // namespace game

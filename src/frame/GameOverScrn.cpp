@@ -29,6 +29,7 @@ void GameOverScrn::OnEnable() {
     else
         engine::Log("no subtext assigned");
     restartInProgress = false;
+    shownFrame_ = time().frameCount;
 }
 
 void GameOverScrn::OnDisable() {
@@ -78,8 +79,13 @@ void GameOverScrn::Update() {
         label->color = ColorTransition.Evaluate(engine::Mathf::PingPong(time().time * speed, 1.0f));
     auto* input = world().GetSubsystem<engine::Input>();
     if (!input) return;
-    const bool pointerDown = input->touchCount() > 0 && input->touches().front().phase == engine::TouchPhase::Began;
-    if (pointerDown || input->GetKeyDown(engine::KeyCode::Return)) OnInputEvent("AnyKey", BUTTONSTATE::PRESS);
+    // The touch or key that brought the screen up is not its answer.
+    if (time().frameCount == shownFrame_) return;
+    // Any finger that went down this frame, even one already lifted again (a quick tap).
+    const bool pointerDown = input->anyTouchBegan();
+    // "Any key" as the prompt says: on a desktop the keys otherwise work the on-screen controls,
+    // which this screen hides, so Return alone would leave every other key dead.
+    if (pointerDown || input->anyKeyDown()) OnInputEvent("AnyKey", BUTTONSTATE::PRESS);
 }
 
 }  // namespace game

@@ -1,6 +1,6 @@
 #pragma once
 // A level-end screen that waits for the player's confirmation - any action event, a touch or
-// click, Return, or its button - and then restarts the running scene, or continues with the
+// click, any key or controller button, or its button - and then restarts the running scene, or continues with the
 // next level of the level list when one was chosen from a list and it is not the last. The
 // prompt label says which will happen and pulses through a colour gradient. The first choice
 // plays "ButtonStart", flickers the button and loads through the fading scene loader; later
@@ -42,6 +42,8 @@ private:
     // Whether the choice restarts the running scene (no further level to go to).
     bool restarts() const;
     void choose();
+
+    int shownFrame_ = -1;  // the frame the screen was shown in
 };
 
 }  // namespace game

@@ -1,10 +1,11 @@
 #include "frame/GlobalAudioPlayer.h"
 
 #include "frame/AudioPlayer.h"
+#include "platform/core/ClassWide.h"
 
 namespace game {
 
-engine::Ref<AudioPlayer> GlobalAudioPlayer::audioPlayer;
+FB_CLASS_WIDE(GlobalAudioPlayer::audioPlayer, engine::Ref<AudioPlayer>)
 
 void GlobalAudioPlayer::PlaySFX(const std::string& sfxName) {
     if (AudioPlayer* p = audioPlayer.get(); p && !sfxName.empty()) p->playSFX(sfxName);
@@ -22,7 +23,5 @@ void GlobalAudioPlayer::PlaySFXAtPosition(const std::string& sfxName, engine::Ve
 void GlobalAudioPlayer::PlayMusic(const std::string& musicName) {
     if (AudioPlayer* p = audioPlayer.get()) p->playMusic(musicName);
 }
-
-void GlobalAudioPlayer::Reset() { audioPlayer.reset(); }
 
 }  // namespace game

@@ -23,9 +23,6 @@ public:
     static void PlaySFXAtPosition(const std::string& sfxName, engine::Vector3 position, engine::GameObject* parent);
     // An empty name is passed on (the player still makes its silent music object).
     static void PlayMusic(const std::string& musicName);
-
-    // Forgets the registration (tests).
-    static void Reset();
 };
 
 }  // namespace game

@@ -1,15 +1,11 @@
 #include "frame/GlobalGameSettings.h"
 
+#include "platform/core/ClassWide.h"
+
 namespace game {
 
-engine::PrefabRef GlobalGameSettings::Player1Prefab;
-std::vector<LevelData> GlobalGameSettings::LevelData;
-int GlobalGameSettings::currentLevelId = 0;
-
-void GlobalGameSettings::Reset() {
-    Player1Prefab.reset();
-    LevelData.clear();
-    currentLevelId = 0;
-}
+FB_CLASS_WIDE(GlobalGameSettings::Player1Prefab, engine::PrefabRef)
+FB_CLASS_WIDE(GlobalGameSettings::LevelData, std::vector<LevelData>)
+FB_CLASS_WIDE(GlobalGameSettings::currentLevelId, int)
 
 }  // namespace game

@@ -17,9 +17,6 @@ public:
     static engine::PrefabRef Player1Prefab;
     static std::vector<game::LevelData> LevelData;
     static int currentLevelId;
-
-    // Back to the values of a fresh program (tests).
-    static void Reset();
 };
 
 }  // namespace game

@@ -27,7 +27,8 @@ void LevelInit::describe(engine::TypeBuilder<LevelInit>& t) {
         .op("ShowMenuAtStart", &LevelInit::ShowMenuAtStart)
         .op("On", &LevelInit::On)
         .op("Off", &LevelInit::Off)
-        .op("changer", &LevelInit::changer);
+        .op("changer", &LevelInit::changer)
+        .invokes("PlayMusic");
 }
 
 engine::GameObject* LevelInit::createFromTemplate(const char* name) {

@@ -2,15 +2,12 @@
 
 #include "platform/core/Log.h"
 
-#include <cstdlib>
-
 namespace game::PrefKeys {
 
 namespace {
-[[noreturn]] void badNumber(const char* what, int n) {
-    engine::LogErrorf("game", "%s: %d is not a valid number", what, n);
-    std::abort();
-}
+// A caller's fault: said in the log, and the key is spelled all the same so the caller carries
+// on (no other part of the game reads such a key).
+void badNumber(const char* what, int n) { engine::LogErrorf("game", "%s: %d is not a valid number", what, n); }
 }  // namespace
 
 std::string RedGreenLight(int phase) {

@@ -35,7 +35,8 @@ inline constexpr const char* kBest2 = "Best2";  // mirror of "Best", changed rig
 
 // ---- character shop: slots 1 and 3 to 8 (no slot carries the number 2) ----
 bool IsShopSlot(int slot);
-// "Alock1", "Alock3" ... "Alock8". A number that is not a shop slot stops the program.
+// "Alock1", "Alock3" ... "Alock8". A number outside a helper's table is logged and spelled the
+// same way all the same.
 std::string Alock(int slot);
 // "Selected" for slot 1, "Selected3" ... "Selected8" for the others.
 std::string Selected(int slot);

@@ -11,6 +11,8 @@ public:
     float LifeTime = 1.0f;
 
     void Start() override;
+    // Removes the object (at the end of this frame).
+    void DestroyGO();
 
     static void describe(engine::TypeBuilder<TimeToLive>& t);
 };

@@ -27,11 +27,21 @@ struct FadeCount {
 
 engine::Routine UIFader::FadeCoroutine(float From, float To, float Duration, float StartDelay, bool DisableOnFinish) {
     FadeCount running(activeFades_);
-    co_await engine::WaitSeconds{StartDelay};
+    // Towards clear, the view is revealed: covered at once (no glimpse of the screen before the
+    // delay, no flash to black after it), and the screen under it takes touches the whole time.
+    // Towards opaque (a scene about to change), the image catches touches once it is drawn.
+    const bool revealing = To < From;
     engine::Image* image = img.get();
-    if (!image) co_return;
+    if (revealing && image) {
+        image->SetEnabled(true);
+        image->raycastTarget = false;
+        image->color.a = From;
+    }
+    co_await engine::WaitSeconds{StartDelay};
+    if (!(image = img.get())) co_return;
     engine::Color c = image->color;
     image->SetEnabled(true);
+    image->raycastTarget = !revealing;
     c.a = From;
     image->color = c;
     float t = 0;

@@ -1,8 +1,8 @@
 #pragma once
 // The full-screen fade of a UI: fades the alpha of one image (black is expected) in or out,
-// after a delay, in game time. A fade-in ends with a clear, disabled image (the view is visible
-// and the image takes no touches); a fade-out ends with an opaque, enabled image. Only the
-// alpha changes. A new fade does not stop the ones already running: each writes the alpha
+// after a delay, in game time. A fade-in covers the view from the moment it is asked for, never
+// takes touches, and ends with a clear, disabled image; a fade-out ends with an opaque, enabled
+// image that takes touches. Only the alpha changes. A new fade does not stop the ones already running: each writes the alpha
 // every frame, the last to write wins, and each ends on its own schedule.
 
 #include "platform/core/World.h"

@@ -28,12 +28,21 @@ void UIManager::describe(engine::TypeBuilder<UIManager>& t) {
         .op("DisableAllScreens", &UIManager::DisableAllScreens);
 }
 
-void UIManager::Awake() { DisableAllScreens(); }
+void UIManager::Awake() { hideAtCreation(); }
+
+void UIManager::hideAtCreation() {
+    if (hidden_) return;
+    hidden_ = true;
+    DisableAllScreens();
+}
 
 // The loops work on copies of the list: activation callbacks may show or close screens themselves.
 
 void UIManager::ShowMenu(const std::string& name, bool disableAllScreens) {
-    if (disableAllScreens) DisableAllScreens();
+    if (!hidden_)
+        hideAtCreation();
+    else if (disableAllScreens)
+        DisableAllScreens();
     const std::vector<UI_Screen> menus = UIMenus;
     for (const UI_Screen& screen : menus) {
         if (screen.UI_Name != name) continue;
@@ -51,6 +60,7 @@ void UIManager::ShowMenu(const std::string& name, bool disableAllScreens) {
 }
 
 void UIManager::CloseMenu(const std::string& name) {
+    hideAtCreation();
     const std::vector<UI_Screen> menus = UIMenus;
     for (const UI_Screen& screen : menus)
         if (screen.UI_Name == name)
@@ -58,6 +68,7 @@ void UIManager::CloseMenu(const std::string& name) {
 }
 
 void UIManager::DisableAllScreens() {
+    hidden_ = true;
     const std::vector<UI_Screen> menus = UIMenus;
     for (const UI_Screen& screen : menus) {
         if (engine::GameObject* go = screen.UI_Gameobject.get())

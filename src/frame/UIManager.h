@@ -4,7 +4,9 @@
 // "TouchScreenControls") to suit the screen shown. Screens are addressed only by name; other
 // components find the scene's one manager by type.
 //
-// A new manager hides every screen when it is created.
+// A new manager hides every screen when it is created, or at its first show or close when that
+// comes sooner (a bootstrap created before its UI shows the start screen): the screens shown
+// do not depend on the order in which a scene's objects are created.
 
 #include <string>
 #include <vector>
@@ -35,6 +37,11 @@ public:
     void Awake() override;
 
     static void describe(engine::TypeBuilder<UIManager>& t);
+
+private:
+    // Hides every screen once, before anything is shown or closed.
+    void hideAtCreation();
+    bool hidden_ = false;
 };
 
 }  // namespace game

@@ -16,21 +16,32 @@ void UISceneLoader::describe(engine::TypeBuilder<UISceneLoader>& t) {
     t.op("LoadScene", &UISceneLoader::LoadScene);
 }
 
-void UISceneLoader::OnDisable() { loadSceneInProgress = false; }
-
 void UISceneLoader::LoadScene(const std::string& sceneName) {
     if (loadSceneInProgress) return;
     StartCoroutine(LoadSceneCoroutine(sceneName), "LoadSceneCoroutine");
 }
 
+namespace {
+// Holds a loader's guard closed while the sequence exists, however it ends (done or stopped).
+struct LoadGuard {
+    engine::Ref<UISceneLoader> loader;
+    bool& flag;
+    LoadGuard(UISceneLoader* l, bool& f) : loader(l), flag(f) { flag = true; }
+    ~LoadGuard() {
+        if (loader) flag = false;
+    }
+    LoadGuard(const LoadGuard&) = delete;
+    LoadGuard& operator=(const LoadGuard&) = delete;
+};
+}  // namespace
+
 engine::Routine UISceneLoader::LoadSceneCoroutine(std::string sceneName) {
-    loadSceneInProgress = true;
+    LoadGuard guard(this, loadSceneInProgress);
     if (UIFader* fader = FindObjectOfType<UIFader>()) fader->Fade(FADE::FadeOut, kFadeOutDuration, kFadeOutDelay);
     co_await engine::WaitSeconds{kLoadDelay};
     // An unknown name is logged by the world and the running scene stays (behind the black
     // image); the loader then accepts a new load.
     world().LoadScene(sceneName);
-    loadSceneInProgress = false;
 }
 
 }  // namespace game

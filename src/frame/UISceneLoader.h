@@ -16,10 +16,9 @@ public:
     void LoadScene(const std::string& sceneName);
     engine::Routine LoadSceneCoroutine(std::string sceneName);
 
+    // True for exactly as long as the load sequence runs: a disabled component's sequence goes
+    // on and keeps the guard closed; deactivating its object stops the sequence and opens it.
     bool loadInProgress() const { return loadSceneInProgress; }
-
-    // Deactivation stops the load sequence; the loader is then idle again rather than stuck.
-    void OnDisable() override;
 
     static void describe(engine::TypeBuilder<UISceneLoader>& t);
 

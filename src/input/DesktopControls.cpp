@@ -29,6 +29,10 @@ void DesktopControls::describe(engine::TypeBuilder<DesktopControls>& t) {
 namespace {
 constexpr int kStickFinger = DesktopControls::kFirstFinger;
 constexpr int kButtonFinger = DesktopControls::kFirstFinger + 1;
+
+// Held now, or pressed since the last frame: a key tapped between two frames holds its finger
+// for one frame, so even the shortest tap is a press.
+bool isDown(const engine::Input& input, KeyCode k) { return input.GetKey(k) || input.GetKeyDown(k); }
 }  // namespace
 
 bool DesktopControls::onScreen(const engine::RectTransform* element, Vector2& centre, float& scale) const {
@@ -45,7 +49,7 @@ Vector2 DesktopControls::heldDirection() const {
     if (!input) return {};
     auto any = [&](std::initializer_list<KeyCode> keys) {
         for (KeyCode k : keys)
-            if (input->GetKey(k)) return true;
+            if (isDown(*input, k)) return true;
         return false;
     };
     Vector2 d;
@@ -87,7 +91,7 @@ void DesktopControls::Update() {
         const int id = kButtonFinger + static_cast<int>(i);
         Vector2 centre;
         float scale = 1;
-        bool held = input->GetKey(b.key) || input->GetKey(b.altKey) || input->GetKey(b.padButton);
+        bool held = isDown(*input, b.key) || isDown(*input, b.altKey) || isDown(*input, b.padButton);
         bool shown = onScreen(b.target.get(), centre, scale);
         if (held && shown && !f.down) press(id, f, centre);
         if ((!held || !shown) && f.down) lift(kButtonFinger + static_cast<int>(i), f);
@@ -107,8 +111,7 @@ void DesktopControls::Update() {
         Vector2 unit = dir.magnitude() > 1 ? dir.normalized() : dir;
         Vector2 target = centre + unit * (joystickReach * scale);
         // One frame after arriving, the finger creeps a pixel further out along the same line, as
-        // a thumb never rests still: the stick repeats the direction, and listeners that act on
-        // the direction before the latest (the player's facing) see it at once.
+        // a thumb never rests still: the stick repeats the direction once more.
         Vector2 nudged = target + unit.normalized() * scale;
         if (stick_.position != nudged) move(kStickFinger, stick_, stick_.position == target ? nudged : target);
     }

@@ -1,14 +1,15 @@
 #include "input/InputManager.h"
 
+#include "platform/core/ClassWide.h"
 #include "platform/input/Input.h"
 
 namespace game {
 
 FB_REGISTER_COMPONENT(InputManager)
 
-engine::Event<engine::Vector2, bool> InputManager::onDirectionInputEvent;
-engine::Event<const std::string&, BUTTONSTATE> InputManager::onInputEvent;
-bool InputManager::defendKeyDown = false;
+FB_CLASS_WIDE(InputManager::onDirectionInputEvent, engine::Event<engine::Vector2, bool>)
+FB_CLASS_WIDE(InputManager::onInputEvent, engine::Event<const std::string&, BUTTONSTATE>)
+FB_CLASS_WIDE(InputManager::defendKeyDown, bool)
 
 namespace {
 constexpr float kMinJoystickLength = 0.00001f;
@@ -26,12 +27,6 @@ void InputManager::describe(engine::TypeBuilder<InputManager>& t) {
         .field("doubleTapSpeed", &InputManager::doubleTapSpeed)
         .field("lastInputTime", &InputManager::lastInputTime)
         .field("lastInputAction", &InputManager::lastInputAction);
-}
-
-void InputManager::ResetStatics() {
-    onDirectionInputEvent.Clear();
-    onInputEvent.Clear();
-    defendKeyDown = false;
 }
 
 void InputManager::DirectionEvent(engine::Vector2 dir, bool doubleTapActive) {
@@ -56,6 +51,8 @@ bool InputManager::DetectDoubleTap(const std::string& action) {
 }
 
 void InputManager::Start() { inputType = INPUTTYPE::TOUCHSCREEN; }
+
+void InputManager::OnDestroy() { defendKeyDown = false; }
 
 void InputManager::Update() {
     if (inputType == INPUTTYPE::KEYBOARD)

@@ -7,8 +7,9 @@
 // joystick and buttons call the two touch entries and nothing is read per frame. The keyboard
 // and joypad readings are the behaviour of those input types when a manager is switched to them.
 //
-// The events and the flag belong to the class: they outlive every manager and every scene, so
-// listeners subscribe when enabled and unsubscribe when disabled. Handlers run in subscription
+// The events belong to the class: they outlive every manager and every scene, so listeners
+// subscribe when enabled and unsubscribe when disabled. The flag is cleared when the manager
+// ends with its scene: a restarted player does not start out defending. Handlers run in subscription
 // order over a snapshot: a change made during a raise takes effect at the next raise.
 
 #include <functional>
@@ -53,9 +54,8 @@ public:
 
     void Start() override;
     void Update() override;
-
-    // Drops every listener and clears the flag (tests).
-    static void ResetStatics();
+    // The scene ends: nothing stays held into the next one.
+    void OnDestroy() override;
 
     static void describe(engine::TypeBuilder<InputManager>& t);
 

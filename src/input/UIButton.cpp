@@ -11,11 +11,22 @@ void UIButton::describe(engine::TypeBuilder<UIButton>& t) {
 }
 
 void UIButton::OnPointerDown(engine::PointerEventData&) {
+    held_ = true;
     if (InputManager* m = inputmanager.get(); m && !actionDown.empty())
         m->OnTouchScreenInputEvent(actionDown, BUTTONSTATE::PRESS);
 }
 
 void UIButton::OnPointerUp(engine::PointerEventData&) {
+    // A finger lifted after the button was hidden has had its release already.
+    if (held_) release();
+}
+
+void UIButton::OnDisable() {
+    if (held_) release();
+}
+
+void UIButton::release() {
+    held_ = false;
     if (InputManager* m = inputmanager.get(); m && !actionUp.empty())
         m->OnTouchScreenInputEvent(actionUp, BUTTONSTATE::RELEASE);
 }

@@ -1,12 +1,13 @@
 #include "input/UIJoystick.h"
 
+#include "platform/core/ClassWide.h"
 #include "platform/ui/RectTransformUtility.h"
 
 namespace game {
 
 FB_REGISTER_COMPONENT(UIJoystick)
 
-bool UIJoystick::playAudio = false;
+FB_CLASS_WIDE(UIJoystick::playAudio, bool)
 
 namespace {
 // Offsets this short count as the centre (the squared length below which two vectors are equal).
@@ -61,13 +62,27 @@ void UIJoystick::follow(const engine::PointerEventData& e) {
 }
 
 void UIJoystick::OnPointerDown(engine::PointerEventData& e) {
+    held_ = true;
     returnToStartPos = false;
     follow(e);
 }
 
-void UIJoystick::OnDrag(engine::PointerEventData& e) { follow(e); }
+void UIJoystick::OnDrag(engine::PointerEventData& e) {
+    // A finger that stayed down while the stick was hidden does not steer again until it is
+    // put down anew.
+    if (held_) follow(e);
+}
 
-void UIJoystick::OnPointerUp(engine::PointerEventData&) { returnToStartPos = true; }
+void UIJoystick::OnPointerUp(engine::PointerEventData&) {
+    held_ = false;
+    returnToStartPos = true;
+}
+
+void UIJoystick::OnDisable() {
+    if (!held_) return;
+    held_ = false;
+    if (InputManager* m = inputmanager.get()) m->OnTouchScreenJoystickEvent({0, 0});
+}
 
 void UIJoystick::Update() {
     if (!inputmanager) inputmanager = FindObjectOfType<InputManager>();

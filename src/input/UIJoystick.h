@@ -8,6 +8,9 @@
 // Spring-back removes autoReturnSpeed x frame time of the offset each frame, so the rate must
 // stay below 1 / frame time for a smooth return; the templates hold such a value. A larger rate
 // (the constructed default is one) brings the knob straight to the centre rather than past it.
+//
+// A stick hidden (or ended with its scene) while a finger holds it sends (0, 0) then, so the
+// body it steers stops.
 
 #include "input/InputManager.h"
 #include "platform/audio/AudioClip.h"
@@ -45,15 +48,16 @@ public:
     void OnPointerUp(engine::PointerEventData& e) override;
 
     void OnEnable() override;
+    void OnDisable() override;
     void Update() override;
-
-    static void ResetStatics() { playAudio = false; }
 
     static void describe(engine::TypeBuilder<UIJoystick>& t);
 
 private:
     engine::Vector2 offset() const;
     void follow(const engine::PointerEventData& e);
+
+    bool held_ = false;  // a finger is down on the stick
 };
 
 }  // namespace game

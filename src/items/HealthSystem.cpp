@@ -2,11 +2,13 @@
 
 #include <algorithm>
 
+#include "platform/core/ClassWide.h"
+
 namespace game {
 
 FB_REGISTER_COMPONENT(HealthSystem)
 
-engine::Event<float, engine::GameObject*> HealthSystem::onHealthChange;
+FB_CLASS_WIDE(HealthSystem::onHealthChange, engine::Event<float, engine::GameObject*>)
 
 void HealthSystem::describe(engine::TypeBuilder<HealthSystem>& t) {
     t.field("MaxHp", &HealthSystem::MaxHp)

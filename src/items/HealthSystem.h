@@ -36,9 +36,6 @@ public:
 
     void Start() override;
 
-    // Drops every subscriber (tests).
-    static void ResetStatics() { onHealthChange.Clear(); }
-
     static void describe(engine::TypeBuilder<HealthSystem>& t);
 
 private:

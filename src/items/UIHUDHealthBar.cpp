@@ -30,7 +30,8 @@ void UIHUDHealthBar::describe(engine::TypeBuilder<UIHUDHealthBar>& t) {
         .field("HpSlider", &UIHUDHealthBar::HpSlider)
         .field("isPlayer", &UIHUDHealthBar::isPlayer)
         .op("HideOnDestroy", &UIHUDHealthBar::HideOnDestroy)
-        .op("SetPlayerPortraitAndName", &UIHUDHealthBar::SetPlayerPortraitAndName);
+        .op("SetPlayerPortraitAndName", &UIHUDHealthBar::SetPlayerPortraitAndName)
+        .invokes("HideOnDestroy");
 }
 
 void UIHUDHealthBar::OnEnable() {

@@ -15,6 +15,14 @@ FB_REGISTER_COMPONENT(PlayerMovement)
 namespace {
 // The ground test reaches this far below the feet; the wall test starts this far above them.
 constexpr float kGroundReach = 0.1f;
+// Ground is looked for straight under the axis: a capsule carried by the round of its bottom
+// rolls off, so only an edge under the axis holds the body. Rays around the axis, this far out
+// as a fraction of the radius, find the edge a body hangs on instead.
+constexpr float kEdgeReach = 0.8f;
+// A body hanging on an edge by the round of its capsule is carried off it at this speed.
+constexpr float kEdgeSlideSpeed = 2.0f;
+// Surfaces whose normal points less upwards than this are walls, not ground (about 45 degrees).
+constexpr float kMinGroundNormalY = 0.7f;
 // Air movement counts as falling below this vertical speed.
 constexpr float kFallingSpeed = 0.1f;
 
@@ -36,6 +44,15 @@ engine::Vector3 rotateTowards(engine::Vector3 current, engine::Vector3 target, f
     const engine::Quaternion turn = engine::Quaternion::AngleAxis(maxRadians * engine::Mathf::Rad2Deg, axis.normalized());
     return (turn * from) * length;
 }
+
+// Animator parameters, interned once: they are set every fixed step.
+const engine::Name kFallingParam("Falling");
+const engine::Name kJumpInProgressParam("JumpInProgress");
+const engine::Name kJumpKickActiveParam("JumpKickActive");
+const engine::Name kJumpUpParam("JumpUp");
+const engine::Name kMovementSpeedParam("MovementSpeed");
+const engine::Name kRunParam("Run");
+const engine::Name kIsGroundedParam("isGrounded");
 }  // namespace
 
 void PlayerMovement::describe(engine::TypeBuilder<PlayerMovement>& t) {
@@ -77,6 +94,7 @@ void PlayerMovement::OnEnable() {
 void PlayerMovement::OnDisable() {
     InputManager::onDirectionInputEvent.Unsubscribe(directionToken_);
     InputManager::onInputEvent.Unsubscribe(actionToken_);
+    runHeld_ = false;  // its release would not reach us
 }
 
 void PlayerMovement::Start() {
@@ -109,12 +127,13 @@ void PlayerMovement::FixedUpdate() {
     if (s == UNITSTATE::LAND && time().time - landTime > landRecoveryTime) setState(UNITSTATE::IDLE);
 
     const bool grounded = IsGrounded();
-    if (animator) animator->SetAnimatorBool("isGrounded", grounded);
+    if (animator) animator->SetAnimatorBool(kIsGroundedParam, grounded);
     if (grounded) {
-        if (animator) animator->SetAnimatorBool("Falling", false);
+        if (animator) animator->SetAnimatorBool(kFallingParam, false);
         MoveGrounded();
     } else {
         MoveAirborne();
+        SlideOffEdge();
     }
     TurnToCurrentDirection();
 }
@@ -148,7 +167,8 @@ bool PlayerMovement::inMovementState() const {
 
 void PlayerMovement::OnDirectionInputEvent(engine::Vector2 dir, bool doubleTapActive) {
     if (!playerState || !inMovementState() || isDead) return;
-    if (inputDirection.x != 0) SetDirection(inputDirection.x > 0 ? DIRECTION::Right : DIRECTION::Left);
+    // The body faces the way this event moves it, so a blow always lands in front.
+    if (dir.x != 0) SetDirection(dir.x > 0 ? DIRECTION::Right : DIRECTION::Left);
     inputDirection = dir;
     if (doubleTapActive && IsGrounded() && dir.x != 0) setState(UNITSTATE::RUN);
 }
@@ -157,7 +177,14 @@ void PlayerMovement::OnInputEvent(const std::string& action, BUTTONSTATE buttonS
     if (!playerState || !inMovementState() || isDead) return;
     if (buttonState == BUTTONSTATE::PRESS && action == "Jump" && IsGrounded() && state() != UNITSTATE::JUMPING)
         JumpNextFixedUpdate = true;
-    if (action == "Run") setState(UNITSTATE::RUN);
+    // Run is held: the body runs while it moves with the button down and walks once it is up.
+    if (action == "Run") {
+        runHeld_ = buttonState != BUTTONSTATE::RELEASE;
+        if (runHeld_)
+            setState(UNITSTATE::RUN);
+        else if (state() == UNITSTATE::RUN)
+            setState(UNITSTATE::IDLE);
+    }
 }
 
 // ---- jumping ----
@@ -169,9 +196,9 @@ void PlayerMovement::Jump() {
     // Take-off drops the horizontal speed: the air control builds it up again.
     setVelocity({0, JumpForce, 0});
     if (animator) {
-        animator->SetAnimatorBool("JumpInProgress", true);
-        animator->SetAnimatorBool("Run", false);
-        animator->SetAnimatorTrigger("JumpUp");
+        animator->SetAnimatorBool(kJumpInProgressParam, true);
+        animator->SetAnimatorBool(kRunParam, false);
+        animator->SetAnimatorTrigger(kJumpUpParam);
         animator->ShowDustEffectJump();
     }
     if (!jumpUpVoice.empty()) GlobalAudioPlayer::PlaySFXAtPosition(jumpUpVoice, transform().position());
@@ -181,12 +208,20 @@ void PlayerMovement::HasLanded() {
     jumpInProgress = false;
     setState(UNITSTATE::LAND);
     setVelocity(engine::Vector3::zero());
+    // Touch down on the surface itself: a fast fall is caught a little above it or already
+    // sunk into it by the last physics step.
+    float surface = 0;
+    if (rb && GroundBelow(surface)) {
+        engine::Vector3 p = transform().position();
+        p.y = surface;
+        rb->MovePosition(p);
+    }
     landTime = time().time;
     if (animator) {
-        animator->SetAnimatorFloat("MovementSpeed", 0);
-        animator->SetAnimatorBool("JumpInProgress", false);
-        animator->SetAnimatorBool("JumpKickActive", false);
-        animator->SetAnimatorBool("Falling", false);
+        animator->SetAnimatorFloat(kMovementSpeedParam, 0);
+        animator->SetAnimatorBool(kJumpInProgressParam, false);
+        animator->SetAnimatorBool(kJumpKickActiveParam, false);
+        animator->SetAnimatorBool(kFallingParam, false);
         animator->ShowDustEffectLand();
     }
     GlobalAudioPlayer::PlaySFX("FootStep");
@@ -200,22 +235,24 @@ void PlayerMovement::MoveGrounded() {
     const engine::Vector3 v = velocity();
     const float fallStep = engine::Physics::gravity(world()).y * time().fixedDeltaTime;
     if (inputDirection != engine::Vector2::zero() && !WallInFront()) {
+        // Moving again with Run still held runs again.
+        if (runHeld_ && state() == UNITSTATE::IDLE) setState(UNITSTATE::RUN);
         const float speed = state() == UNITSTATE::RUN ? runSpeed : walkSpeed;
         const engine::Vector3 moved{-inputDirection.x * speed, v.y + fallStep, -inputDirection.y * ZSpeed};
         setVelocity(moved);
-        if (animator) animator->SetAnimatorFloat("MovementSpeed", moved.magnitude());
+        if (animator) animator->SetAnimatorFloat(kMovementSpeedParam, moved.magnitude());
     } else {
         // A wall ahead stops the depth motion too.
         setVelocity({0, v.y + fallStep, 0});
-        if (animator) animator->SetAnimatorFloat("MovementSpeed", 0);
+        if (animator) animator->SetAnimatorFloat(kMovementSpeedParam, 0);
         setState(UNITSTATE::IDLE);
     }
-    if (animator) animator->SetAnimatorBool("Run", state() == UNITSTATE::RUN);
+    if (animator) animator->SetAnimatorBool(kRunParam, state() == UNITSTATE::RUN);
 }
 
 void PlayerMovement::MoveAirborne() {
     const engine::Vector3 v = velocity();
-    if (v.y < kFallingSpeed && animator) animator->SetAnimatorBool("Falling", true);
+    if (v.y < kFallingSpeed && animator) animator->SetAnimatorBool(kFallingParam, true);
     if (WallInFront()) return;
     // Only a clear sideways push steers in the air: |x| <= 0.5 rounds to no control.
     const float steer = engine::Mathf::Clamp(engine::Mathf::Round(-inputDirection.x), -1.0f, 1.0f);
@@ -231,7 +268,7 @@ void PlayerMovement::MoveAirborne() {
 
 float PlayerMovement::capsuleRadius() const { return capsule ? capsule->radius() : 0.0f; }
 
-bool PlayerMovement::IsGrounded() const {
+bool PlayerMovement::LowerBodyTouches() const {
     if (!capsule) return false;
     const engine::Vector3 p = transform().position();
     const float r = capsuleRadius();
@@ -239,6 +276,47 @@ bool PlayerMovement::IsGrounded() const {
     const engine::Vector3 top = p + capsule->center();
     const engine::Vector3 bottom = p + engine::Vector3::up() * (r - kGroundReach);
     return !engine::Physics::OverlapCapsule(world(), top, bottom, r, CollisionLayer).empty();
+}
+
+bool PlayerMovement::IsGrounded() const {
+    if (!LowerBodyTouches()) return false;
+    // Only what lies under the feet carries the body: a wall beside the capsule overlaps it too.
+    float surface = 0;
+    return GroundBelow(surface);
+}
+
+bool PlayerMovement::GroundBelow(float& surfaceY) const {
+    if (!capsule) return false;
+    const float r = capsuleRadius();
+    const engine::Vector3 feetCentre = transform().position() + engine::Vector3::up() * r;
+    engine::RaycastHit hit;
+    if (!engine::Physics::Raycast(world(), feetCentre, engine::Vector3::down(), hit, r + kGroundReach, CollisionLayer))
+        return false;
+    if (hit.normal.y < kMinGroundNormalY) return false;  // too steep to stand on
+    surfaceY = hit.point.y;
+    return true;
+}
+
+engine::Vector3 PlayerMovement::EdgeAway() const {
+    if (!LowerBodyTouches()) return {};
+    const float r = capsuleRadius();
+    const engine::Vector3 feetCentre = transform().position() + engine::Vector3::up() * r;
+    const float reach = r * kEdgeReach;
+    const engine::Vector3 around[] = {{reach, 0, 0}, {-reach, 0, 0}, {0, 0, reach}, {0, 0, -reach}};
+    engine::Vector3 supported;
+    for (const engine::Vector3& o : around)
+        if (engine::Physics::Raycast(world(), feetCentre + o, engine::Vector3::down(), r + kGroundReach, CollisionLayer))
+            supported += o;
+    return supported.sqrMagnitude() > 0 ? -supported.normalized() : engine::Vector3{};
+}
+
+void PlayerMovement::SlideOffEdge() {
+    const engine::Vector3 v = velocity();
+    if (v.y > 0) return;
+    const engine::Vector3 away = EdgeAway();
+    if (away == engine::Vector3::zero()) return;
+    const float along = v.x * away.x + v.z * away.z;
+    if (along < kEdgeSlideSpeed) setVelocity(v + away * (kEdgeSlideSpeed - along));
 }
 
 bool PlayerMovement::WallInFront() const {

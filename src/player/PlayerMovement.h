@@ -13,8 +13,8 @@
 // forward to world +Z, Left to world -Z.
 //
 // Input comes from the input manager's class-wide events, subscribed while enabled. The facing
-// follows the direction vector of the *previous* event, so a reversal moves the body the new
-// way at once and starts the turn with the next event.
+// follows each direction event, so the body always faces the way it moves. The Run button runs
+// while it is held; a double tap of a direction runs until the body stops.
 
 #include <cstdint>
 #include <string>
@@ -59,7 +59,8 @@ public:
     void SetDirection(DIRECTION dir);
     DIRECTION getCurrentDirection() const { return currentDirection; }
     void CancelJump() { jumpInProgress = false; }
-    // Something in CollisionLayer overlaps the capsule's lower half, reaching 0.1 below the feet.
+    // Something in CollisionLayer overlaps the capsule's lower half, reaching 0.1 below the feet,
+    // and some of it lies under the feet: a wall beside the body is not ground.
     bool IsGrounded() const;
     // One turning step towards the facing, at the ground or the jump rate.
     void TurnToCurrentDirection();
@@ -87,6 +88,14 @@ private:
     void HasLanded();
     void MoveGrounded();
     void MoveAirborne();
+    // Something in CollisionLayer overlaps the capsule's lower half, reaching 0.1 below the feet.
+    bool LowerBodyTouches() const;
+    // A surface that faces up lies under the axis within the ground reach; its height in surfaceY.
+    bool GroundBelow(float& surfaceY) const;
+    // The horizontal way off an edge that the capsule hangs on by its round bottom (zero when it
+    // hangs on none), and the push that carries the body off it.
+    engine::Vector3 EdgeAway() const;
+    void SlideOffEdge();
     // Something in CollisionLayer lies ahead in the direction of travel.
     bool WallInFront() const;
     engine::Vector3 velocity() const;
@@ -95,6 +104,7 @@ private:
 
     bool isDead = false;
     bool JumpNextFixedUpdate = false;
+    bool runHeld_ = false;  // the Run button is down
     float jumpDownwardsForce = 0.3f;
     std::vector<UNITSTATE> MovementStates{UNITSTATE::IDLE,     UNITSTATE::WALK, UNITSTATE::RUN,   UNITSTATE::JUMPING,
                                           UNITSTATE::JUMPKICK, UNITSTATE::LAND, UNITSTATE::DEFEND};

@@ -76,15 +76,15 @@ engine::GameObject* UnitAnimator::parentObject() const {
 
 // ---- parameters ----
 
-void UnitAnimator::SetAnimatorTrigger(const std::string& triggerName) {
+void UnitAnimator::SetAnimatorTrigger(engine::Name triggerName) {
     if (animator) animator->SetTrigger(triggerName);
 }
 
-void UnitAnimator::SetAnimatorBool(const std::string& name, bool state) {
+void UnitAnimator::SetAnimatorBool(engine::Name name, bool state) {
     if (animator) animator->SetBool(name, state);
 }
 
-void UnitAnimator::SetAnimatorFloat(const std::string& name, float value) {
+void UnitAnimator::SetAnimatorFloat(engine::Name name, float value) {
     if (animator) animator->SetFloat(name, value);
 }
 
@@ -109,18 +109,14 @@ engine::Routine UnitAnimator::AddForceRoutine(float force) {
     engine::GameObject* parent = parentObject();
     engine::Ref<engine::Rigidbody> body = parent ? parent->GetComponent<engine::Rigidbody>() : nullptr;
     float t = 0;
-    int writeFrame = -1;
     do {
-        // One write per frame, each in the first fixed step after the frame of the previous
-        // one: at one step per frame the push fills consecutive steps.
-        do co_await engine::NextFixedStep{};
-        while (time().frameCount == writeFrame);
+        // One write in each fixed step: the push covers the same distance at any frame rate.
+        co_await engine::NextFixedStep{};
         if (!body) co_return;
         const float ease = engine::Mathf::Clamp01(std::sin(t * kHalfPi));
         const float v = engine::Mathf::Lerp(force, body->velocity().y, ease);
         body->SetVelocity({facing * v, 0, 0});
         t += time().fixedDeltaTime * kPushRate;
-        writeFrame = time().frameCount;
     } while (t < 1);
 }
 

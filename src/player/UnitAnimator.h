@@ -32,9 +32,10 @@ public:
     bool isplayer = false;                   // the parent is tagged "Player"
 
     // Named parameters; nothing happens without an animator.
-    void SetAnimatorTrigger(const std::string& triggerName);
-    void SetAnimatorBool(const std::string& name, bool state);
-    void SetAnimatorFloat(const std::string& name, float value);
+    // Parameter names are interned: per-frame callers keep theirs (static const engine::Name).
+    void SetAnimatorTrigger(engine::Name triggerName);
+    void SetAnimatorBool(engine::Name name, bool state);
+    void SetAnimatorFloat(engine::Name name, float value);
     void SetDirection(DIRECTION dir) { currentDirection = dir; }
 
     void ShowHitEffect();

@@ -3,6 +3,7 @@
 #include "AnimTestSupport.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Log.h"
+#include "platform/data/LoadCheck.h"
 
 namespace engine {
 namespace {
@@ -193,6 +194,25 @@ TEST_F(AnimatorFixture, AnEventNobodyReceivesWarnsOnce) {
     a->SetTrigger("Punch");
     Run(0.5f);
     EXPECT_EQ(heard, (std::vector<std::string>{"Check4Hit", "PlaySFX", "CamShake", "Count"}));
+}
+
+TEST_F(AnimatorFixture, LoadingNamesTheEventsItsObjectCannotReceive) {
+    clips.Add("kick", R"({"length": 0.4, "events": [{"t": 0.1, "function": "Check4Hti"}, {"t": 0.2, "function": "Ready"},
+                                                    {"t": 0.3, "function": "Count", "string": "three"}]})");
+    Animator* a = AddAnimator(R"({"states": {"Idle": {"clip": "idle"}, "Punch": {"clip": "punch"},
+                                             "Kick": {"clip": "kick"}, "Again": {"clip": "kick"}}})");
+    std::vector<std::string> faults;
+    CheckLoadedComponent("hero.json", *a, faults);
+    const std::string where = "hero.json: object 'Model', component Animator, controller: controller 'test', clip 'kick', ";
+    EXPECT_EQ(faults, (std::vector<std::string>{
+                          where + "event 'Check4Hti': no component of this object has the operation",
+                          where + "event 'Count': the event's argument is of a kind the operation does not take"}));
+    // A bare rig, which receives none of its events, is left to the object that dresses it.
+    world.Destroy(receiver);
+    world.Step(1.0f / 60);
+    faults.clear();
+    CheckLoadedComponent("rig.json", *a, faults);
+    EXPECT_TRUE(faults.empty()) << faults[0];
 }
 
 TEST_F(AnimatorFixture, RunsInGameTime) {

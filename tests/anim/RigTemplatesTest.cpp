@@ -4,7 +4,7 @@
 
 #include <set>
 
-#include "platform/anim/AnimationViewer.h"
+#include "examples/AnimationViewer.h"
 #include "platform/anim/HumanoidBones.h"
 #include "platform/anim/HumanoidLook.h"
 #include "platform/core/Log.h"
@@ -134,7 +134,7 @@ TEST(AnimationViewerScene, StepsThroughEveryStateOfEveryRig) {
     LogCapture log;
     World world;
     LoadReport report;
-    ASSERT_TRUE(LoadSceneFile(world, Resources::Root() + "/scenes/AnimationViewer.json", &report));
+    ASSERT_TRUE(LoadSceneFile(world, Resources::FindFile("scenes/AnimationViewer.json"), &report));
     EXPECT_TRUE(report.ok()) << (report.errors.empty() ? "" : report.errors.front());
     world.Step(1.0f / 60);
     GameObject* viewerObject = world.Find("Viewer");

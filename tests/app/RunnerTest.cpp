@@ -106,6 +106,12 @@ TEST_F(Run, AssetCheckPassesOnTheGameAndNamesTheFaultOfABrokenScene) {
         file("assets/scenes/Broken.json",
          R"({"objects": [{"name": "Thing", "components": [{"type": "Spinner", "degreesPerSecnd": 5}]}]})");
     file("assets/sounds/Broken.json", R"({"layers": 5})");
+    // A button bound to an operation its target does not have: a fault of the data, found
+    // without pressing it.
+    file("assets/templates/BrokenMenu.json", R"({"name": "Menu", "id": "menu",
+        "components": [{"type": "RectTransform"}, {"type": "Canvas"}, {"type": "AudioSource"}],
+        "children": [{"name": "Play", "components": [{"type": "RectTransform"}, {"type": "Image"},
+            {"type": "Button", "onClick": [{"target": {"ref": "menu"}, "component": "AudioSource", "op": "Plya"}]}]}]})");
     o.assetsDir = (run.dir() / "assets").string();
     testing::internal::CaptureStderr();
     EXPECT_EQ(RunAssetCheck(o), 1);
@@ -114,6 +120,10 @@ TEST_F(Run, AssetCheckPassesOnTheGameAndNamesTheFaultOfABrokenScene) {
               std::string::npos)
         << err;
     EXPECT_NE(err.find("AudioClip 'Broken'"), std::string::npos) << err;
+    EXPECT_NE(err.find("BrokenMenu.json: object 'Menu/Play', component Button, onClick[0].op: "
+                       "no operation 'Plya' on AudioSource of 'Menu'"),
+              std::string::npos)
+        << err;
 }
 
 TEST(Options, ParsesAndRejects) {

@@ -1,7 +1,7 @@
 // The OpenAL Soft backend against real OpenAL: its "null" driver (no sound card needed) for the
 // parameter mapping, its "wave" driver for an end-to-end recording, and a driver that cannot
-// open for the fall-back. OpenAL reads its driver choice once per process, so the last two run
-// in a child process of this test program.
+// open for the fall-back (and what it prints). OpenAL reads its driver choice once per process,
+// so those run in a child process of this test program.
 
 #include <gtest/gtest.h>
 
@@ -10,9 +10,11 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <thread>
 
 #include "platform/audio/AudioSystem.h"
@@ -27,12 +29,14 @@ namespace {
 namespace fs = std::filesystem;
 
 // Runs one test of this program in a child with extra environment; returns its exit status.
+// With `stderrPath` the child's standard error goes to that file.
 int runChild(const std::string& filter, const std::vector<std::pair<std::string, std::string>>& env,
-             const std::vector<std::string>& unset = {}) {
+             const std::vector<std::string>& unset = {}, const std::string& stderrPath = {}) {
     pid_t pid = fork();
     if (pid == 0) {
         for (const auto& [k, v] : env) setenv(k.c_str(), v.c_str(), 1);
         for (const auto& k : unset) unsetenv(k.c_str());
+        if (!stderrPath.empty() && !std::freopen(stderrPath.c_str(), "w", stderr)) _exit(126);
         std::string arg = "--gtest_filter=" + filter;
         char* argv[] = {const_cast<char*>("test_audio"), arg.data(), nullptr};
         execv("/proc/self/exe", argv);
@@ -163,6 +167,24 @@ TEST(OpenALChild, NoDevice) {
 TEST(OpenALProcess, NoDeviceFallsBackToSilence) {
     if (std::getenv("FB_AUDIO_CHILD")) GTEST_SKIP();
     EXPECT_EQ(runChild("OpenALChild.NoDevice", {{"FB_AUDIO_CHILD", "nodevice"}, {"ALSOFT_DRIVERS", "nosuchdriver"}}), 0);
+}
+
+// ALSA that finds no device prints its search on standard error, and OpenAL its own failure;
+// only the game's own line may reach the terminal.
+TEST(OpenALProcess, AFailingAlsaDeviceLeavesOnlyTheSilentLine) {
+    if (std::getenv("FB_AUDIO_CHILD")) GTEST_SKIP();
+    fs::path dir = fs::path(FB_TEST_BINARY_DIR) / ("alsa_quiet-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    fs::path conf = dir / "alsoft.conf", err = dir / "stderr.txt";
+    std::ofstream(conf) << "[general]\ndrivers = alsa\n[alsa]\ndevice = no_such_pcm_device\n";
+    ASSERT_EQ(runChild("OpenALChild.NoDevice", {{"FB_AUDIO_CHILD", "nodevice"}, {"ALSOFT_CONF", conf.string()},
+                                               {"FB_TEST_LOG", "1"}},
+                       {"ALSOFT_DRIVERS", "ALSOFT_LOGLEVEL"}, err.string()),
+              0);
+    std::ifstream in(err);
+    std::string printed((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(printed, "audio: no audio output device could be opened; running silent\n");
+    if (!HasFailure()) fs::remove_all(dir);
 }
 
 // -- end to end through the wave driver ------------------------------------------------------

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <ostream>
+#include <string>
+
 #include "platform/audio/SoundAssetParser.h"
 
 namespace engine {
@@ -9,6 +13,23 @@ struct Bad {
     const char* json;
     const char* message;  // the whole message after "bad.json: "
 };
+
+void PrintTo(const Bad& bad, std::ostream* os) { *os << bad.message; }
+
+// "layers[0].freq: missing ..." in the fifth case gives "4_layers_0_freq".
+std::string CaseName(const ::testing::TestParamInfo<Bad>& info) {
+    const std::string message = info.param.message;
+    const size_t colon = message.find(':');
+    const std::string field = colon == std::string::npos ? "document" : message.substr(0, colon);
+    std::string name = std::to_string(info.index) + "_";
+    for (char c : field) {
+        const bool word = std::isalnum(static_cast<unsigned char>(c));
+        if (word) name += c;
+        else if (name.back() != '_') name += '_';
+    }
+    while (name.back() == '_') name.pop_back();
+    return name;
+}
 
 class MalformedSoundAsset : public ::testing::TestWithParam<Bad> {};
 
@@ -47,7 +68,8 @@ INSTANTIATE_TEST_SUITE_P(
         Bad{R"({"layers": [{"wave": "noise", "start": 29, "length": 5}]})", "layers[0]: ends after 30 seconds"},
         Bad{R"({"echo": {"delay": 0}, "layers": [{"wave": "noise"}]})", "echo.delay: 0 is out of range [0.001, 2]"},
         Bad{R"({"layers": [{"wave": "noise", "keyTrack": 1}]})", "layers[0].keyTrack: expected true or false, got number"},
-        Bad{R"({"wav": 3})", "wav: expected a file name"}));
+        Bad{R"({"wav": 3})", "wav: expected a file name"}),
+    CaseName);
 
 INSTANTIATE_TEST_SUITE_P(
     Music, MalformedSoundAsset,
@@ -75,7 +97,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "patterns": {"a": {"b": "x . . . . . . . . . ."}},
                 "sequence": ["a", "a", "a", "a"]}})",
             "music.sequence: lasts more than 120 seconds"},
-        Bad{R"({"music": {}, "extra": 1})", "extra: unknown field"}));
+        Bad{R"({"music": {}, "extra": 1})", "extra: unknown field"}),
+    CaseName);
 
 TEST(SoundAssetParser, InvalidJsonSaysWhere) {
     SoundAsset out;

@@ -51,9 +51,20 @@ public:
     }
 };
 
+// Code that calls operations and finds types by name, with one of each misspelt.
+class Caller : public Component {
+    FB_COMPONENT(Caller, Component)
+public:
+    void Reload() {}
+    static void describe(TypeBuilder<Caller>& t) {
+        t.op("Reload", &Caller::Reload).invokes("Reload", "Relaod").usesTypes("Fighter", "Figther");
+    }
+};
+
 FB_REGISTER_RECORD(Attack)
 FB_REGISTER_RECORD(Tuning)
 FB_REGISTER_COMPONENT(Fighter)
+FB_REGISTER_COMPONENT(Caller)
 
 }  // namespace
 
@@ -148,6 +159,25 @@ TEST_F(Data, FaultsNameFileObjectAndField) {
     EXPECT_TRUE(has("object 'B': unknown layer 'NoLayer'"));
     EXPECT_TRUE(has("object 'B': unknown key 'extra'"));
     EXPECT_EQ(r.errors.size(), 7u);
+}
+
+TEST_F(Data, NamesTheCodeUsesAreResolvedWhenItsComponentLoads) {
+    write("templates/Gun.json", R"({"name": "Gun", "children": [{"name": "Trigger", "components": [{"type": "Caller"}]}]})");
+    write("scenes/Range.json", R"({"objects": [{"name": "Range", "template": "Gun"}]})");
+    const std::string file = (root / "templates/Gun.json").string() + ": object 'Gun/Trigger', component Caller: ";
+    const std::vector<std::string> expected = {
+        file + "its code calls 'Relaod' by name, and Caller has no such operation",
+        file + "its code looks up the component type 'Figther', which does not exist"};
+    EXPECT_EQ(CheckTemplateFile((root / "templates/Gun.json").string()).errors, expected);
+    // A scene that builds the template reports the template's file.
+    EXPECT_EQ(CheckSceneFile((root / "scenes/Range.json").string()).errors, expected);
+    // Instantiating at run time checks a template once, however many copies are made.
+    World world;
+    LogCapture logs;
+    auto gun = Resources::Load<Prefab>("Gun");
+    ASSERT_TRUE(gun);
+    for (int i = 0; i < 3; ++i) Instantiate(world, *gun);
+    EXPECT_EQ(logs.Lines().size(), 2u);
 }
 
 TEST_F(Data, HostileFilesAreRefused) {

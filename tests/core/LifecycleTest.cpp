@@ -7,6 +7,32 @@ using enginetest::Probe;
 
 namespace {
 
+// Counts its visits in every phase; each override also calls the base version.
+class Counter : public Component {
+    FB_COMPONENT(Counter, Component)
+public:
+    int fixed = 0, updates = 0, late = 0;
+    void FixedUpdate() override { Component::FixedUpdate(); ++fixed; }
+    void Update() override {
+        Component::Update();
+        if (time().frameCount % 2 == 0) return;  // idle on even frames: still visited
+        ++updates;
+    }
+    void LateUpdate() override { Component::LateUpdate(); ++late; }
+};
+// Takes the phases of its base without repeating the overrides.
+class CounterKind : public Counter {
+    FB_COMPONENT(CounterKind, Counter)
+};
+class UpdateOnly : public Component {
+    FB_COMPONENT(UpdateOnly, Component)
+public:
+    void Update() override {}
+};
+FB_REGISTER_COMPONENT(Counter)
+FB_REGISTER_COMPONENT(CounterKind)
+FB_REGISTER_COMPONENT(UpdateOnly)
+
 struct Lifecycle : ::testing::Test {
     std::vector<std::string> log;
     World world;
@@ -119,6 +145,35 @@ TEST_F(Lifecycle, PhaseOrderFollowsExecutionOrderThenCreation) {
     log.clear();
     world.Step(0.016f);
     EXPECT_EQ(log, (std::vector<std::string>{"early.Update", "first.Update", "second.Update", "late.Update"}));
+}
+
+TEST_F(Lifecycle, PhasesComeFromTheTypesOverridesAndAreVisitedEveryFrame) {
+    struct Case {
+        const TypeInfo& type;
+        bool fixed, update, late;
+    } cases[] = {
+        {Counter::StaticType(), true, true, true},
+        {CounterKind::StaticType(), true, true, true},
+        {UpdateOnly::StaticType(), false, true, false},
+        {enginetest::Quiet::StaticType(), false, false, false},
+        {Component::StaticType(), false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type.name);
+        EXPECT_EQ(c.type.runsFixedUpdate, c.fixed);
+        EXPECT_EQ(c.type.runsUpdate, c.update);
+        EXPECT_EQ(c.type.runsLateUpdate, c.late);
+    }
+    // Calling the base version, or doing nothing on some frames, does not drop a component
+    // from its phases.
+    auto* a = world.CreateGameObject("a")->AddComponent<Counter>();
+    Counter* b = world.CreateGameObject("b")->AddComponent<CounterKind>();
+    for (int i = 0; i < 10; ++i) world.Step(0.02f);
+    for (Counter* c : {a, b}) {
+        EXPECT_EQ(c->fixed, 10);
+        EXPECT_EQ(c->updates, 5);
+        EXPECT_EQ(c->late, 10);
+    }
 }
 
 TEST_F(Lifecycle, DisabledComponentGetsNoUpdateAndStartWaitsForEnable) {

@@ -74,6 +74,11 @@ TEST_F(Camera, DepthIsFollowedOnlyWhenAskedAndTheOffsetIsAddedLast) {
     Player({0, 0, 4});
     Step();
     EXPECT_EQ(CameraAt(), (Vector3{1, 2, 13}));
+    // The offset stays the offset frame after frame: it is not smoothed in again and again.
+    StepSeconds(3);
+    EXPECT_NEAR(CameraAt().x, 1, 1e-3f);
+    EXPECT_NEAR(CameraAt().y, 2, 1e-3f);
+    EXPECT_NEAR(CameraAt().z, 13, 1e-3f);
 }
 
 TEST_F(Camera, TheViewLooksDownTheStageTiltedSlightlyDown) {

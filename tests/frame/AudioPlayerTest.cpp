@@ -222,3 +222,13 @@ TEST_F(Audio, TheLatestPlayerWinsAndADestroyedOneSilencesTheEntryPoints) {
     EXPECT_TRUE(Objects("Music").empty());
     EXPECT_NE(first, nullptr);
 }
+
+TEST_F(Audio, TimeToLiveRemovesItsObjectByNameToo) {
+    GameObject* go = world->CreateGameObject("Effect");
+    go->AddComponent<TimeToLive>()->LifeTime = 10;
+    Step();
+    Ref<GameObject> ref(go);
+    go->GetComponent<TimeToLive>()->SendMessage("DestroyGO");  // as an animation event would
+    Step();
+    EXPECT_FALSE(ref);
+}

@@ -12,10 +12,10 @@ namespace {
 struct FrameDemo : ::testing::Test {
     enginetest::HeadlessScript run{"demo"};
     void SetUp() override {
-        game::testing::ResetClassWideState();
+        engine::ResetClassWideState();
         Resources::SetRoot(std::string(FB_SOURCE_DIR) + "/assets");
     }
-    void TearDown() override { game::testing::ResetClassWideState(); }
+    void TearDown() override { engine::ResetClassWideState(); }
     std::vector<Json> Run(const std::string& script) { return run.Run("Frame", script); }
 };
 
@@ -54,6 +54,8 @@ TEST_F(FrameDemo, PlayHudJoystickRestartThroughAScript) {
     EXPECT_TRUE(Active(d[0], "UI/FarstScren"));
     EXPECT_FALSE(Active(d[0], "UI/HUD") || Active(d[0], "UI/TouchScreenControls") || Active(d[0], "UI/GameOver"));
     EXPECT_TRUE(Shows(d[0], "PLAY"));
+    for (const Json& label : d[0]["ui"])  // no keyboard used: no keys named
+        EXPECT_EQ(label.get<std::string>().find("Space jump"), std::string::npos) << label;
     const Json* fade = FieldsIn(d[0], "UI/Fader", "Image");
     ASSERT_NE(fade, nullptr);
     EXPECT_TRUE((*fade)["enabled"].get<bool>());
@@ -86,13 +88,13 @@ TEST_F(FrameDemo, PlayHudJoystickRestartThroughAScript) {
     EXPECT_NEAR(heroX, 3.5f, 0.2f);  // a second at the walking speed
     EXPECT_GT(cameraX, 1.0f);
     EXPECT_LT(cameraX, heroX);
-    EXPECT_FLOAT_EQ((*camera)["position"][2].get<float>(), 10);
+    EXPECT_NEAR((*camera)["position"][2].get<float>(), (*hero)["position"][2].get<float>() + 6, 0.05f);
     EXPECT_FALSE((*FieldsIn(d[3], "UI/TouchScreenControls/Joystick", "UIJoystick"))["returnToStartPos"].get<bool>());
 
     // END shows the restart screen without the controls.
     EXPECT_TRUE(Active(d[4], "UI/GameOver"));
     EXPECT_FALSE(Active(d[4], "UI/HUD") || Active(d[4], "UI/TouchScreenControls"));
-    EXPECT_TRUE(Shows(d[4], "Press any key to restart"));
+    EXPECT_TRUE(Shows(d[4], "Tap to restart"));  // played by touch: no keys named
     EXPECT_FALSE((*FieldsIn(d[4], "UI/GameOver", "GameOverScrn"))["restartInProgress"].get<bool>());
     EXPECT_TRUE((*FieldsIn(d[5], "UI/GameOver", "GameOverScrn"))["restartInProgress"].get<bool>());
 
@@ -122,7 +124,7 @@ TEST_F(FrameDemo, KeysPlayTheTouchControls) {
         R"({"at": 3.0, "cmd": "dump", "objects": )" + kScreens + "}\n"
         R"({"at": 3.1, "cmd": "key", "key": "Escape"})" "\n"
         R"({"at": 4.0, "cmd": "dump", "objects": )" + kScreens + "}\n"
-        R"({"at": 4.1, "cmd": "key", "key": "Return"})" "\n"
+        R"({"at": 4.1, "cmd": "key", "key": "Space"})" "\n"
         R"({"at": 5.5, "cmd": "dump", "objects": )" + kScreens + "}\n"
         R"({"at": 5.6, "cmd": "quit"})" "\n";
     std::vector<Json> d = Run(s);
@@ -131,6 +133,42 @@ TEST_F(FrameDemo, KeysPlayTheTouchControls) {
     EXPECT_TRUE(Active(d[0], "UI/TouchScreenControls"));
     EXPECT_GT((*ObjectIn(d[1], "Hero"))["position"][0].get<float>(), 2.5f);  // A held the stick to the left
     EXPECT_TRUE(Active(d[2], "UI/GameOver"));  // Escape pressed END
-    EXPECT_TRUE(Active(d[3], "UI/FarstScren"));  // Return confirmed the restart
+    EXPECT_TRUE(Shows(d[2], "Press any key to restart"));  // played with keys: the keys are named
+    EXPECT_TRUE(Active(d[3], "UI/FarstScren"));  // Space (any key; its Jump button is hidden) restarted
     EXPECT_FLOAT_EQ((*ObjectIn(d[3], "Hero"))["position"][0].get<float>(), 0);
+}
+
+TEST_F(FrameDemo, ControlsWorkAsSoonAsTheHudShowsAndLetGoBehindTheRestartScreen) {
+    // The stick taken 0.4 s after PLAY, while the view still clears: the hero walks at once.
+    // Then END with the thumb still down: behind the restart screen the hero stands.
+    std::string s = std::string() +
+        R"({"at": 1.5, "cmd": "tap", "object": "UI/FarstScren/Play"})" "\n"
+        R"({"at": 1.9, "cmd": "drag", "object": "UI/TouchScreenControls/Joystick", "by": [-100, 0]})" "\n"
+        R"({"at": 2.5, "cmd": "dump", "objects": ["Hero"]})" "\n"
+        R"({"at": 2.6, "cmd": "tap", "object": "UI/HUD/End"})" "\n"
+        R"({"at": 2.7, "cmd": "dump", "objects": ["Hero", "UI/GameOver"]})" "\n"
+        R"({"at": 3.7, "cmd": "dump", "objects": ["Hero", "UI/GameOver"]})" "\n"
+        R"({"at": 3.8, "cmd": "quit"})" "\n";
+    std::vector<Json> d = Run(s);
+    ASSERT_EQ(d.size(), 3u);
+    EXPECT_GT((*ObjectIn(d[0], "Hero"))["position"][0].get<float>(), 1.5f);
+    ASSERT_TRUE(Active(d[1], "UI/GameOver"));
+    ASSERT_TRUE(Active(d[2], "UI/GameOver"));
+    const float shown = (*ObjectIn(d[1], "Hero"))["position"][0].get<float>();
+    EXPECT_NEAR((*ObjectIn(d[2], "Hero"))["position"][0].get<float>(), shown, 0.05f);
+
+    // The same with the walking key held through END (Escape).
+    s = std::string() +
+        R"({"at": 1.0, "cmd": "key", "key": "Return"})" "\n"
+        R"({"at": 1.5, "cmd": "key", "key": "A", "state": "down"})" "\n"
+        R"({"at": 2.5, "cmd": "key", "key": "Escape"})" "\n"
+        R"({"at": 2.7, "cmd": "dump", "objects": ["Hero", "UI/GameOver"]})" "\n"
+        R"({"at": 3.7, "cmd": "dump", "objects": ["Hero", "UI/GameOver"]})" "\n"
+        R"({"at": 3.8, "cmd": "quit"})" "\n";
+    d = Run(s);
+    ASSERT_EQ(d.size(), 2u);
+    ASSERT_TRUE(Active(d[0], "UI/GameOver") && Active(d[1], "UI/GameOver"));
+    EXPECT_GT((*ObjectIn(d[0], "Hero"))["position"][0].get<float>(), 1.0f);  // it did walk
+    EXPECT_NEAR((*ObjectIn(d[1], "Hero"))["position"][0].get<float>(),
+                (*ObjectIn(d[0], "Hero"))["position"][0].get<float>(), 0.05f);
 }

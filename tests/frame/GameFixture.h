@@ -11,25 +11,13 @@
 #include <string>
 #include <unistd.h>
 
-#include "frame/GlobalAudioPlayer.h"
-#include "frame/GlobalGameSettings.h"
-#include "input/InputManager.h"
-#include "items/HealthSystem.h"
-#include "input/UIJoystick.h"
+#include "platform/core/ClassWide.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/World.h"
 #include "platform/data/Resources.h"
 
 namespace game::testing {
-
-inline void ResetClassWideState() {
-    GlobalGameSettings::Reset();
-    GlobalAudioPlayer::Reset();
-    InputManager::ResetStatics();
-    UIJoystick::ResetStatics();
-    HealthSystem::ResetStatics();
-}
 
 class GameFixture : public ::testing::Test {
 public:
@@ -40,7 +28,7 @@ public:
     engine::LogCapture log;
 
     void SetUp() override {
-        ResetClassWideState();
+        engine::ResetClassWideState();
         static int counter = 0;
         root = std::filesystem::path(FB_TEST_BINARY_DIR) /
                ("assets-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
@@ -54,7 +42,7 @@ public:
 
     void TearDown() override {
         world.reset();
-        ResetClassWideState();
+        engine::ResetClassWideState();
         engine::Resources::SetRoot(std::string(FB_SOURCE_DIR) + "/assets");
         std::filesystem::remove_all(root);
     }

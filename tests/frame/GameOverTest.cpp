@@ -100,7 +100,14 @@ TEST_F(GameOver, TheLevelListDecidesBetweenContinuingAndRestarting) {
     }
 }
 
-TEST_F(GameOver, ReleasesTouchesAndReturnAllCount) {
+TEST_F(GameOver, ReleasesTouchesAndEveryKeyCount) {
+    auto key = [](KeyCode k) {
+        return [k](GameOver& t) {
+            t.world->GetSubsystem<Input>()->QueueKey(k, true);
+            t.Step();
+            t.world->GetSubsystem<Input>()->QueueKey(k, false);
+        };
+    };
     struct Case {
         const char* what;
         std::function<void(GameOver&)> act;
@@ -110,10 +117,19 @@ TEST_F(GameOver, ReleasesTouchesAndReturnAllCount) {
              t.world->GetSubsystem<Input>()->QueuePointer(0, TouchPhase::Began, {5, 5});
              t.Step();
          }},
-        {"Return", [](GameOver& t) {
-             t.world->GetSubsystem<Input>()->QueueKey(KeyCode::Return, true);
+        {"a tap down and up within one frame", [](GameOver& t) {
+             t.world->GetSubsystem<Input>()->QueuePointer(0, TouchPhase::Began, {5, 5});
+             t.world->GetSubsystem<Input>()->QueuePointer(0, TouchPhase::Ended, {5, 5});
              t.Step();
          }},
+        // On a desktop the keys play the on-screen controls, which this screen hides: the
+        // screen itself must take them.
+        {"Return", key(KeyCode::Return)},
+        {"A", key(KeyCode::A)},
+        {"Space", key(KeyCode::Space)},
+        {"Escape", key(KeyCode::Escape)},
+        {"J", key(KeyCode::J)},
+        {"a controller button", key(KeyCode::JoystickB)},
     };
     for (const Case& c : cases) {
         Start();

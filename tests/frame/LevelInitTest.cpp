@@ -230,3 +230,21 @@ TEST_F(SpawnPoint, WithoutAnyTemplateItSaysSoAndSpawnsNothing) {
     EXPECT_EQ(log.Count("Please assign a default player prefab in the  playerSpawnPoint"), 1);
     EXPECT_EQ(world->FindWithTag("Player"), nullptr);
 }
+
+TEST_F(Bootstrap, TheStartScreenShowsWhereverTheSceneListsItsUI) {
+    const std::string ui = R"({"name": "UI", "components": [{"type": "UIManager", "UIMenus": [
+          {"UI_Name": "FarstScren", "UI_Gameobject": {"ref": "first"}},
+          {"UI_Name": "HUD", "UI_Gameobject": {"ref": "hud"}}]}],
+        "children": [{"name": "FarstScren", "id": "first"}, {"name": "HUD", "id": "hud"}]})";
+    const std::string level =
+        R"({"name": "Level", "components": [{"type": "LevelInit", "showMenuAtStart1": "FarstScren"}]})";
+    for (bool uiFirst : {true, false}) {
+        SCOPED_TRACE(uiFirst ? "UI first" : "bootstrap first");
+        world = std::make_unique<World>();
+        ASSERT_TRUE(LoadScene("Level", "[" + (uiFirst ? ui + ", " + level : level + ", " + ui) + "]"));
+        Step();
+        EXPECT_TRUE(Find("UI/FarstScren")->activeInHierarchy());
+        EXPECT_FALSE(Find("UI/HUD")->activeInHierarchy());
+        EXPECT_EQ(Count<UIManager>(), 1u);
+    }
+}

@@ -19,11 +19,16 @@ TEST(PrefKeys, NumberedKeysAreSpelledAsTheStoreHoldsThem) {
     for (int slot : {1, 3, 4, 5, 6, 7, 8}) EXPECT_TRUE(PrefKeys::IsShopSlot(slot)) << slot;
 }
 
-TEST(PrefKeysDeath, NumbersOutsideTheTableStopTheProgram) {
-    // The message goes to standard error, which the test program otherwise keeps quiet.
-    EXPECT_DEATH((engine::SetLogToStderr(true), PrefKeys::Alock(2)), "Alock key: 2");
-    EXPECT_DEATH((engine::SetLogToStderr(true), PrefKeys::RedGreenLight(13)), "redgreenLight key: 13");
-    EXPECT_DEATH((engine::SetLogToStderr(true), PrefKeys::DeathOf(0)), "Death key: 0");
+TEST(PrefKeys, NumbersOutsideTheTableAreLoggedAndTheGameGoesOn) {
+    engine::LogCapture log;
+    EXPECT_EQ(PrefKeys::Alock(2), "Alock2");
+    EXPECT_EQ(PrefKeys::Selected(9), "Selected9");
+    EXPECT_EQ(PrefKeys::RedGreenLight(13), "redgreenLight13");
+    EXPECT_EQ(PrefKeys::DeathOf(0), "Death0");
+    EXPECT_TRUE(log.Contains("Alock key: 2 is not a valid number"));
+    EXPECT_TRUE(log.Contains("Selected key: 9 is not a valid number"));
+    EXPECT_TRUE(log.Contains("redgreenLight key: 13 is not a valid number"));
+    EXPECT_TRUE(log.Contains("Death key: 0 is not a valid number"));
 }
 
 TEST(PrefKeys, AFreshStoreReadsZeroAndKeepsNegativeBalances) {

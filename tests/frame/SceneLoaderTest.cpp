@@ -119,3 +119,14 @@ TEST_F(Loader, TheWaitIsGameTime) {
     StepSeconds(3);
     EXPECT_EQ(world->sceneName(), "A");
 }
+
+TEST_F(Loader, ADisabledLoaderKeepsItsLoadAndItsGuard) {
+    Start(false);
+    loader->LoadScene("B");
+    StepSeconds(0.5f);
+    loader->SetEnabled(false);
+    EXPECT_TRUE(loader->loadInProgress());
+    loader->LoadScene("C");  // still ignored
+    StepSeconds(0.6f);
+    EXPECT_EQ(world->sceneName(), "B");
+}

@@ -130,42 +130,49 @@ TEST_F(Screens, WithoutAFaderScreensAreShownWithoutAFade) {
     EXPECT_FALSE(Shown("Fader"));
 }
 
-TEST_F(Screens, TheViewAfterAShowWaitsThenTurnsOpaqueThenClears) {
+TEST_F(Screens, TheViewAfterAShowIsCoveredAtOnceThenClearsWithoutTakingTouches) {
     Build(kMenus);
     Step();
     const float start = world->time.time;
     ui->ShowMenu("Shop");
+    // Covered from the moment of the show: no glimpse of the screen, no flash to black later.
+    EXPECT_FLOAT_EQ(image->color.a, 1.0f);
+    EXPECT_TRUE(image->enabled());
     struct Sample {
         float t, alpha;
-        bool enabled;
+        bool enabled, takesTouches;
     };
     std::vector<Sample> samples;
     while (world->time.time < start + 1.2f) {
         Step();
-        samples.push_back({world->time.time - start, image->color.a, image->enabled()});
+        samples.push_back({world->time.time - start, image->color.a, image->enabled(), image->raycastTarget});
     }
-    bool sawOpaque = false;
+    float previous = 1.0f;
     for (const Sample& s : samples) {
-        // The delay (its end may fall on either side of a frame): colour and state as they were.
-        if (s.t < 0.3f - 1e-4f || (!sawOpaque && s.t < 0.3f + kFrame && !s.enabled)) {
-            EXPECT_FLOAT_EQ(s.alpha, 0.25f) << s.t;
-            EXPECT_FALSE(s.enabled) << s.t;
-        } else if (s.t < 0.8f - 1e-4f) {  // the fade, from opaque down, linear in time
-            if (!sawOpaque) {
-                EXPECT_FLOAT_EQ(s.alpha, 1.0f) << s.t;
-            }
-            sawOpaque = true;
+        EXPECT_FALSE(s.enabled && s.takesTouches) << s.t;  // the screen under it takes the touches
+        EXPECT_LE(s.alpha, previous) << s.t;                // never darker again
+        previous = s.alpha;
+        if (s.t < 0.3f - 1e-4f) {
+            EXPECT_FLOAT_EQ(s.alpha, 1.0f) << s.t;
+            EXPECT_TRUE(s.enabled) << s.t;
+        } else if (s.t > 0.3f + kFrame && s.t < 0.8f - 1e-4f) {  // the fade, linear in time
             EXPECT_NEAR(s.alpha, 1.0f - (s.t - 0.3f) / 0.5f, 2 * kFrame / 0.5f) << s.t;
             EXPECT_TRUE(s.enabled) << s.t;
-        } else if (s.t > 0.8f + 3 * kFrame) {  // clear, and the image takes no touches
+        } else if (s.t > 0.8f + 3 * kFrame) {  // clear and out of the way
             EXPECT_FLOAT_EQ(s.alpha, 0.0f) << s.t;
             EXPECT_FALSE(s.enabled) << s.t;
         }
     }
-    EXPECT_TRUE(sawOpaque);
     // Only the alpha changed.
     EXPECT_EQ((Color{image->color.r, image->color.g, image->color.b, 1}), Color::black());
     EXPECT_EQ(fader->activeFades(), 0);
+
+    // A fade to black takes touches once it is drawn: nothing is pressed while the scene goes.
+    fader->Fade(FADE::FadeOut, 0.2f, 0.1f);
+    StepSeconds(0.5f);
+    EXPECT_TRUE(image->enabled());
+    EXPECT_TRUE(image->raycastTarget);
+    EXPECT_FLOAT_EQ(image->color.a, 1.0f);
 }
 
 TEST_F(Screens, AZeroLengthFadeEndsOneFrameAfterItsDelayAtItsTarget) {
@@ -190,7 +197,7 @@ TEST_F(Screens, FadesStandStillWhileGameTimeDoes) {
     world->time.timeScale = 0;
     ui->ShowMenu("Shop");
     StepSeconds(2);
-    EXPECT_FLOAT_EQ(image->color.a, 0.25f);
+    EXPECT_FLOAT_EQ(image->color.a, 1.0f);  // covered from the request on
     EXPECT_EQ(fader->activeFades(), 1);
     world->time.timeScale = 1;
     StepSeconds(1);

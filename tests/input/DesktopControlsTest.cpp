@@ -149,3 +149,12 @@ TEST_F(Desktop, DisablingLiftsEveryFinger) {
     Step(2);
     EXPECT_EQ(input().touchCount(), 0);
 }
+
+TEST_F(Desktop, AKeyTappedBetweenTwoFramesIsStillAPress) {
+    // Down and up before the frame reads the keys: the button still gets its finger for a frame.
+    input().QueueKey(KeyCode::J, true);
+    input().QueueKey(KeyCode::J, false);
+    Step(4);
+    EXPECT_EQ(actions, (std::vector<A>{{"Punch", BUTTONSTATE::PRESS}, {"Punch", BUTTONSTATE::RELEASE}}));
+    EXPECT_EQ(input().touchCount(), 0);
+}

@@ -123,12 +123,14 @@ TEST_F(Manager, ListenersRunInSubscriptionOrderAndChangesWaitForTheNextRaise) {
     EXPECT_EQ(calls, (std::vector<std::string>{"first", "second", "late"}));
 }
 
-TEST_F(Manager, TheEventsOutliveTheManagerAndTheScene) {
+TEST_F(Manager, TheEventsOutliveTheManagerAndTheSceneButDefendDoesNot) {
     Make(INPUTTYPE::TOUCHSCREEN);
     Listener l;
     input->OnTouchScreenInputEvent("Defend", BUTTONSTATE::PRESS);
+    ASSERT_TRUE(InputManager::defendKeyDown);
     ASSERT_TRUE(LoadScene("Other", "[]"));
-    EXPECT_TRUE(InputManager::defendKeyDown);
+    // A restarted player does not start out defending.
+    EXPECT_FALSE(InputManager::defendKeyDown);
     InputManager::DirectionEvent({0, 1}, false);
     EXPECT_EQ(l.directions.size(), 1u);
 }
@@ -160,7 +162,7 @@ TEST_F(Manager, KeyboardDoubleTapIsTwoPressesOfOneActionWithinTheWindow) {
         EXPECT_EQ(l.directions.back().doubleTap, c.doubleTap) << c.what;
         EXPECT_EQ(sawDouble, c.doubleTap) << c.what;
         world->Destroy(&input->gameObject());
-        InputManager::ResetStatics();
+        engine::ResetClassWideState();
     }
 }
 

@@ -171,3 +171,32 @@ TEST_F(TouchControls, EnablingTheStickStartsASpringBack) {
     Step(3);
     EXPECT_EQ(knob->anchoredPosition(), Vector2::zero());
 }
+
+TEST_F(TouchControls, ControlsHiddenUnderAFingerSendTheirRelease) {
+    // The stick held off-centre and a button held, then the screen goes (a defeat screen, the
+    // end of the scene): the stick sends its zero, the button its release, once each.
+    Build();
+    Touch(1, TouchPhase::Began, {30, 0});
+    Touch(2, TouchPhase::Began, {500, -200});
+    ASSERT_FALSE(directions.empty());
+    ASSERT_EQ(directions.back(), (Vector2{1, 0}));
+    directions.clear();
+    actions.clear();
+    Find("Canvas")->SetActive(false);
+    using A = std::pair<std::string, BUTTONSTATE>;
+    EXPECT_EQ(directions, (std::vector<Vector2>{{0, 0}}));
+    EXPECT_EQ(actions, (std::vector<A>{{"Punch", BUTTONSTATE::RELEASE}}));
+    // The fingers lift later: nothing more.
+    Touch(1, TouchPhase::Ended, {30, 0});
+    Touch(2, TouchPhase::Ended, {500, -200});
+    Find("Canvas")->SetActive(true);
+    Step(3);
+    EXPECT_EQ(actions.size(), 1u);
+    for (const Vector2& d : directions) EXPECT_EQ(d, Vector2::zero());
+    // Controls hidden while nobody touches them send nothing.
+    directions.clear();
+    Step(3);
+    Find("Canvas")->SetActive(false);
+    EXPECT_TRUE(directions.empty());
+    EXPECT_EQ(actions.size(), 1u);
+}

@@ -59,7 +59,7 @@ const char* kHud = R"([
 struct Bars : game::testing::GameFixture {
     void SetUp() override {
         GameFixture::SetUp();
-        HealthSystem::ResetStatics();
+        engine::ResetClassWideState();
         // The game's own enemy component once it exists, else the stand-in under its name.
         if (!TypeRegistry::Find("EnemyActions")) FakeEnemyActions::StaticType();
         ASSERT_TRUE(LoadScene("Hud", kHud));
@@ -67,7 +67,7 @@ struct Bars : game::testing::GameFixture {
     }
     void TearDown() override {
         GameFixture::TearDown();
-        HealthSystem::ResetStatics();
+        engine::ResetClassWideState();
     }
     HealthSystem* Health(const char* path) { return Find(path)->GetComponent<HealthSystem>(); }
     Slider* SliderAt(const char* path) { return Find(path)->GetComponent<Slider>(); }

@@ -5,6 +5,7 @@
 
 #include "../frame/GameFixture.h"
 #include "items/HealthSystem.h"
+#include "platform/core/ClassWide.h"
 #include "platform/data/Reflect.h"
 
 using namespace engine;
@@ -37,11 +38,11 @@ struct Health : game::testing::GameFixture {
 
     void SetUp() override {
         GameFixture::SetUp();
-        HealthSystem::ResetStatics();
+        engine::ResetClassWideState();
     }
     void TearDown() override {
         GameFixture::TearDown();
-        HealthSystem::ResetStatics();
+        engine::ResetClassWideState();
     }
     void Listen() {
         HealthSystem::onHealthChange.Subscribe([this](float p, GameObject* go) { reports.push_back({p, go}); });

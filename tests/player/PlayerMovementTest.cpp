@@ -124,7 +124,7 @@ TEST_F(Movement, RunStartsOnADoubleTapOrTheRunAction) {
         {"double tap in depth only", {0, 1}, true, nullptr, BUTTONSTATE::PRESS, false},
         {"plain direction", {1, 0}, false, nullptr, BUTTONSTATE::PRESS, false},
         {"Run pressed", {1, 0}, false, "Run", BUTTONSTATE::PRESS, true},
-        {"Run released", {1, 0}, false, "Run", BUTTONSTATE::RELEASE, true},
+        {"Run released", {1, 0}, false, "Run", BUTTONSTATE::RELEASE, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -134,6 +134,32 @@ TEST_F(Movement, RunStartsOnADoubleTapOrTheRunAction) {
         if (c.action) Action(c.action, c.button);
         EXPECT_EQ(state() == UNITSTATE::RUN, c.runs);
     }
+}
+
+TEST_F(Movement, TheRunButtonRunsWhileItIsHeld) {
+    Standing();
+    // Held before moving: standing still ends the run, moving again starts it again.
+    Action("Run", BUTTONSTATE::PRESS);
+    Steps(2);
+    EXPECT_EQ(state(), UNITSTATE::IDLE);
+    Direction(1, 0);
+    Steps(2);
+    EXPECT_EQ(state(), UNITSTATE::RUN);
+    EXPECT_FLOAT_EQ(probe->last().x, -6);
+    // Let go while moving: walking.
+    Action("Run", BUTTONSTATE::RELEASE);
+    Steps(2);
+    EXPECT_EQ(state(), UNITSTATE::IDLE);
+    EXPECT_FLOAT_EQ(probe->last().x, -3);
+    // A double tap still runs without the button, until the body stops.
+    Direction(1, 0, true);
+    Steps(2);
+    EXPECT_EQ(state(), UNITSTATE::RUN);
+    Direction(0, 0);
+    Steps(1);
+    Direction(1, 0);
+    Steps(2);
+    EXPECT_EQ(state(), UNITSTATE::IDLE);
 }
 
 TEST_F(Movement, ADoubleTapInTheAirDoesNotRun) {
@@ -332,25 +358,25 @@ TEST_F(Movement, DepthInputMovesTheBodyInTheAirOnlyWhenAllowed) {
     }
 }
 
-TEST_F(Movement, FacingFollowsThePreviousDirectionEvent) {
+TEST_F(Movement, TheBodyFacesTheWayItMoves) {
     Standing();
-    Direction(1, 0);
-    EXPECT_EQ(movement->currentDirection, DIRECTION{});  // nothing before it
-    Steps(1);
-    EXPECT_FLOAT_EQ(probe->last().x, -3);
-    Direction(1, 0);
+    EXPECT_EQ(movement->currentDirection, DIRECTION{});  // nothing before the first event
+    // A thumb that lands off-centre and holds still: one event, and the body faces its way.
+    Direction(0.6f, 0.8f);
     EXPECT_EQ(movement->currentDirection, DIRECTION::Right);
     EXPECT_EQ(bridge->currentDirection, DIRECTION::Right);
-
-    // Reversing: the first event with the new sign moves the body the new way at once...
-    Direction(-1, 0);
-    EXPECT_EQ(movement->currentDirection, DIRECTION::Right);
     Steps(1);
-    EXPECT_FLOAT_EQ(probe->last().x, 3);
-    // ...and the turn begins with the next one.
+    EXPECT_FLOAT_EQ(probe->last().x, -0.6f * 3);
+    // Reversing turns the facing with the same event that moves the body back.
     Direction(-1, 0);
     EXPECT_EQ(movement->currentDirection, DIRECTION::Left);
     EXPECT_EQ(bridge->currentDirection, DIRECTION::Left);
+    Steps(1);
+    EXPECT_FLOAT_EQ(probe->last().x, 3);
+    // Depth only, or letting go, keeps the facing.
+    Direction(0, 1);
+    Direction(0, 0);
+    EXPECT_EQ(movement->currentDirection, DIRECTION::Left);
 }
 
 TEST_F(Movement, TheRootTurnsTowardsItsFacingAtTheGroundOrJumpRate) {
@@ -377,7 +403,7 @@ TEST_F(Movement, DefendingOnlyTurnsTheBody) {
     Airborne({-1, -2, 0.5f});
     unitState->SetState(UNITSTATE::DEFEND);
     movement->SetDirection(DIRECTION::Left);
-    Direction(1, 0);
+    Direction(-1, 0);
     Steps(1);
     EXPECT_EQ(probe->last(), (Vector3{-1, -2, 0.5f}));
     EXPECT_NEAR(std::fabs(Heading()), 0.3f, 1e-4f);

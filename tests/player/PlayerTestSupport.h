@@ -57,11 +57,11 @@ struct PlayerFixture : GameFixture {
 
     void SetUp() override {
         GameFixture::SetUp();
-        HealthSystem::ResetStatics();
+        engine::ResetClassWideState();
     }
     void TearDown() override {
         GameFixture::TearDown();
-        HealthSystem::ResetStatics();
+        engine::ResetClassWideState();
     }
 
     engine::GameObject* AddBox(const char* name, engine::Vector3 centre, engine::Vector3 size,

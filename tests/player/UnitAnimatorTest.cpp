@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "../anim/AnimTestSupport.h"
 #include "PlayerTestSupport.h"
@@ -271,7 +272,8 @@ TEST_P(Push, LastsSevenFixedStepWritesWhateverTheFrameRate) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(FrameTimes, Push, ::testing::Values(0.02f, 1.0f / 60, 1.0f / 30, 0.05f));
+INSTANTIATE_TEST_SUITE_P(FrameTimes, Push, ::testing::Values(0.02f, 1.0f / 60, 1.0f / 30, 0.05f),
+                         [](const auto& info) { return std::to_string(std::lround(1.0f / info.param)) + "fps"; });
 
 TEST_F(Bridge, APushEasesOutAlongTheFacingItStartedWith) {
     MakePlayer({0, 50, 0}, false);
@@ -303,6 +305,27 @@ TEST_F(Bridge, APushEasesOutAlongTheFacingItStartedWith) {
             // Easing out towards the vertical speed (slightly below zero under gravity).
             EXPECT_LT(xs[k] * c.sign, xs[k - 1] * c.sign);
         }
+    }
+}
+
+TEST_F(Bridge, APushCoversTheSameDistanceAtAnyFrameRate) {
+    // A standing unit (no movement logic to write its velocity) pushed with force 10.
+    std::vector<float> distances;
+    for (float frame : {1 / 30.0f, 1 / 60.0f, 1 / 144.0f}) {
+        SCOPED_TRACE(frame);
+        world = std::make_unique<World>();
+        AddGround();
+        MakePlayer({0, 0, 0}, false);
+        Steps(30);
+        const float start = position().x;
+        bridge->currentDirection = DIRECTION::Left;
+        bridge->AddForce(10);
+        Step(static_cast<int>(std::lround(0.6f / frame)), frame);
+        distances.push_back(position().x - start);
+    }
+    for (float d : distances) {
+        EXPECT_GT(d, 0.4f);
+        EXPECT_NEAR(d, distances[1], 0.05f * distances[1]);
     }
 }
 

@@ -253,6 +253,41 @@ TEST_P(GlRender, ResourcesAreRebuiltAfterTheContextIsLost) {
     EXPECT_EQ(before.rgba, after.rgba);
 }
 
+TEST_P(GlRender, MeshEdgesAreSmoothed) {
+    // A white box turned on a black background, unlit and without sky, shadow or fog: along its
+    // slanted edges the multisampled pass leaves pixels part covered, between black and white.
+    RenderFrame f;
+    f.hasCamera = true;
+    f.camera.drawSky = false;
+    f.camera.clearColor = Color::black();
+    Vector3 eye{0, 0, -6};
+    f.camera.view = Matrix4x4::LookAt(eye, Vector3::zero(), Vector3::up());
+    f.camera.projection = Matrix4x4::Perspective(60, static_cast<float>(w) / h, 0.3f, 50);
+    f.camera.position = eye;
+    f.camera.forward = Vector3::forward();
+    f.light.enabled = false;
+    f.fog.enabled = false;
+    MeshDraw box;
+    box.mesh = MeshKind::Box;
+    box.color = Color::white();
+    box.surface.emission = 1;
+    box.surface.rim = 0;
+    box.model = Matrix4x4::TRS({}, Quaternion::Euler(0, 0, 20), {2, 2, 2});
+    f.meshes.push_back(box);
+    PixelImage img = Draw(f);
+    ASSERT_EQ(img.width, w);
+    int between = 0, white = 0;
+    for (int y = 0; y < img.height; ++y)
+        for (int x = 0; x < img.width; ++x) {
+            const float l = Luma(img.PixelAt(x, y));
+            between += l > 0.1f && l < 0.6f ? 1 : 0;
+            white += l >= 0.6f ? 1 : 0;
+        }
+    ASSERT_GT(white, 1000);
+    // Four edges of some hundred pixels each: most of them blended.
+    EXPECT_GT(between, img.height / 2) << between << " blended pixels";
+}
+
 INSTANTIATE_TEST_SUITE_P(Flavours, GlRender, ::testing::Values(GlFlavor::Desktop, GlFlavor::Es),
                          [](const auto& info) { return info.param == GlFlavor::Desktop ? "GL33" : "GLES30"; });
 

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <ostream>
 
 #include "StoreTestSupport.h"
 #include "platform/core/Log.h"
@@ -44,6 +45,9 @@ struct Refusal {
     bool folderReadOnly;
     bool fileReadOnly;
 };
+// Failures name the case, not the bytes of its record.
+void PrintTo(const Refusal& c, std::ostream* os) { *os << c.name; }
+
 
 class PrefsReadOnly : public ::testing::TestWithParam<Refusal> {};
 

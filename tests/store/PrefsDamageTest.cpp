@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 
 #include "StoreTestSupport.h"
 #include "platform/core/Log.h"
@@ -33,6 +34,9 @@ struct Damage {
     const char* name;
     std::function<void(const fs::path&)> apply;
 };
+// Failures name the case, not the bytes of its record.
+void PrintTo(const Damage& c, std::ostream* os) { *os << c.name; }
+
 
 std::string pseudoRandomBytes(size_t count) {
     std::string bytes(count, '\0');
@@ -163,6 +167,9 @@ struct Loss {
     std::function<void(const ScratchDir&)> apply;
     std::map<std::string, long long> expected;  // after the next flush
 };
+// Failures name the case, not the bytes of its record.
+void PrintTo(const Loss& c, std::ostream* os) { *os << c.name; }
+
 
 class PrefsFileLost : public ::testing::TestWithParam<Loss> {};
 

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 #include <unistd.h>
@@ -55,12 +56,17 @@ public:
             EXPECT_EQ(code, 0);
         std::vector<Json> dumps;
         std::ifstream in(o.outPath);
+        output_.assign(std::istreambuf_iterator<char>(std::ifstream(o.outPath).rdbuf()), {});
         for (std::string line; std::getline(in, line);) dumps.push_back(Json::parse(line));
         return dumps;
     }
 
+    // The dump lines of the last run exactly as written.
+    const std::string& output() const { return output_; }
+
 private:
     std::filesystem::path dir_;
+    std::string output_;
 };
 
 // The dump's entry for an object, or null.

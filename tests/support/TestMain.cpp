@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "platform/core/Log.h"
+#include "platform/data/ProjectSettings.h"
 
 // Leaks of system libraries that live until exit; the sanitizer build reads this list.
 extern "C" const char* __lsan_default_suppressions() {
@@ -23,5 +24,7 @@ int main(int argc, char** argv) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     ::testing::InitGoogleTest(&argc, argv);
     if (!std::getenv("FB_TEST_LOG")) engine::SetLogToStderr(false);
+    // The game's layer names, as every run of the program starts with.
+    engine::ProjectSettings::Apply();
     return RUN_ALL_TESTS();
 }

@@ -26,15 +26,19 @@ using Calls = std::vector<std::string>;
 
 struct Binding : UiTest {
     LogCapture log;
-    // Builds a scene from JSON text (objects list only).
-    void Load(const std::string& objects) {
-        fs::path file = fs::path(FB_TEST_BINARY_DIR) / ("ui-binding-" + std::to_string(::getpid()) + ".json");
+    fs::path file = fs::path(FB_TEST_BINARY_DIR) / ("ui-binding-" + std::to_string(::getpid()) + ".json");
+    // Builds a scene from JSON text (objects list only); the load's faults go to `faults`, or
+    // there must be none.
+    void Load(const std::string& objects, std::vector<std::string>* faults = nullptr) {
         std::ofstream(file) << "{\"objects\": " << objects << "}";
         LoadReport report;
-        bool ok = LoadSceneFile(world, file.string(), &report);
+        LoadSceneFile(world, file.string(), &report);
         fs::remove(file);
-        ASSERT_TRUE(ok);
-        ASSERT_TRUE(report.ok()) << report.errors[0];
+        if (faults)
+            *faults = report.errors;
+        else
+            ASSERT_TRUE(report.ok()) << report.errors[0];
+        log.Clear();
         Frame();
     }
     OpProbe& Probe() { return *world.Find("Game")->GetComponent<OpProbe>(); }
@@ -80,19 +84,34 @@ TEST_F(Binding, TheComponentNameChoosesAmongComponentsWithTheSameOperation) {
     EXPECT_EQ(other->calls, (Calls{"Ping"}));
 }
 
-TEST_F(Binding, BrokenCallsAreLoggedAndTheOthersStillRun) {
+TEST_F(Binding, BrokenCallsAreReportedAtLoadAndLoggedWhenCalledAndTheOthersStillRun) {
+    std::vector<std::string> faults;
     Load(Scene(R"({"type": "Button", "onClick": [
         {"target": {"ref": "game"}, "op": "NoSuchThing"},
         {"op": "Ping"},
         {"target": {"ref": "game"}, "component": "Nonexistent", "op": "Ping"},
-        {"target": {"ref": "game"}, "op": "Ping"}]})"));
+        {"target": {"ref": "game"}, "op": "Ping"},
+        {"target": {"ref": "game"}, "op": "Say", "intArgument": 2},
+        {"target": {"ref": "game"}, "op": "Take", "objectArgument": {"ref": "menu"}, "objectComponent": "OtherProbe"}]})"),
+         &faults);
+    // At load: the file, the element, the component and the field of each.
+    const std::string where = file.string() + ": object 'UI/E', component Button, onClick";
+    ASSERT_EQ(faults.size(), 5u);
+    EXPECT_EQ(faults[0], where + "[0].op: no operation 'NoSuchThing' on 'Game'");
+    EXPECT_EQ(faults[1], where + "[1].target: the call of 'Ping' has no target object");
+    EXPECT_EQ(faults[2], where + "[2].component: no component type 'Nonexistent' for the call of 'Ping'");
+    EXPECT_EQ(faults[3], where + "[4].intArgument: 'Say' takes string, not this int argument");
+    EXPECT_EQ(faults[4], where + "[5].objectComponent: 'Menu' has no OtherProbe");
+
+    // When clicked, what can run runs.
     Tap(At("UI/E"));
-    EXPECT_EQ(Probe().calls, (Calls{"Ping"}));
+    EXPECT_EQ(Probe().calls, (Calls{"Ping", "Say ", "Take null"}));
     std::vector<std::string> lines = log.Lines();
-    ASSERT_EQ(lines.size(), 3u);
+    ASSERT_EQ(lines.size(), 4u);
     EXPECT_NE(lines[0].find("'UI/E' Button: no operation 'NoSuchThing' on 'Game'"), std::string::npos) << lines[0];
     EXPECT_NE(lines[1].find("has no target object"), std::string::npos) << lines[1];
     EXPECT_NE(lines[2].find("no component type 'Nonexistent'"), std::string::npos) << lines[2];
+    EXPECT_NE(lines[3].find("the argument of 'Take' has no OtherProbe"), std::string::npos) << lines[3];
 }
 
 TEST_F(Binding, CodeListenersRunAfterTheSceneCalls) {

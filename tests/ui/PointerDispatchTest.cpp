@@ -12,6 +12,32 @@ namespace {
 
 using Events = std::vector<std::string>;
 
+// A press and click receiver without drag handling.
+class PressOnly : public Component, public IPointerDownHandler, public IPointerUpHandler, public IPointerClickHandler {
+    FB_COMPONENT(PressOnly, Component)
+public:
+    std::vector<std::string>* log;
+    void OnPointerDown(PointerEventData&) override { log->push_back("down:Item"); }
+    void OnPointerUp(PointerEventData&) override { log->push_back("up:Item"); }
+    void OnPointerClick(PointerEventData&) override { log->push_back("click:Item"); }
+};
+FB_REGISTER_COMPONENT(PressOnly)
+
+// A click that tears the UI's scene state down at once.
+class Switcher : public Component, public IPointerDownHandler, public IPointerUpHandler, public IPointerClickHandler {
+    FB_COMPONENT(Switcher, Component)
+public:
+    UiSubsystem* ui = nullptr;
+    int clicks = 0;
+    void OnPointerDown(PointerEventData&) override {}
+    void OnPointerUp(PointerEventData&) override {}
+    void OnPointerClick(PointerEventData&) override {
+        ++clicks;
+        ui->SceneUnloading(world());
+    }
+};
+FB_REGISTER_COMPONENT(Switcher)
+
 struct Dispatch : UiTest {
     GameObject* canvas = nullptr;
     void SetUp() override {
@@ -166,12 +192,6 @@ TEST_F(Dispatch, ADragHandlerAboveAPressHandlerTakesOverPastTheThreshold) {
     GameObject* list = MakeImage("List", canvas, {}, {400, 400});
     list->AddComponent<PointerProbe>();
     GameObject* item = MakeImage("Item", list, {}, {200, 100});
-    struct PressOnly : Component, IPointerDownHandler, IPointerUpHandler, IPointerClickHandler {
-        std::vector<std::string>* log;
-        void OnPointerDown(PointerEventData&) override { log->push_back("down:Item"); }
-        void OnPointerUp(PointerEventData&) override { log->push_back("up:Item"); }
-        void OnPointerClick(PointerEventData&) override { log->push_back("click:Item"); }
-    };
     item->AddComponent<PressOnly>()->log = &events;
     ui().pointers().dragThreshold = 10;
 
@@ -236,17 +256,7 @@ TEST_F(Dispatch, AFingerHeldAcrossAResetIsIgnoredUntilItLifts) {
 }
 
 TEST_F(Dispatch, AHandlerThatSwitchesTheSceneAtOnceDoesNotPullTheFloorAway) {
-    // A click that unloads everything immediately (what LoadSceneNow from a handler does).
-    struct Switcher : Component, IPointerDownHandler, IPointerUpHandler, IPointerClickHandler {
-        UiSubsystem* ui = nullptr;
-        int clicks = 0;
-        void OnPointerDown(PointerEventData&) override {}
-        void OnPointerUp(PointerEventData&) override {}
-        void OnPointerClick(PointerEventData&) override {
-            ++clicks;
-            ui->SceneUnloading(world());
-        }
-    };
+    // A click after which the UI forgets its scene state at once, as a scene switch makes it.
     GameObject* a = Target("A", canvas, {-200, 0}, {100, 100});
     auto* s = a->AddComponent<Switcher>();
     s->ui = &ui();

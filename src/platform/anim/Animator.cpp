@@ -1,5 +1,9 @@
 #include "platform/anim/Animator.h"
 
+#include <algorithm>
+
+#include "platform/data/LoadCheck.h"
+
 #include <deque>
 
 #include "platform/core/Log.h"
@@ -18,7 +22,51 @@ void Animator::describe(TypeBuilder<Animator>& t) {
         .op("ResetTrigger", &Animator::ResetTriggerOp)
         .op("Play", &Animator::PlayOp)
         .op("Rebind", &Animator::Rebind)
-        .order(1000);
+        .order(1000)
+        .check(&Animator::CheckEvents);
+}
+
+void Animator::CheckEvents(const Animator& self, LoadCheck& check) {
+    if (!self.controller) return;
+    struct Use {
+        const AnimationClip* clip;
+        const AnimationEvent* event;
+        bool received = false, fits = false;
+    };
+    std::vector<Use> uses;
+    std::vector<const AnimationClip*> seen;  // each clip once, however many states play it
+    for (const AnimatorState& state : self.controller->states) {
+        const AnimationClip* clip = state.clip.get();
+        if (!clip || std::find(seen.begin(), seen.end(), clip) != seen.end()) continue;
+        seen.push_back(clip);
+        for (const AnimationEvent& e : clip->events()) {
+            Use u{clip, &e};
+            for (const auto& c : self.gameObject().components()) {
+                const OpInfo* op = c->type().FindOp(e.function);
+                if (!op) continue;
+                u.received = true;
+                using K = AnimationEventArgument::Kind;
+                const ArgKind a = op->arg;
+                switch (e.argument.kind) {
+                    case K::None: u.fits = true; break;
+                    case K::Int: u.fits |= a == ArgKind::Int || a == ArgKind::Float || a == ArgKind::Bool || a == ArgKind::None; break;
+                    case K::Float: u.fits |= a == ArgKind::Float || a == ArgKind::Int || a == ArgKind::None; break;
+                    case K::String: u.fits |= a == ArgKind::String || a == ArgKind::None; break;
+                }
+            }
+            uses.push_back(u);
+        }
+    }
+    // A bare rig (a character model that the object using it dresses with its receivers, or
+    // that a viewer listens to) receives none of its events; once any is received, all must be.
+    if (std::none_of(uses.begin(), uses.end(), [](const Use& u) { return u.received; })) return;
+    for (const Use& u : uses) {
+        if (u.received && u.fits) continue;
+        std::string where = "controller '" + self.controller->name + "', clip '" + u.clip->name() + "', event '" +
+                            u.event->function + "'";
+        check.Fault("controller", where + (u.received ? ": the event's argument is of a kind the operation does not take"
+                                                      : ": no component of this object has the operation"));
+    }
 }
 
 void Animator::WarnOnce(const std::string& key, const std::string& text) const {
@@ -49,24 +97,24 @@ bool Animator::EnsureMachine() const {
 
 // ---- parameters ----
 
-void Animator::SetTrigger(std::string_view name) {
+void Animator::SetTrigger(Name name) {
     if (EnsureMachine()) machine_->SetTrigger(name);
 }
-void Animator::ResetTrigger(std::string_view name) {
+void Animator::ResetTrigger(Name name) {
     if (EnsureMachine()) machine_->ResetTrigger(name);
 }
-void Animator::SetBool(std::string_view name, bool value) {
+void Animator::SetBool(Name name, bool value) {
     if (EnsureMachine()) machine_->SetBool(name, value);
 }
-void Animator::SetFloat(std::string_view name, float value) {
+void Animator::SetFloat(Name name, float value) {
     if (EnsureMachine()) machine_->SetFloat(name, value);
 }
-void Animator::SetInteger(std::string_view name, int value) {
+void Animator::SetInteger(Name name, int value) {
     if (EnsureMachine()) machine_->SetInteger(name, value);
 }
-bool Animator::GetBool(std::string_view name) const { return EnsureMachine() && machine_->GetBool(name); }
-float Animator::GetFloat(std::string_view name) const { return EnsureMachine() ? machine_->GetFloat(name) : 0.0f; }
-int Animator::GetInteger(std::string_view name) const { return EnsureMachine() ? machine_->GetInteger(name) : 0; }
+bool Animator::GetBool(Name name) const { return EnsureMachine() && machine_->GetBool(name); }
+float Animator::GetFloat(Name name) const { return EnsureMachine() ? machine_->GetFloat(name) : 0.0f; }
+int Animator::GetInteger(Name name) const { return EnsureMachine() ? machine_->GetInteger(name) : 0; }
 bool Animator::HasParameter(std::string_view name) const { return controller && controller->FindParameter(name) >= 0; }
 
 // ---- states ----

@@ -3,13 +3,15 @@
 // object's descendants (see HumanoidBones.h), in game time.
 //
 // - Parameters are set by name (SetTrigger, SetBool, ...); a name the controller lacks is a
-//   warning, once per name.
+//   warning, once per name. The names are interned (Name.h): code that sets parameters every
+//   frame keeps them, static const engine::Name kRun("Run"), and pays no string hashing.
 // - Runs in the Update phase after the game's own components (execution order 1000), so the
 //   parameters set this frame take effect this frame and LateUpdate sees the new pose and root
 //   motion. The bind pose is taken at Start (after every Awake has shaped the rig).
 // - Clip events call the operation of that name, with its argument, on every component of this
 //   object (SendMessage); an event nothing receives is a warning, once per name, unless an
-//   event listener is set.
+//   event listener is set. Scene and template loads report such events up front (the object's
+//   components as the file makes them; a bare rig that receives no event at all is skipped).
 // - State behaviours named in the controller are made per animator; their enter/exit hooks run
 //   as the states start and stop playing.
 // - applyRootMotion: the root bone's horizontal travel moves this object's local position
@@ -39,14 +41,14 @@ public:
 
     static void describe(TypeBuilder<Animator>& t);
 
-    void SetTrigger(std::string_view name);
-    void ResetTrigger(std::string_view name);
-    void SetBool(std::string_view name, bool value);
-    void SetFloat(std::string_view name, float value);
-    void SetInteger(std::string_view name, int value);
-    bool GetBool(std::string_view name) const;
-    float GetFloat(std::string_view name) const;
-    int GetInteger(std::string_view name) const;
+    void SetTrigger(Name name);
+    void ResetTrigger(Name name);
+    void SetBool(Name name, bool value);
+    void SetFloat(Name name, float value);
+    void SetInteger(Name name, int value);
+    bool GetBool(Name name) const;
+    float GetFloat(Name name) const;
+    int GetInteger(Name name) const;
     bool HasParameter(std::string_view name) const;
 
     // "" without a controller.
@@ -77,6 +79,11 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
+
+    // At load: every clip event must reach an operation of a component on this object that
+    // takes its argument. A bare rig, whose object receives none of the events, is left to
+    // the object that dresses it.
+    static void CheckEvents(const Animator& self, LoadCheck& check);
 
 private:
     struct BoundBone {

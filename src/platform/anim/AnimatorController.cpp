@@ -67,15 +67,24 @@ int AnimatorController::FindBone(std::string_view n) const {
     return it == boneIndex_.end() ? -1 : it->second;
 }
 
+int AnimatorController::FindParameterId(Name name) const {
+    for (size_t i = 0; i < parameterIds_.size(); ++i)
+        if (parameterIds_[i] == name) return static_cast<int>(i);
+    return -1;
+}
+
 std::string AnimatorController::Finalize() {
     parameterIndex_.clear();
     stateIndex_.clear();
     boneIndex_.clear();
     bones.clear();
     rootBone = -1;
-    for (size_t i = 0; i < parameters.size(); ++i)
+    parameterIds_.clear();
+    for (size_t i = 0; i < parameters.size(); ++i) {
         if (!parameterIndex_.emplace(parameters[i].name, static_cast<int>(i)).second)
             return "parameter '" + parameters[i].name + "' is declared twice";
+        parameterIds_.emplace_back(parameters[i].name);
+    }
     if (states.empty()) return "has no states";
     for (size_t i = 0; i < states.size(); ++i)
         if (!stateIndex_.emplace(states[i].name, static_cast<int>(i)).second)

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/anim/AnimationClip.h"
+#include "platform/core/Name.h"
 
 namespace engine {
 
@@ -95,6 +96,8 @@ public:
     int rootBone = -1;  // index in bones of the root-motion bone, -1 if no clip moves it
 
     int FindParameter(std::string_view name) const;
+    // By interned name: a scan of a few numbers, no string hashing.
+    int FindParameterId(Name name) const;
     int FindState(std::string_view name) const;
     int FindBone(std::string_view name) const;
 
@@ -109,6 +112,7 @@ private:
         size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
     };
     std::unordered_map<std::string, int, Hash, std::equal_to<>> parameterIndex_, stateIndex_, boneIndex_;
+    std::vector<Name> parameterIds_;  // parallel to parameters
 };
 
 }  // namespace engine

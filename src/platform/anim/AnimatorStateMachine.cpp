@@ -39,52 +39,52 @@ AnimatorStateMachine::AnimatorStateMachine(std::shared_ptr<const AnimatorControl
 
 // ---- parameters ----
 
-int AnimatorStateMachine::Lookup(std::string_view name, AnimatorParameterType type, bool triggerOrBool) const {
+int AnimatorStateMachine::Lookup(Name name, AnimatorParameterType type, bool triggerOrBool) const {
     unsigned mask = Bit(type);
     if (triggerOrBool) mask |= Bit(AnimatorParameterType::Bool) | Bit(AnimatorParameterType::Trigger);
-    int i = controller_->FindParameter(name);
+    int i = controller_->FindParameterId(name);
     if (i >= 0 && (mask & Bit(controller_->parameters[i].type))) return i;
-    std::string key(name);
+    const std::string& key = name.str();
     if (warned_.insert(key).second)
         LogWarningf("anim", "controller '%s' has no %s parameter '%s'", controller_->name.c_str(), KindName(Bit(type)),
                     key.c_str());
     return -1;
 }
 
-bool AnimatorStateMachine::SetFloat(std::string_view name, float value) {
+bool AnimatorStateMachine::SetFloat(Name name, float value) {
     int i = Lookup(name, AnimatorParameterType::Float);
     if (i >= 0) values_[i].f = value;
     return i >= 0;
 }
-bool AnimatorStateMachine::SetInteger(std::string_view name, int value) {
+bool AnimatorStateMachine::SetInteger(Name name, int value) {
     int i = Lookup(name, AnimatorParameterType::Int);
     if (i >= 0) values_[i].i = value;
     return i >= 0;
 }
-bool AnimatorStateMachine::SetBool(std::string_view name, bool value) {
+bool AnimatorStateMachine::SetBool(Name name, bool value) {
     int i = Lookup(name, AnimatorParameterType::Bool);
     if (i >= 0) values_[i].b = value;
     return i >= 0;
 }
-bool AnimatorStateMachine::SetTrigger(std::string_view name) {
+bool AnimatorStateMachine::SetTrigger(Name name) {
     int i = Lookup(name, AnimatorParameterType::Trigger);
     if (i >= 0) values_[i].b = true;
     return i >= 0;
 }
-bool AnimatorStateMachine::ResetTrigger(std::string_view name) {
+bool AnimatorStateMachine::ResetTrigger(Name name) {
     int i = Lookup(name, AnimatorParameterType::Trigger);
     if (i >= 0) values_[i].b = false;
     return i >= 0;
 }
-float AnimatorStateMachine::GetFloat(std::string_view name) const {
+float AnimatorStateMachine::GetFloat(Name name) const {
     int i = Lookup(name, AnimatorParameterType::Float);
     return i >= 0 ? values_[i].f : 0.0f;
 }
-int AnimatorStateMachine::GetInteger(std::string_view name) const {
+int AnimatorStateMachine::GetInteger(Name name) const {
     int i = Lookup(name, AnimatorParameterType::Int);
     return i >= 0 ? values_[i].i : 0;
 }
-bool AnimatorStateMachine::GetBool(std::string_view name) const {
+bool AnimatorStateMachine::GetBool(Name name) const {
     int i = Lookup(name, AnimatorParameterType::Bool, true);
     return i >= 0 && values_[i].b;
 }

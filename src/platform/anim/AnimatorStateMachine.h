@@ -56,17 +56,18 @@ public:
     const AnimatorController& controller() const { return *controller_; }
     const std::shared_ptr<const AnimatorController>& sharedController() const { return controller_; }
 
-    // Parameters by name. A name the controller lacks, or of another kind, changes nothing and
+    // Parameters by interned name (strings convert; per-frame code keeps its Names). A name
+    // the controller lacks, or of another kind, changes nothing and
     // logs a warning once per name; setters then return false. Getters return 0/false then.
     // GetBool also reads a trigger's pending state.
-    bool SetFloat(std::string_view name, float value);
-    bool SetInteger(std::string_view name, int value);
-    bool SetBool(std::string_view name, bool value);
-    bool SetTrigger(std::string_view name);
-    bool ResetTrigger(std::string_view name);
-    float GetFloat(std::string_view name) const;
-    int GetInteger(std::string_view name) const;
-    bool GetBool(std::string_view name) const;
+    bool SetFloat(Name name, float value);
+    bool SetInteger(Name name, int value);
+    bool SetBool(Name name, bool value);
+    bool SetTrigger(Name name);
+    bool ResetTrigger(Name name);
+    float GetFloat(Name name) const;
+    int GetInteger(Name name) const;
+    bool GetBool(Name name) const;
     // By index (AnimatorController::FindParameter), unchecked beyond the bounds: per-frame code.
     void SetFloat(int parameter, float value);
     void SetInteger(int parameter, int value);
@@ -109,7 +110,7 @@ private:
         bool fresh = true;    // the next advance also covers events at time 0
     };
 
-    int Lookup(std::string_view name, AnimatorParameterType type, bool triggerOrBool = false) const;
+    int Lookup(Name name, AnimatorParameterType type, bool triggerOrBool = false) const;
     bool ConditionsHold(const AnimatorTransition& t) const;
     bool ExitReached(const AnimatorTransition& t, const Playback& p) const;
     double SecondsToExit(const AnimatorTransition& t, const Playback& p) const;

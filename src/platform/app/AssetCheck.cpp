@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <algorithm>
 #include <filesystem>
+#include <set>
 #include <typeindex>
 
 #include "platform/app/Runner.h"
@@ -15,18 +16,24 @@ namespace fs = std::filesystem;
 int RunAssetCheck(const Options& o) {
     PrepareRun(o);
     int faults = 0, files = 0;
+    // A template's fault shows once, however many scenes and templates build it.
+    std::set<std::string> reported;
     auto check = [&](const char* folder, LoadReport (*fn)(const std::string&)) {
-        fs::path dir = fs::path(Resources::Root()) / folder;
-        std::error_code ec;
-        if (!fs::is_directory(dir, ec)) return;
         std::vector<fs::path> paths;
-        for (auto it = fs::recursive_directory_iterator(dir, ec); it != fs::recursive_directory_iterator(); it.increment(ec))
-            if (!ec && it->is_regular_file() && it->path().extension() == ".json") paths.push_back(it->path());
+        for (const std::string& root : Resources::Roots()) {
+            fs::path dir = fs::path(root) / folder;
+            std::error_code ec;
+            if (!fs::is_directory(dir, ec)) continue;
+            for (auto it = fs::recursive_directory_iterator(dir, ec); it != fs::recursive_directory_iterator();
+                 it.increment(ec))
+                if (!ec && it->is_regular_file() && it->path().extension() == ".json") paths.push_back(it->path());
+        }
         std::sort(paths.begin(), paths.end());
         for (const fs::path& p : paths) {
             ++files;
             LoadReport r = fn(p.string());
             for (const std::string& e : r.errors) {
+                if (!reported.insert(e).second) continue;
                 std::fprintf(stderr, "%s\n", e.c_str());
                 ++faults;
             }

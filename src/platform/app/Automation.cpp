@@ -346,7 +346,7 @@ bool ScriptRunner::runDue(World& world, std::vector<std::string>& dumps, LogCapt
         } else if (l.cmd == "screenshot") {
             std::string file = str("file").empty() ? "screenshot.png" : str("file");
             if (!AutomationHooks::screenshot || !AutomationHooks::screenshot(world, file))
-                LogWarning("automation", where + ": screenshots need a renderer (run with a window or offscreen GL)");
+                LogWarning("automation", where + ": screenshots need a renderer, which --headless runs lack (run in a window; SDL_VIDEODRIVER=offscreen makes it invisible)");
         } else {
             // Pointer commands: tap, press, release, drag on UI objects.
             std::string path = str("object");

@@ -1,20 +1,31 @@
 #include "platform/app/RunSession.h"
 #include "platform/app/Runner.h"
+#include "platform/core/ClassWide.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/World.h"
+#include "platform/data/ProjectSettings.h"
 #include "platform/data/Resources.h"
 #include "platform/services/Services.h"
 
 namespace engine {
-
-const char* const kFirstScene = "Stage";
 
 void PrepareRun(const Options& o) {
     if (o.quiet) SetLogToStderr(false);
     if (!o.logPath.empty()) OpenLogFile(o.logPath);
     if (!o.assetsDir.empty()) Resources::SetRoot(o.assetsDir);
     Random::InitState(o.seed);
+    // The game's layer names and collision rules, before any scene or physics world exists.
+    ProjectSettings::Apply();
+    // Class-wide game state starts as in a fresh program, also when a process runs several
+    // times (tests, benchmarks).
+    ResetClassWideState();
+}
+
+std::string FirstScene() {
+    const std::string& first = ProjectSettings::Current().firstScene;
+    if (first.empty()) LogError("app", "the project settings name no first scene; give one with --scene");
+    return first;
 }
 
 int RunHeadless(const Options& o) {
@@ -27,7 +38,7 @@ int RunHeadless(const Options& o) {
     {
         World world;
         world.SetPrefs(&save.prefs());
-        std::string scene = o.scene.empty() ? kFirstScene : o.scene;
+        std::string scene = o.scene.empty() ? FirstScene() : o.scene;
         if (!world.LoadSceneNow(scene)) code = 1;
 
         long long maxFrames = o.frames >= 0 ? o.frames : (o.seconds >= 0 ? static_cast<long long>(o.seconds / o.dt + 0.5) : -1);

@@ -40,7 +40,8 @@ bool parseInt(const std::string& s, long long lo, long long hi, long long& out) 
 
 const char* UsageText() {
     return "usage: freezebrawl [options]\n"
-           "  (no options)            play the game in a window\n"
+           "  (no options)            play the game in a window (needs an X11 or Wayland desktop;\n"
+           "                          SDL_VIDEODRIVER=offscreen gives an invisible one, for screenshots)\n"
            "  --window WxH            window size (default 1280x720)\n"
            "  --fullscreen            start in fullscreen (F11 toggles)\n"
            "  --scene NAME            start in this scene instead of the first one\n"

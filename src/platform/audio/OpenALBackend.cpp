@@ -3,8 +3,11 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
+#include <dlfcn.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <mutex>
 #include <unordered_map>
 #include <vector>
 
@@ -295,9 +298,33 @@ private:
     std::unordered_map<uint64_t, Buffer> buffers_;
 };
 
+void IgnoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+
+// Without a sound card ALSA reports every step of its failed search on standard error ("ALSA lib
+// confmisc.c:855:(parse_card) cannot find card '0'", eight lines of it) and OpenAL Soft adds its
+// own ("AL lib: (EE) ..."). Our "running silent" line says all a player needs, so both are
+// turned off before OpenAL's first call, when it reads its settings. Whoever looks into audio
+// faults sets ALSOFT_LOGLEVEL (e.g. 3), which leaves both libraries as they are.
+void QuietAudioLibraries() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        if (std::getenv("ALSOFT_LOGLEVEL")) return;
+        setenv("ALSOFT_LOGLEVEL", "0", 0);
+        // OpenAL reaches ALSA's library by soname, so this is the very instance it uses. It stays
+        // loaded (never closed) so that the handler does too. Not there (no ALSA): nothing to quiet.
+        if (void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL)) {
+            using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+            using SetHandler = int (*)(Handler);
+            if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler")))
+                set(&IgnoreAlsaMessage);
+        }
+    });
+}
+
 }  // namespace
 
 std::unique_ptr<AudioBackend> CreateOpenALBackend(std::string* error) {
+    QuietAudioLibraries();
     ALCdevice* device = alcOpenDevice(nullptr);
     if (!device) {
         if (error) *error = "no audio output device could be opened";

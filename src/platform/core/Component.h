@@ -11,9 +11,25 @@
 //   OnDisable  each time it stops being active and enabled, and before destruction
 //   OnDestroy  once, when destroyed (end of frame)
 //
-// Only component types that override Update, FixedUpdate or LateUpdate are visited in that
-// phase. Operations reached by name (Invoke, SendMessage, UI bindings, animation events) must
-// be registered in the type's describe().
+// Writing a component type (the whole contract is in platform/data/Reflect.h):
+//
+//   class Mover : public engine::Component {
+//       FB_COMPONENT(Mover, engine::Component)     // every class, also one derived from a game
+//   public:                                        // component; without it AddComponent does
+//       void Update() override;                    // not compile and creation stops loudly
+//       static void describe(engine::TypeBuilder<Mover>& t);
+//   };
+//   FB_REGISTER_COMPONENT(Mover)                   // in Mover.cpp
+//
+// Which of Update, FixedUpdate and LateUpdate a component takes part in is decided once, when
+// its type registers: the phases whose operation the type (or one of its bases) overrides. An
+// override that also calls the base version, or that returns at once on some frames, is still
+// called every frame; a type that overrides none of them is never visited in those phases.
+// Operations reached by name (Invoke, SendMessage, UI bindings, animation events) must be
+// registered in the type's describe(); the names its own code passes to Invoke are declared
+// there too (.invokes(...)), so that a misspelt one is reported when a scene loads. Static
+// members of a component class (class-wide events and flags) are defined with FB_CLASS_WIDE
+// (ClassWide.h), which registers their reset.
 //
 // Include "platform/core/World.h" to get the whole object model (the templates below are defined
 // there and in GameObject.h).
@@ -69,21 +85,24 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void FixedUpdate() { skipped_ |= kSkipFixedUpdate; }
-    virtual void Update() { skipped_ |= kSkipUpdate; }
-    virtual void LateUpdate() { skipped_ |= kSkipLateUpdate; }
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
     virtual void OnCollisionEnter(const Collision&) {}
     virtual void OnTriggerEnter(Collider&) {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
     // -- delayed calls by operation name (game time) --
-    void Invoke(std::string_view op, float delaySeconds);
-    void InvokeRepeating(std::string_view op, float delaySeconds, float repeatSeconds);
+    // The name is resolved against the type's operations when the call is asked for (an
+    // unknown name is a logged fault and nothing is scheduled); code that asks every frame
+    // keeps the Name: static const engine::Name kReady("Ready").
+    void Invoke(Name op, float delaySeconds);
+    void InvokeRepeating(Name op, float delaySeconds, float repeatSeconds);
     void CancelInvoke();
-    void CancelInvoke(std::string_view op);
+    void CancelInvoke(Name op);
     bool IsInvoking() const;
-    bool IsInvoking(std::string_view op) const;
+    bool IsInvoking(Name op) const;
 
     // -- routines --
     RoutineHandle StartCoroutine(Routine routine, std::string name = {});
@@ -119,11 +138,9 @@ public:
 private:
     friend class World;
     friend class GameObject;
-    enum : unsigned { kSkipUpdate = 1, kSkipFixedUpdate = 2, kSkipLateUpdate = 4 };
 
     GameObject* gameObject_ = nullptr;
     unsigned long long sequence_ = 0;  // creation order, for stable phase order
-    unsigned skipped_ = 0;             // phases whose base (empty) implementation ran
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;

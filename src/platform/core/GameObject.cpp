@@ -1,5 +1,11 @@
 #include "platform/core/World.h"
 
+#include <cxxabi.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <typeindex>
+
 #include "platform/core/Log.h"
 
 namespace engine {
@@ -8,8 +14,25 @@ GameObject::GameObject(World& world, std::string n) : name(std::move(n)), world_
 
 GameObject::~GameObject() = default;
 
+namespace {
+std::string Demangled(const std::type_info& t) {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(t.name(), nullptr, nullptr, &status), std::free);
+    return status == 0 && name ? name.get() : t.name();
+}
+}  // namespace
+
 void GameObject::adopt(std::unique_ptr<Component> c) {
     Component& ref = *c;
+    // A class without its own registration would run, save and dump as its base.
+    if (std::type_index(typeid(ref)) != ref.type().cppType) {
+        std::string cls = Demangled(typeid(ref));
+        std::fprintf(stderr,
+                     "fatal: component class %s has no registration of its own (FB_COMPONENT in the class, "
+                     "FB_REGISTER_COMPONENT in its .cpp); it would be taken for %s\n",
+                     cls.c_str(), ref.type().name.c_str());
+        std::abort();
+    }
     ref.gameObject_ = this;
     if (auto* t = dynamic_cast<Transform*>(&ref); t && !transform_) transform_ = t;
     components_.push_back(std::move(c));

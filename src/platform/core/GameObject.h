@@ -85,6 +85,9 @@ private:
 
 template <class T, class... A>
 T* GameObject::AddComponent(A&&... args) {
+    static_assert(detail::RegisteredItself<T>,
+                  "this component class has no FB_COMPONENT(Type, Base) line of its own (and no "
+                  "FB_REGISTER_COMPONENT(Type) in its .cpp), so it would be reflected as its base");
     auto c = std::make_unique<T>(std::forward<A>(args)...);
     T* raw = c.get();
     adopt(std::move(c));

@@ -5,29 +5,27 @@
 namespace engine {
 namespace {
 
-const std::array<std::string, Layers::Count>& table() {
-    static const std::array<std::string, Layers::Count> names = [] {
+std::array<std::string, Layers::Count>& table() {
+    static std::array<std::string, Layers::Count> names = [] {
         std::array<std::string, Layers::Count> n{};
         n[0] = "Default";
         n[1] = "TransparentFX";
         n[2] = "Ignore Raycast";
         n[4] = "Water";
         n[5] = "UI";
-        n[8] = "Player";
-        n[9] = "Enemy";
-        n[10] = "Environment";
-        n[11] = "DestroyableObject";
-        n[12] = "Item";
-        n[13] = "Projectile";
-        n[14] = "Trigger";
-        n[15] = "Ground";
-        n[16] = "Contestant";
         return n;
     }();
     return names;
 }
 
 }  // namespace
+
+void Layers::SetGameLayers(const std::vector<std::pair<int, std::string>>& names) {
+    auto& t = table();
+    for (int i = kFirstGameLayer; i < Count; ++i) t[static_cast<size_t>(i)].clear();
+    for (const auto& [layer, name] : names)
+        if (layer >= kFirstGameLayer && layer < Count) t[static_cast<size_t>(layer)] = name;
+}
 
 int Layers::NameToLayer(std::string_view name) {
     if (name.empty()) return -1;

@@ -39,7 +39,7 @@ enum Phase { kFixed = 0, kUpdate = 1, kLate = 2 };
 struct World::Scheduler {
     struct Invocation {
         Ref<Component> target;
-        std::string op;
+        const OpInfo* op;  // resolved when the call was asked for
         double due;
         float repeat;  // <= 0: once
         unsigned long long seq;
@@ -154,8 +154,7 @@ World::World() : sched_(std::make_unique<Scheduler>()), sceneSource_(MakeJsonSce
 
 World::~World() {
     // Tear down the scene with the usual callbacks, then the subsystems.
-    for (const auto& o : objects_) o->dontDestroyOnLoad_ = false;
-    unloadScene();
+    unloadScene(true);
     for (auto& r : sched_->routines) r.running = false, r.stopped = true;
     sched_->reap();
     subsystemIndex_.clear();
@@ -271,7 +270,10 @@ void World::runStarts() {
             c->started_ = true;
             c->Start();
             if (c->destroyed_) continue;
-            for (int p = 0; p < 3; ++p) sched_->insertSorted(p, c);
+            const TypeInfo& type = c->type();
+            if (type.runsFixedUpdate) sched_->insertSorted(kFixed, c);
+            if (type.runsUpdate) sched_->insertSorted(kUpdate, c);
+            if (type.runsLateUpdate) sched_->insertSorted(kLate, c);
         }
     }
 }
@@ -279,18 +281,11 @@ void World::runStarts() {
 template <class F>
 void World::runPhase(int p, F&& call) {
     auto& list = sched_->phase[p];
-    unsigned skipBit = p == kFixed ? Component::kSkipFixedUpdate
-                       : p == kUpdate ? Component::kSkipUpdate
-                                      : Component::kSkipLateUpdate;
     // The list only changes at phase boundaries (starts) and by removals, which null entries.
     for (size_t i = 0; i < list.size(); ++i) {
         Component* c = list[i];
         if (!c || !c->isActiveAndEnabled()) continue;
         call(*c);
-        if (c->skipped_ & skipBit) {
-            list[i] = nullptr;
-            sched_->phaseDirty[p] = true;
-        }
     }
     sched_->compact(p);
 }
@@ -460,6 +455,11 @@ void World::processDestroyQueue() {
 void World::SetSceneSource(std::unique_ptr<SceneSource> source) { sceneSource_ = std::move(source); }
 
 void World::LoadScene(const std::string& name) {
+    if (unloading_) {
+        LogWarning("scene", "LoadScene('" + name + "') while the scene '" + sceneName_ +
+                                "' is being unloaded: ignored");
+        return;
+    }
     if (!sceneSource_ || !sceneSource_->Exists(name)) {
         LogWarning("scene", "no scene named '" + name + "'; the running scene stays");
         return;
@@ -468,31 +468,66 @@ void World::LoadScene(const std::string& name) {
     hasPendingScene_ = true;
 }
 
-void World::unloadScene() {
+void World::unloadScene(bool everything) {
+    unloading_ = true;
     for (auto& s : subsystems_) s->SceneUnloading(*this);
-    std::vector<GameObject*> doomed;
-    for (GameObject* r : roots_)
-        if (!r->dontDestroyOnLoad_) doomed.push_back(r);
-    for (GameObject* g : doomed) Destroy(g);
-    // Delayed destroys and calls of the old scene's objects die with them.
-    processDestroyQueue();
+    // OnDestroy may create objects (a coin dropped by a dying enemy): they belong to the old
+    // scene too, so destroy again until only the survivors are left.
+    constexpr int kMaxRounds = 64;
+    for (int round = 0;; ++round) {
+        std::vector<GameObject*> doomed;
+        for (GameObject* r : roots_)
+            if (everything || !r->dontDestroyOnLoad_) doomed.push_back(r);
+        if (doomed.empty()) break;
+        if (round == kMaxRounds) {
+            // Each round's OnDestroy made new objects: a loop in the game's code. Tear the rest
+            // down without callbacks rather than spin or carry them into the next scene.
+            LogError("scene", "objects keep creating objects while the scene '" + sceneName_ +
+                                  "' is unloaded; the rest are removed without OnDestroy");
+            for (GameObject* g : doomed) {
+                for (const auto& o : objects_)
+                    if (&o->transform().root() == &g->transform())
+                        for (auto& c : o->components_) c->awoken_ = c->enabledCalled_ = false;
+                destroyNow(*g);
+            }
+            break;
+        }
+        for (GameObject* g : doomed) Destroy(g);
+        // Delayed destroys and calls of the old scene's objects die with them.
+        processDestroyQueue();
+    }
+    unloading_ = false;
 }
 
 bool World::LoadSceneNow(const std::string& name) {
+    if (busy()) {
+        // Tearing the scene down under the caller's feet (an Update, a callback of the load)
+        // would destroy the objects that are running.
+        LogWarning("scene", "LoadSceneNow('" + name + "') during a frame or a scene switch: refused; the scene switches at the end of the frame (use LoadScene)");
+        LoadScene(name);
+        return false;
+    }
     if (!sceneSource_ || !sceneSource_->Exists(name)) {
         LogWarning("scene", "no scene named '" + name + "'");
         return false;
     }
-    unloadScene();
+    switching_ = true;
+    unloadScene(false);
     sceneName_ = name;
     bool ok = sceneSource_->Load(*this, name);
     for (auto& s : subsystems_) s->SceneLoaded(*this);
+    switching_ = false;
     return ok;
 }
 
 // ---- the frame -------------------------------------------------------------------------------
 
 void World::Step(float unscaledSeconds, double realtime) {
+    if (busy()) {
+        LogError("core", "World::Step called from inside a frame or a scene switch: ignored");
+        return;
+    }
+    stepping_ = true;
     unscaledSeconds = std::max(0.0f, unscaledSeconds);
     time.frameCount++;
     time.unscaledDeltaTime = unscaledSeconds;
@@ -541,14 +576,12 @@ void World::Step(float unscaledSeconds, double realtime) {
             auto it = std::find_if(inv.begin(), inv.end(), [&](const auto& x) { return x.seq == seq; });
             if (it == inv.end() || it->cancelled) continue;
             Component* target = it->target.get();
-            std::string op = it->op;
+            const OpInfo* op = it->op;
             if (it->repeat > 0)
                 it->due += it->repeat;
             else
                 it->cancelled = true;
-            if (!target) continue;
-            const OpInfo* info = target->type().FindOp(op);
-            if (info) CallOperation(target, *info, {});
+            if (target) CallOperation(target, *op, {});
         }
         std::erase_if(inv, [](const auto& x) { return x.cancelled || !x.target; });
     }
@@ -563,6 +596,7 @@ void World::Step(float unscaledSeconds, double realtime) {
 
     // 7. end of frame
     processDestroyQueue();
+    stepping_ = false;
     if (hasPendingScene_) {
         hasPendingScene_ = false;
         std::string next = std::move(pendingScene_);
@@ -572,18 +606,18 @@ void World::Step(float unscaledSeconds, double realtime) {
 
 // ---- component services that need the scheduler ---------------------------------------------
 
-void Component::Invoke(std::string_view op, float delaySeconds) { InvokeRepeating(op, delaySeconds, 0); }
+void Component::Invoke(Name op, float delaySeconds) { InvokeRepeating(op, delaySeconds, 0); }
 
-void Component::InvokeRepeating(std::string_view op, float delaySeconds, float repeatSeconds) {
-    if (!type().FindOp(op)) {
-        LogWarningf("core", "Invoke: %s has no operation named %.*s", type().name.c_str(), static_cast<int>(op.size()),
-                    op.data());
+void Component::InvokeRepeating(Name op, float delaySeconds, float repeatSeconds) {
+    const OpInfo* info = type().FindOpId(op);
+    if (!info) {
+        LogWarningf("core", "Invoke: %s has no operation named %s", type().name.c_str(), op.str().c_str());
         return;
     }
     World& w = world();
     World::Scheduler::Invocation i;
     i.target.reset(this);
-    i.op = std::string(op);
+    i.op = info;
     i.due = w.gameTime_ + std::max(0.0f, delaySeconds);
     i.repeat = repeatSeconds;
     i.seq = ++w.sched_->nextInvokeSeq;
@@ -595,9 +629,9 @@ void Component::CancelInvoke() {
         if (i.target.get() == this) i.cancelled = true;
 }
 
-void Component::CancelInvoke(std::string_view op) {
+void Component::CancelInvoke(Name op) {
     for (auto& i : world().sched_->invokes)
-        if (i.target.get() == this && i.op == op) i.cancelled = true;
+        if (i.target.get() == this && i.op->id == op) i.cancelled = true;
 }
 
 bool Component::IsInvoking() const {
@@ -606,9 +640,9 @@ bool Component::IsInvoking() const {
     return false;
 }
 
-bool Component::IsInvoking(std::string_view op) const {
+bool Component::IsInvoking(Name op) const {
     for (const auto& i : world().sched_->invokes)
-        if (i.target.get() == this && !i.cancelled && i.op == op) return true;
+        if (i.target.get() == this && !i.cancelled && i.op->id == op) return true;
     return false;
 }
 

@@ -84,13 +84,20 @@ public:
 
     // ---- scenes ----
     // Switches at the end of the frame; an unknown name is logged and the running scene stays.
-    // A later request in the same frame replaces an earlier one.
+    // A later request in the same frame replaces an earlier one. Requests made by the old
+    // scene's objects while it is being unloaded are dropped (logged).
     void LoadScene(const std::string& name);
     const std::string& sceneName() const { return sceneName_; }
     void SetSceneSource(std::unique_ptr<SceneSource> source);
     SceneSource* sceneSource() const { return sceneSource_.get(); }
-    // Loads a scene at once (start-up, tests): destroys the running scene first.
+    // Loads a scene at once (start-up, tests): destroys the running scene first, repeating
+    // until none of its objects is left (OnDestroy may create objects). Only between frames:
+    // called while a frame is being stepped or a scene is being switched, it refuses with a
+    // log line, asks for the switch at the end of the frame instead (as LoadScene) and
+    // returns false.
     bool LoadSceneNow(const std::string& name);
+    // True while Step runs or a scene is being switched.
+    bool busy() const { return stepping_ || switching_; }
 
     // ---- frame ----
     // Runs one frame of `unscaledSeconds`; `realtime` is the wall clock (or negative to advance
@@ -126,7 +133,8 @@ private:
     void destroyNow(GameObject& go);
     void destroyComponentNow(Component& c);
     void processDestroyQueue();
-    void unloadScene();
+    // Destroys the scene's objects (every object when `everything`) until none is left.
+    void unloadScene(bool everything);
     void setParent(Transform& child, Transform* parent);
 
     std::vector<std::unique_ptr<GameObject>> objects_;
@@ -139,6 +147,9 @@ private:
     std::string sceneName_;
     std::string pendingScene_;
     bool hasPendingScene_ = false;
+    bool stepping_ = false;
+    bool switching_ = false;
+    bool unloading_ = false;
     std::unique_ptr<Prefs> ownPrefs_;
     Prefs* prefs_ = nullptr;
     double gameTime_ = 0;

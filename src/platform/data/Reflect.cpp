@@ -25,12 +25,14 @@ void TypeInfo::addField(FieldInfo f) {
 }
 
 void TypeInfo::addOp(OpInfo op) {
+    op.id = Name(op.name);
     auto it = opIndex_.find(op.name);
     if (it != opIndex_.end()) {
         ops_[it->second] = std::move(op);
         return;
     }
     opIndex_.emplace(op.name, ops_.size());
+    opIds_.emplace(op.id.id(), ops_.size());
     ops_.push_back(std::move(op));
 }
 
@@ -42,6 +44,11 @@ const FieldInfo* TypeInfo::FindField(std::string_view n) const {
 const OpInfo* TypeInfo::FindOp(std::string_view n) const {
     auto it = opIndex_.find(std::string(n));
     return it == opIndex_.end() ? nullptr : &ops_[it->second];
+}
+
+const OpInfo* TypeInfo::FindOpId(Name n) const {
+    auto it = opIds_.find(n.id());
+    return it == opIds_.end() ? nullptr : &ops_[it->second];
 }
 
 bool TypeInfo::IsA(const TypeInfo& other) const {

@@ -8,6 +8,7 @@
 //       FB_COMPONENT(Mover, engine::Component)
 //   public:
 //       float speed = 2;
+//       void Update() override;
 //       void Stop();
 //       static void describe(engine::TypeBuilder<Mover>& t) {
 //           t.field("speed", &Mover::speed).op("Stop", &Mover::Stop);
@@ -15,11 +16,32 @@
 //   };
 //   FB_REGISTER_COMPONENT(Mover)          // in Mover.cpp, inside the same namespace
 //
+// The registration contract:
+// - Every component class carries its own FB_COMPONENT(Type, Base) line and its .cpp its own
+//   FB_REGISTER_COMPONENT(Type), also a class derived from another game component. A class
+//   without them does not compile where it is added (AddComponent<T>), and a component whose
+//   dynamic type is not the type it reports stops the program at creation with a message: it
+//   would otherwise be created from data, saved and dumped as its base.
+// - The frame phases a type takes part in are decided when it registers: the ones among
+//   FixedUpdate, Update and LateUpdate that the type or one of its bases overrides
+//   (TypeInfo::runsUpdate, ...). Nothing a component does at run time changes that.
+// - describe() is called once, at registration (static initialisation); base fields and
+//   operations come first and a derived one of the same name replaces the base's.
+// - Names are checked when a scene or template loads (LoadCheck.h), each fault reported with
+//   the file, the object, the component and the field, and counted by --check-assets:
+//   UI calls (target, component type, operation, argument kind), animation events against the
+//   components of the animator's object, and the names the type's own code uses, declared
+//   here: .invokes("Ready") for operations it calls on itself by name (Invoke,
+//   InvokeRepeating, StartCoroutine) and .usesTypes("EnemyActions") for component types it
+//   looks up by name. A type with names of its own to check adds .check(&T::CheckNames).
+// - Operation names are interned (Name.h) at registration; code that calls by name every frame
+//   keeps a static const engine::Name instead of passing text.
+//
 // Field types: bool, int, float, std::string, the math types, enums (with FB_ENUM_NAMES),
 // LayerMask, Ref<GameObject>/Ref<Transform>/Ref<any component>, std::shared_ptr<Asset> for
 // asset types known to Resources, registered records, and std::vector of any of these.
-// Operations take nothing or one int, float, bool, string or object pointer, and return void or
-// Routine (a routine operation is started on its component when called by name).
+// Operations take nothing or one int, float, bool, string (std::string, std::string_view or an
+// interned engine::Name) or object pointer, and return void or Routine (a routine operation is started on its component when called by name).
 
 #include <functional>
 #include <memory>
@@ -34,6 +56,7 @@
 
 #include "platform/core/Layers.h"
 #include "platform/core/Math.h"
+#include "platform/core/Name.h"
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
 
@@ -43,6 +66,7 @@ class Component;
 class GameObject;
 class Transform;
 class TypeInfo;
+class LoadCheck;
 template <class T>
 class TypeBuilder;
 
@@ -102,6 +126,7 @@ using OpArg = std::variant<std::monostate, int, float, bool, std::string, Object
 
 struct OpInfo {
     std::string name;
+    Name id;  // the interned name (set when the operation is added)
     ArgKind arg = ArgKind::None;
     bool returnsRoutine = false;
     // Calls the operation with an argument already converted to `arg`'s kind; a routine result
@@ -115,9 +140,21 @@ public:
     const TypeInfo* base = nullptr;
     bool isComponent = false;
     int executionOrder = 0;
+    // The frame phases the component type takes part in: decided at registration by whether
+    // the type or one of its bases overrides Component::FixedUpdate / Update / LateUpdate.
+    bool runsFixedUpdate = false;
+    bool runsUpdate = false;
+    bool runsLateUpdate = false;
     std::type_index cppType = typeid(void);
 
     Component* (*createComponent)() = nullptr;  // null for abstract component types
+    // Checks the names a loaded value holds (see LoadCheck.h); empty when there is nothing to
+    // check.
+    std::function<void(const void* self, LoadCheck& check)> checkLoaded;
+    // Names the type's code uses (declared in describe(), own and inherited), resolved when a
+    // scene or template with the component loads: operations it calls on itself by name
+    // (Invoke, StartCoroutine) and component types it looks up by name.
+    std::vector<std::string> invokedOps, usedTypes;
     std::function<std::shared_ptr<void>()> createRecord;
     std::function<void(void* dst, const void* src)> copyRecord;
 
@@ -126,6 +163,8 @@ public:
     const std::vector<OpInfo>& ops() const { return ops_; }
     const FieldInfo* FindField(std::string_view n) const;
     const OpInfo* FindOp(std::string_view n) const;
+    // By interned name: no string hashing (delayed calls, messages sent every frame).
+    const OpInfo* FindOpId(Name n) const;
     bool IsA(const TypeInfo& other) const;
 
 private:
@@ -137,6 +176,7 @@ private:
     std::vector<FieldInfo> fields_;
     std::vector<OpInfo> ops_;
     std::unordered_map<std::string, size_t> fieldIndex_, opIndex_;
+    std::unordered_map<uint32_t, size_t> opIds_;
 };
 
 class TypeRegistry {
@@ -180,6 +220,17 @@ template <class T>
 concept HasStaticType = requires { { T::StaticType() } -> std::same_as<const TypeInfo&>; };
 template <class T>
 concept Describable = requires(TypeBuilder<T>& b) { T::describe(b); };
+// True when T's own class body carries FB_COMPONENT (a class without it would inherit its
+// base's registration and be reflected, saved and dumped as the base).
+template <class T>
+concept RegisteredItself = requires { typename T::FbRegisteredType; } &&
+                           std::is_same_v<typename T::FbRegisteredType, T>;
+// Whether T or a base between it and Component overrides a lifecycle operation: the type of
+// &T::Update names the class that declares the function T uses.
+template <class T, class F>
+constexpr bool Overrides(F) {
+    return !std::is_same_v<F, void (Component::*)()>;
+}
 }  // namespace detail
 
 #define FB_BASIC_FIELD(Cpp, Kind, Name)                                                       \
@@ -323,7 +374,8 @@ constexpr ArgKind argKindOf() {
     if constexpr (std::is_same_v<D, int>) return ArgKind::Int;
     else if constexpr (std::is_same_v<D, float>) return ArgKind::Float;
     else if constexpr (std::is_same_v<D, bool>) return ArgKind::Bool;
-    else if constexpr (std::is_same_v<D, std::string> || std::is_same_v<D, std::string_view>) return ArgKind::String;
+    else if constexpr (std::is_same_v<D, std::string> || std::is_same_v<D, std::string_view> || std::is_same_v<D, Name>)
+        return ArgKind::String;
     else if constexpr (std::is_pointer_v<D> && std::is_base_of_v<Object, std::remove_pointer_t<D>>) return ArgKind::Object;
     else static_assert(sizeof(A) == 0, "operations take nothing, or one int, float, bool, string or object pointer");
 }
@@ -335,6 +387,8 @@ decltype(auto) argFrom(const OpArg& arg) {
         return dynamic_cast<D>(std::get<Object*>(arg));
     else if constexpr (std::is_same_v<D, std::string_view>)
         return std::string_view(std::get<std::string>(arg));
+    else if constexpr (std::is_same_v<D, Name>)
+        return Name(std::get<std::string>(arg));
     else
         return std::get<D>(arg);
 }
@@ -397,6 +451,32 @@ public:
         return *this;
     }
 
+    // Checks the names a value of T holds once its scene or template has loaded (see
+    // LoadCheck.h). A derived type's check runs after its base's.
+    TypeBuilder& check(void (*fn)(const T& self, LoadCheck& check)) {
+        auto base = info_.checkLoaded;
+        info_.checkLoaded = [base, fn](const void* self, LoadCheck& c) {
+            if (base) base(self, c);
+            fn(*detail::selfAs<T>(self), c);
+        };
+        return *this;
+    }
+
+    // Operations the type's code calls on itself by name (Invoke, InvokeRepeating,
+    // StartCoroutine): a name that is not an operation of the loaded component's type is a
+    // load fault, not a surprise when the call is due.
+    template <class... S>
+    TypeBuilder& invokes(S... opNames) {
+        (info_.invokedOps.emplace_back(opNames), ...);
+        return *this;
+    }
+    // Component types the code looks up by name (TypeRegistry::Find), checked at load.
+    template <class... S>
+    TypeBuilder& usesTypes(S... typeNames) {
+        (info_.usedTypes.emplace_back(typeNames), ...);
+        return *this;
+    }
+
     // Lower numbers run first within each phase; the default is 0.
     TypeBuilder& order(int executionOrder) {
         info_.executionOrder = executionOrder;
@@ -409,12 +489,20 @@ private:
 
 template <class T>
 const TypeInfo& TypeRegistry::RegisterComponent(const char* name) {
+    static_assert(std::is_same_v<T, Component> || detail::RegisteredItself<T>,
+                  "FB_REGISTER_COMPONENT(T) needs FB_COMPONENT(T, Base) in T's class body");
     TypeInfo& info = create(name, typeid(T));
     info.isComponent = true;
+    info.runsFixedUpdate = detail::Overrides<T>(&T::FixedUpdate);
+    info.runsUpdate = detail::Overrides<T>(&T::Update);
+    info.runsLateUpdate = detail::Overrides<T>(&T::LateUpdate);
     if constexpr (!std::is_same_v<T, Component>) {
         const TypeInfo& base = T::Super::StaticType();
         info.base = &base;
         info.executionOrder = base.executionOrder;
+        info.checkLoaded = base.checkLoaded;
+        info.invokedOps = base.invokedOps;
+        info.usedTypes = base.usedTypes;
         for (const FieldInfo& f : base.fields()) info.addField(f);
         for (const OpInfo& o : base.ops()) info.addOp(o);
     }
@@ -445,6 +533,8 @@ const TypeInfo& TypeRegistry::RegisterRecord(const char* name) {
 #define FB_COMPONENT(Type, Base)                                                 \
 public:                                                                          \
     using Super = Base;                                                          \
+    using FbRegisteredType = Type;                                               \
+    friend class ::engine::TypeRegistry;                                         \
     static const ::engine::TypeInfo& StaticType();                               \
     const ::engine::TypeInfo& type() const override { return StaticType(); }    \
                                                                                  \

@@ -32,6 +32,7 @@ struct LoaderEntry {
 struct State {
     std::recursive_mutex mutex;
     std::string root;
+    std::vector<std::string> searchFolders;
     std::unordered_map<std::type_index, LoaderEntry> loaders;
     std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>> cache;
     std::map<std::pair<std::type_index, std::string>, bool> failed;
@@ -102,6 +103,31 @@ const std::string& Resources::Root() {
     return s.root;
 }
 
+void Resources::AddSearchFolder(const std::string& relative) {
+    std::lock_guard lock(state().mutex);
+    auto& f = state().searchFolders;
+    if (std::find(f.begin(), f.end(), relative) == f.end()) f.push_back(relative);
+    state().cache.clear();
+    state().failed.clear();
+    state().names.clear();
+}
+
+std::vector<std::string> Resources::Roots() {
+    std::lock_guard lock(state().mutex);
+    std::vector<std::string> out{Root()};
+    std::error_code ec;
+    for (const std::string& f : state().searchFolders)
+        if (fs::is_directory(Root() + "/" + f, ec)) out.push_back(Root() + "/" + f);
+    return out;
+}
+
+std::string Resources::FindFile(const std::string& relative) {
+    std::error_code ec;
+    for (const std::string& r : Roots())
+        if (fs::is_regular_file(r + "/" + relative, ec)) return r + "/" + relative;
+    return {};
+}
+
 void Resources::registerErased(std::type_index type, const std::string& typeName, const std::string& folder,
                                const std::string& extension, Loader load) {
     std::lock_guard lock(state().mutex);
@@ -112,7 +138,9 @@ std::string Resources::pathErased(std::type_index type, const std::string& name)
     std::lock_guard lock(state().mutex);
     const LoaderEntry* e = entryFor(type);
     if (!e) return {};
-    return Root() + "/" + e->folder + "/" + name + e->extension;
+    const std::string relative = e->folder + "/" + name + e->extension;
+    std::string found = FindFile(relative);
+    return found.empty() ? Root() + "/" + relative : found;
 }
 
 std::string Resources::TypeName(std::type_index type) {
@@ -145,7 +173,7 @@ std::shared_ptr<void> Resources::loadErased(std::type_index type, const std::str
         s.failed[key] = true;
         return nullptr;
     }
-    std::string path = Root() + "/" + e->folder + "/" + name + e->extension;
+    std::string path = pathErased(type, name);
     std::error_code ec;
     if (!fs::is_regular_file(path, ec)) {
         LogWarningf("resources", "no %s named '%s' (%s)", e->typeName.c_str(), name.c_str(), path.c_str());
@@ -168,18 +196,23 @@ std::vector<std::string> Resources::listErased(std::type_index type) {
     const LoaderEntry* e = entryFor(type);
     if (!e) return out;
     std::error_code ec;
-    fs::path dir = fs::path(Root()) / e->folder;
-    if (!fs::is_directory(dir, ec)) return out;
-    for (auto it = fs::recursive_directory_iterator(dir, ec); it != fs::recursive_directory_iterator(); it.increment(ec)) {
-        if (ec) break;
-        if (!it->is_regular_file()) continue;
-        std::string p = it->path().string();
-        if (p.size() <= e->extension.size() || p.compare(p.size() - e->extension.size(), e->extension.size(), e->extension) != 0)
-            continue;
-        std::string rel = fs::relative(it->path(), dir, ec).string();
-        out.push_back(rel.substr(0, rel.size() - e->extension.size()));
+    for (const std::string& root : Roots()) {
+        fs::path dir = fs::path(root) / e->folder;
+        if (!fs::is_directory(dir, ec)) continue;
+        for (auto it = fs::recursive_directory_iterator(dir, ec); it != fs::recursive_directory_iterator();
+             it.increment(ec)) {
+            if (ec) break;
+            if (!it->is_regular_file()) continue;
+            std::string p = it->path().string();
+            if (p.size() <= e->extension.size() ||
+                p.compare(p.size() - e->extension.size(), e->extension.size(), e->extension) != 0)
+                continue;
+            std::string rel = fs::relative(it->path(), dir, ec).string();
+            out.push_back(rel.substr(0, rel.size() - e->extension.size()));
+        }
     }
     std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());  // the root's copy wins
     return out;
 }
 

@@ -19,6 +19,14 @@ public:
     // The assets folder; defaults to FREEZEBRAWL_ASSETS, else ./assets or the source tree's.
     static void SetRoot(const std::string& dir);
     static const std::string& Root();
+    // Also looks for assets (and scenes) in this folder below the root, after the root itself:
+    // the examples register "examples" so that their scenes and templates stay apart from the
+    // game's. Kept when the root changes.
+    static void AddSearchFolder(const std::string& relative);
+    // The root, then each search folder that exists below it.
+    static std::vector<std::string> Roots();
+    // The first of Roots() holding `relative` (e.g. "scenes/Stage.json") as a file, or "".
+    static std::string FindFile(const std::string& relative);
 
     // `folder` under the root and the file extension (with the dot) where assets of T live.
     template <class T>

@@ -5,6 +5,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/data/FieldJson.h"
+#include "platform/data/LoadCheck.h"
 #include "platform/data/Prefab.h"
 #include "platform/data/Resources.h"
 
@@ -13,6 +14,9 @@ namespace engine {
 struct Prefab::Data {
     std::string file;
     Json root;
+    // The names in the template are checked the first time it is built; later copies are the
+    // same data.
+    mutable bool checked = false;
 };
 
 Prefab::Prefab(std::string name, std::shared_ptr<const Data> data) : name_(std::move(name)), data_(std::move(data)) {}
@@ -27,12 +31,19 @@ int gMaxBuiltObjects = kDefaultMaxBuiltObjects;
 
 // One file being built: its ids and the references waiting for them.
 struct Build {
+    Build(World& w, std::string f, std::vector<std::string>* e, int depth = 0, bool check = true)
+        : world(w), file(std::move(f)), errors(e), templateDepth(depth), checkNames(check) {}
     World& world;
     std::string file;
     std::unordered_map<std::string, GameObject*> ids;
     std::vector<PendingRef> refs;
     std::vector<std::string>* errors;
     int templateDepth = 0;
+    bool checkNames = true;
+    // Objects this file wrote components on, for the name checks once its references are
+    // resolved. Every component of such an object is checked: a component this file adds can
+    // be what another one (from a template) needs, like an animation event's receiver.
+    std::vector<Ref<GameObject>> written;
     Build* outer = nullptr;  // the build this template is expanded into
     int created = 0;         // objects created by the whole expansion (counted on the outermost)
     bool overflowed = false;
@@ -80,6 +91,16 @@ void resolveRefs(Build& b) {
     b.refs.clear();
 }
 
+// Names in the file's values (operations, types, event receivers), once every object and
+// reference of the file exists.
+void checkNames(Build& b) {
+    if (b.checkNames)
+        for (const Ref<GameObject>& o : b.written)
+            if (const GameObject* go = o.get())
+                for (const auto& c : go->components()) CheckLoadedComponent(b.file, *c, *b.errors);
+    b.written.clear();
+}
+
 void applyComponents(Build& b, GameObject& go, const Json& list, const std::string& where) {
     if (!list.is_array()) return fault(b, where, "\"components\" must be a list");
     for (size_t i = 0; i < list.size(); ++i) {
@@ -114,6 +135,7 @@ void applyComponents(Build& b, GameObject& go, const Json& list, const std::stri
         }
         ReadContext ctx{cwhere, b.errors, &b.refs};
         ReadFields(c, static_cast<void*>(comp), *type, ctx, {"type"});
+        if (b.written.empty() || b.written.back().get() != &go) b.written.emplace_back(&go);
     }
 }
 
@@ -131,9 +153,11 @@ GameObject* buildTemplate(Build& outer, const Prefab& prefab, Transform* parent,
             return nullptr;
         }
     }
-    Build inner{outer.world, prefab.data().file, {}, {}, outer.errors, outer.templateDepth + 1, &outer};
+    Build inner(outer.world, prefab.data().file, outer.errors, outer.templateDepth + 1, outer.checkNames);
+    inner.outer = &outer;
     GameObject* root = buildObject(inner, prefab.data().root, parent, "");
     resolveRefs(inner);
+    checkNames(inner);
     return root;
 }
 
@@ -254,11 +278,12 @@ bool buildFile(World& world, const std::string& path, std::vector<std::string>& 
     }
     for (auto it = doc.begin(); it != doc.end(); ++it)
         if (it.key() != "objects" && it.key() != "comment") errors.push_back(path + ": unknown key '" + it.key() + "'");
-    Build b{world, path, {}, {}, &errors};
+    Build b(world, path, &errors);
     std::vector<GameObject*> roots;
     for (const Json& o : doc["objects"])
         if (GameObject* g = buildObject(b, o, nullptr, "")) roots.push_back(g);
     resolveRefs(b);
+    checkNames(b);
     if (wake)
         for (GameObject* g : roots) world.Wake(*g);
     return true;
@@ -267,14 +292,13 @@ bool buildFile(World& world, const std::string& path, std::vector<std::string>& 
 class JsonSceneSource : public SceneSource {
 public:
     bool Exists(const std::string& name) const override {
-        std::error_code ec;
-        return !name.empty() && name.find("..") == std::string::npos &&
-               std::filesystem::is_regular_file(path(name), ec);
+        return !name.empty() && name.find("..") == std::string::npos && !path(name).empty();
     }
     bool Load(World& world, const std::string& name) override { return LoadSceneFile(world, path(name)); }
 
 private:
-    static std::string path(const std::string& name) { return Resources::Root() + "/scenes/" + name + ".json"; }
+    // Under the assets root or one of its search folders.
+    static std::string path(const std::string& name) { return Resources::FindFile("scenes/" + name + ".json"); }
 };
 
 std::shared_ptr<Prefab> loadPrefab(const std::string& path, const std::string& name) {
@@ -298,7 +322,9 @@ std::shared_ptr<Prefab> loadPrefab(const std::string& path, const std::string& n
 GameObject* instantiate(World& world, const Prefab& prefab, Transform* parent, const Vector3* pos,
                         const Quaternion* rot) {
     std::vector<std::string> errors;
-    Build b{world, prefab.data().file, {}, {}, &errors};
+    Build b(world, prefab.data().file, &errors);
+    b.checkNames = !prefab.data().checked;
+    prefab.data().checked = true;
     GameObject* root = buildTemplate(b, prefab, parent, prefab.data().file);
     for (const std::string& e : errors) LogWarning("template", e);
     if (!root) return nullptr;
@@ -366,7 +392,7 @@ LoadReport CheckTemplateFile(const std::string& path) {
     data->root = std::move(root);
     Prefab prefab("check", data);
     World scratch;
-    Build b{scratch, path, {}, {}, &r.errors};
+    Build b(scratch, path, &r.errors);
     buildTemplate(b, prefab, nullptr, path);
     return r;
 }

@@ -14,6 +14,10 @@ bool Input::anyKey() const {
     return std::any_of(held_.begin() + 1, held_.end(), [](bool b) { return b; });
 }
 
+bool Input::anyKeyDown() const {
+    return std::any_of(down_.begin() + 1, down_.end(), [](bool b) { return b; });
+}
+
 Touch Input::GetTouch(int i) const {
     if (i < 0 || i >= touchCount()) return {};
     return touches_[static_cast<size_t>(i)];
@@ -55,6 +59,7 @@ void Input::BeginFrame(World&) {
     for (const KeyEvent& e : keyQueue_) {
         size_t i = idx(e.key);
         if (e.down && !held_[i]) down_[i] = true;
+        if (e.down && e.key < KeyCode::JoystickA) keyboardUsed_ = true;
         if (!e.down && held_[i]) up_[i] = true;
         held_[i] = e.down;
     }
@@ -66,7 +71,9 @@ void Input::BeginFrame(World&) {
         t.phase = TouchPhase::Stationary;
         t.deltaPosition = {};
     }
+    touchBegan_ = false;
     for (const PointerEvent& e : pointerQueue_) {
+        if (e.phase == TouchPhase::Began) touchBegan_ = true;
         auto it = std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.fingerId == e.finger; });
         if (e.phase == TouchPhase::Began) {
             if (it == touches_.end()) {

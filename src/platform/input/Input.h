@@ -35,6 +35,10 @@ public:
     bool GetKeyDown(KeyCode k) const { return down_[idx(k)]; }
     bool GetKeyUp(KeyCode k) const { return up_[idx(k)]; }
     bool anyKey() const;
+    // Whether a keyboard key has gone down since the program started: the player has a keyboard.
+    bool keyboardUsed() const { return keyboardUsed_; }
+    // True when some key or controller button went down this frame.
+    bool anyKeyDown() const;
 
     int touchCount() const { return static_cast<int>(touches_.size()); }
     // The i-th touch of this frame (in finger order); a default Touch when out of range.
@@ -44,6 +48,9 @@ public:
     bool primaryPointerHeld() const { return !touches_.empty() && touches_.front().phase != TouchPhase::Ended &&
                                              touches_.front().phase != TouchPhase::Canceled; }
     Vector2 primaryPointerPosition() const { return touches_.empty() ? lastPointer_ : touches_.front().position; }
+    // Whether some finger went down this frame, a tap that also ended in it included (its touch
+    // then reads Ended).
+    bool anyTouchBegan() const { return touchBegan_; }
 
     // Controller axes by name ("Joypad Left-Right", "Joypad Up-Down"), -1..1; 0 for unknown names.
     float GetAxis(std::string_view name) const;
@@ -74,6 +81,8 @@ private:
     std::vector<PointerEvent> pointerQueue_;
     std::vector<Touch> touches_;
     Vector2 lastPointer_;
+    bool touchBegan_ = false;
+    bool keyboardUsed_ = false;
     float axisX_ = 0, axisY_ = 0;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/World.h"
+#include "platform/data/ProjectSettings.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/Rigidbody.h"
@@ -38,7 +39,9 @@ void forEachReceiver(Collider& receiver, Rigidbody* rb, F&& f) {
 
 }  // namespace
 
-PhysicsSystem::PhysicsSystem(World&) {}
+PhysicsSystem::PhysicsSystem(World&) {
+    for (auto [a, b] : ProjectSettings::Current().IgnoredLayerPairs()) physics_.SetLayerCollision(a, b, false);
+}
 
 PhysicsSystem::~PhysicsSystem() {
     // The World unloads its scene before its subsystems go; anything still registered (a

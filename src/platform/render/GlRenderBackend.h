@@ -4,8 +4,9 @@
 //
 // Per frame: a shadow map for the directional light (soft, filtered), lit instanced meshes
 // with hemispheric ambient light and fog, the procedural sky, particle billboards, then the UI
-// canvases. GPU objects are rebuilt by CreateResources() after a context loss; the CPU-side
-// font atlas is baked once and kept.
+// canvases; the 3D passes draw multisampled where the driver offers it. GPU objects are
+// rebuilt by CreateResources() after a context loss; the CPU-side font atlas is baked once and
+// kept.
 
 #include <memory>
 
@@ -18,6 +19,7 @@ class FontAtlas;
 
 struct GlRenderOptions {
     int shadowMapSize = 1024;  // texels per side
+    int multisamples = 4;      // samples per pixel of the 3D passes, at most; 0 or 1: none
 };
 
 // Returns a function pointer for a GL entry point name ("glClear"), or null.

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "platform/core/Log.h"
+#include "platform/data/LoadCheck.h"
 
 namespace engine {
 
@@ -19,7 +20,8 @@ void PersistentCall::describe(TypeBuilder<PersistentCall>& t) {
         .field("stringArgument", &PersistentCall::stringArgument)
         .field("objectArgument", &PersistentCall::objectArgument)
         .field("objectComponent", &PersistentCall::objectComponent)
-        .field("useEventValue", &PersistentCall::useEventValue);
+        .field("useEventValue", &PersistentCall::useEventValue)
+        .check(&PersistentCall::CheckNames);
 }
 
 namespace {
@@ -41,32 +43,75 @@ bool IsValue(const OpArg& v) {
 
 }  // namespace
 
-bool PersistentCall::Invoke(const OpArg& eventValue, const Component& caller) const {
+bool PersistentCall::FindReceiver(Component*& receiver, const OpInfo*& info, std::string& fault) const {
+    receiver = nullptr;
+    info = nullptr;
     GameObject* go = target.get();
     if (!go) {
-        Fault(caller, Join({"the call of '", op, "' has no target object"}));
+        fault = Join({"the call of '", op, "' has no target object"});
         return false;
     }
     const TypeInfo* wanted = nullptr;
     if (!component.empty()) {
         wanted = TypeRegistry::Find(component);
         if (!wanted || !wanted->isComponent) {
-            Fault(caller, Join({"no component type '", component, "' for the call of '", op, "'"}));
+            fault = Join({"no component type '", component, "' for the call of '", op, "'"});
             return false;
         }
     }
-    Component* receiver = nullptr;
-    const OpInfo* info = nullptr;
     for (const auto& c : go->components()) {
         if (wanted && !c->type().IsA(*wanted)) continue;
         if ((info = c->type().FindOp(op))) {
             receiver = c.get();
-            break;
+            return true;
         }
     }
-    if (!receiver) {
-        Fault(caller, Join({"no operation '", op, "' on ", wanted ? component : "", wanted ? " of '" : "'",
-                            World::PathOf(*go), "'"}));
+    fault = Join({"no operation '", op, "' on ", wanted ? component : "", wanted ? " of '" : "'", World::PathOf(*go), "'"});
+    return false;
+}
+
+void PersistentCall::CheckNames(const PersistentCall& call, LoadCheck& check) {
+    Component* receiver = nullptr;
+    const OpInfo* info = nullptr;
+    std::string fault;
+    if (!call.FindReceiver(receiver, info, fault)) {
+        check.Fault(call.target ? (call.component.empty() || TypeRegistry::Find(call.component) ? "op" : "component")
+                                : "target",
+                    fault);
+        return;
+    }
+    // An argument written for another kind than the operation takes would be dropped silently.
+    struct Given {
+        const char* field;
+        ArgKind kind;
+        bool set;
+    } const given[] = {
+        {"intArgument", ArgKind::Int, call.intArgument != 0},
+        {"floatArgument", ArgKind::Float, call.floatArgument != 0},
+        {"boolArgument", ArgKind::Bool, call.boolArgument},
+        {"stringArgument", ArgKind::String, !call.stringArgument.empty()},
+        {"objectArgument", ArgKind::Object, static_cast<bool>(call.objectArgument)},
+    };
+    for (const Given& g : given)
+        if (g.set && g.kind != info->arg)
+            check.Fault(g.field, Join({"'", call.op, "' takes ", ArgKindName(info->arg), ", not this ",
+                                       ArgKindName(g.kind), " argument"}));
+    if (!call.objectComponent.empty()) {
+        const TypeInfo* ct = TypeRegistry::Find(call.objectComponent);
+        if (!ct || !ct->isComponent)
+            check.Fault("objectComponent", Join({"no component type '", call.objectComponent, "'"}));
+        else if (call.objectArgument && !call.objectArgument->GetComponent(*ct))
+            check.Fault("objectComponent", Join({"'", World::PathOf(*call.objectArgument), "' has no ",
+                                                 call.objectComponent}));
+    }
+}
+
+bool PersistentCall::Invoke(const OpArg& eventValue, const Component& caller) const {
+    Component* receiver = nullptr;
+    const OpInfo* info = nullptr;
+    std::string fault;
+    if (!FindReceiver(receiver, info, fault)) {
+        Fault(caller, fault);
         return false;
     }
 

@@ -15,7 +15,9 @@
 //
 // Calls go to the component whether or not it is enabled, as a direct call would. A missing
 // target, component or operation, or an argument the operation cannot take, is logged with the
-// calling element's path and the other entries still run.
+// calling element's path and the other entries still run. The same faults, and an argument
+// written for a kind the operation does not take, are reported when the scene or template
+// loads (and by --check-assets) with the file, the element and the field.
 
 #include <string>
 #include <string_view>
@@ -41,6 +43,10 @@ struct PersistentCall {
 
     // Calls the operation; false (logged, naming `caller`) when it could not be called.
     bool Invoke(const OpArg& eventValue, const Component& caller) const;
+    // The component and operation the call reaches; false with the reason when there is none.
+    bool FindReceiver(Component*& receiver, const OpInfo*& info, std::string& fault) const;
+    // At load: the target, component type, operation and argument kind must fit together.
+    static void CheckNames(const PersistentCall& call, LoadCheck& check);
 };
 
 }  // namespace engine

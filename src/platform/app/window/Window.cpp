@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "platform/app/window/SdlKeys.h"
@@ -35,6 +36,62 @@ void SetGlAttributes(GlFlavor flavor) {
 }
 
 const char* FlavorName(GlFlavor f) { return f == GlFlavor::Desktop ? "OpenGL 3.3 core" : "OpenGL ES 3.0"; }
+
+constexpr const char* kNoDisplay =
+    "no display found (the game window needs an X11 or Wayland desktop); run with --headless, "
+    "or set SDL_VIDEODRIVER=offscreen for an invisible window";
+
+// Drivers that show nothing a person can see. SDL falls back to "offscreen" by itself when no
+// display answers, which would leave the player with an invisible window burning the CPU.
+bool IsInvisibleDriver(const char* name) {
+    return name && (SDL_strcasecmp(name, "offscreen") == 0 || SDL_strcasecmp(name, "dummy") == 0 ||
+                    SDL_strcasecmp(name, "evdev") == 0);
+}
+
+// The drivers to try when nobody named one: every driver built into SDL that shows a window,
+// in SDL's own order. Wayland is left out when its socket cannot be found at all (libwayland
+// would only print a complaint about XDG_RUNTIME_DIR on the way to failing).
+std::string VisibleDrivers() {
+    const char* runtime = SDL_getenv("XDG_RUNTIME_DIR");
+    const char* socket = SDL_getenv("WAYLAND_DISPLAY");
+    const bool waylandReachable = (runtime && *runtime) || (socket && socket[0] == '/');
+    std::string list;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+        const char* name = SDL_GetVideoDriver(i);
+        if (!name || IsInvisibleDriver(name)) continue;
+        if (SDL_strcasecmp(name, "wayland") == 0 && !waylandReachable) continue;
+        if (!list.empty()) list += ',';
+        list += name;
+    }
+    return list;
+}
+
+// Starts SDL's video: the driver the user named (SDL_VIDEODRIVER), else the first visible one
+// that finds a display. Fills `error` when there is none.
+bool StartVideo(std::string& error) {
+    const char* named = SDL_GetHint(SDL_HINT_VIDEODRIVER);  // the environment variable included
+    const bool asked = named && *named;
+    if (!asked) {
+        const std::string drivers = VisibleDrivers();
+        if (drivers.empty()) {
+            error = kNoDisplay;
+            return false;
+        }
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+    }
+    const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    if (!asked) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    if (!started) {
+        error = asked ? std::string("cannot start SDL video: ") + SDL_GetError() : kNoDisplay;
+        return false;
+    }
+    if (!asked && IsInvisibleDriver(SDL_GetCurrentVideoDriver())) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        error = kNoDisplay;
+        return false;
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -113,16 +170,18 @@ struct Window::Impl {
     }
 };
 
-std::unique_ptr<Window> Window::Open(const WindowOptions& o) {
+std::unique_ptr<Window> Window::Open(const WindowOptions& o, std::string* error) {
+    auto fail = [error](const std::string& reason) {
+        if (error) *error = reason;
+        else LogError("window", reason);
+        return nullptr;
+    };
     // A finger must never also arrive as a mouse click, nor the mouse as a touch: the window
     // turns the mouse into a finger itself.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, o.highDpi ? "0" : "1");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        LogErrorf("window", "cannot start SDL video: %s", SDL_GetError());
-        return nullptr;
-    }
+    if (std::string reason; !StartVideo(reason)) return fail(reason);
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
         LogWarningf("window", "game controllers unavailable: %s", SDL_GetError());
 
@@ -153,10 +212,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& o) {
         SDL_DestroyWindow(impl.window);
         impl.window = nullptr;
     }
-    if (!impl.context) {
-        LogError("window", "no OpenGL context could be created");
-        return nullptr;  // Impl's destructor shuts SDL down again
-    }
+    if (!impl.context) return fail("no OpenGL context could be created");  // Impl's destructor shuts SDL down
     SDL_GL_MakeCurrent(impl.window, impl.context);
     if (SDL_GL_SetSwapInterval(o.vsync ? 1 : 0) != 0 && o.vsync) SDL_GL_SetSwapInterval(0);
     SDL_AddEventWatch(&Impl::Watch, &impl);

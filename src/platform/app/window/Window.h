@@ -2,7 +2,8 @@
 // The game's window and its OpenGL context, on SDL2. Nothing of SDL is visible here.
 //
 // Under SDL_VIDEODRIVER=offscreen the window is invisible but the context is real (Mesa), which
-// is how tests and CI take screenshots; Xvfb works too.
+// is how tests and CI take screenshots; Xvfb works too. Only when asked for, though: with no
+// display and no driver named, opening fails instead of falling back to an invisible window.
 //
 // @warning One Window at a time per process: SDL's video subsystem is process-wide.
 
@@ -33,8 +34,9 @@ enum class AppLifecycle { WillEnterBackground, DidEnterBackground, WillEnterFore
 
 class Window {
 public:
-    // Opens the window and makes its context current. Null (and logged) on failure.
-    static std::unique_ptr<Window> Open(const WindowOptions& options);
+    // Opens the window and makes its context current. Null on failure, with the reason in
+    // *error (one line, meant for the person who started the program).
+    static std::unique_ptr<Window> Open(const WindowOptions& options, std::string* error = nullptr);
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;

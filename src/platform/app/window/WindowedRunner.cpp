@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <mutex>
+#include <string>
 #include <thread>
 
 #include "platform/app/Automation.h"
@@ -62,10 +63,13 @@ int RunWindowed(const Options& o) {
     wo.width = o.windowWidth;
     wo.height = o.windowHeight;
     wo.fullscreen = o.fullscreen;
-    std::unique_ptr<Window> window = Window::Open(wo);
+    std::string windowError;
+    std::unique_ptr<Window> window = Window::Open(wo, &windowError);
     atlasBaker.join();
     if (!window) {
-        LogError("window", "cannot open the game window (run with --headless to play without one)");
+        // Why the game cannot start is said even under --quiet: the exit code alone tells nothing.
+        LogError("window", windowError);
+        if (o.quiet) std::fprintf(stderr, "window: %s\n", windowError.c_str());
         return 1;
     }
 
@@ -113,7 +117,7 @@ int RunWindowed(const Options& o) {
             return r && r->RequestScreenshot(path);
         };
 
-        std::string scene = o.scene.empty() ? kFirstScene : o.scene;
+        std::string scene = o.scene.empty() ? FirstScene() : o.scene;
         if (!world.LoadSceneNow(scene)) code = 1;
 
         FramePacer pacer;

@@ -38,7 +38,10 @@ namespace engine::gl {
     X(UNIFORM2F, Uniform2f) X(UNIFORM3F, Uniform3f) X(UNIFORM4F, Uniform4f)                     \
     X(UNIFORMMATRIX4FV, UniformMatrix4fv) X(USEPROGRAM, UseProgram)                             \
     X(VERTEXATTRIBDIVISOR, VertexAttribDivisor) X(VERTEXATTRIBPOINTER, VertexAttribPointer)     \
-    X(VIEWPORT, Viewport)
+    X(VIEWPORT, Viewport)                                                                       \
+    X(BINDRENDERBUFFER, BindRenderbuffer) X(BLITFRAMEBUFFER, BlitFramebuffer)                   \
+    X(DELETERENDERBUFFERS, DeleteRenderbuffers) X(FRAMEBUFFERRENDERBUFFER, FramebufferRenderbuffer) \
+    X(GENRENDERBUFFERS, GenRenderbuffers) X(RENDERBUFFERSTORAGEMULTISAMPLE, RenderbufferStorageMultisample)
 
 struct Api {
 #define FB_GL_MEMBER(upper, name) PFNGL##upper##PROC name = nullptr;

@@ -14,6 +14,7 @@
 #include "platform/render/SkyPalette.h"
 #include "platform/render/gl/GlApi.h"
 #include "platform/render/gl/GlMeshSet.h"
+#include "platform/render/gl/GlMultisampleTarget.h"
 #include "platform/render/gl/GlProgram.h"
 #include "platform/render/gl/GlShadowMap.h"
 #include "platform/render/gl/GlUiPass.h"
@@ -107,6 +108,7 @@ public:
             particleProgram_.Destroy(gl_);
             meshes_.Destroy(gl_);
             shadowMap_.Destroy(gl_);
+            multisample_.Destroy(gl_);
             ui_.Destroy(gl_);
             if (particleVao_) gl_.DeleteVertexArrays(1, &particleVao_);
             if (particleCorners_) gl_.DeleteBuffers(1, &particleCorners_);
@@ -120,6 +122,7 @@ public:
         particleProgram_.Forget();
         meshes_.Forget();
         shadowMap_.Forget();
+        multisample_.Forget();
         ui_.Forget();
         particleVao_ = particleCorners_ = particleInstances_ = emptyVao_ = 0;
         ready_ = false;
@@ -151,7 +154,9 @@ public:
             }
         }
 
-        gl_.BindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+        // The 3D passes draw multisampled where the driver can; the UI goes on top afterwards.
+        const bool multisampled = frame.hasCamera && multisample_.Begin(gl_, static_cast<GLuint>(target), width_, height_, options_.multisamples);
+        if (!multisampled) gl_.BindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
         gl_.Viewport(0, 0, width_, height_);
         gl_.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         gl_.DepthMask(GL_TRUE);
@@ -169,6 +174,7 @@ public:
             DrawTransparent();
             DrawParticles(frame);
         }
+        if (multisampled) multisample_.Resolve(gl_, static_cast<GLuint>(target));
         static const FontAtlas kNoAtlas;
         stats_.drawCalls += ui_.Draw(gl_, frame.canvases, fonts_, atlas_ ? *atlas_ : kNoAtlas);
         stats_.uiQuads = ui_.lastQuads();
@@ -452,6 +458,7 @@ private:
     ParticleUniforms particle_{};
     MeshSet meshes_;
     ShadowMap shadowMap_;
+    MultisampleTarget multisample_;
     UiPass ui_;
     GLuint emptyVao_ = 0, particleVao_ = 0, particleCorners_ = 0, particleInstances_ = 0;
 

@@ -1,4 +1,4 @@
-#include "platform/app/demo/SampleComponents.h"
+#include "examples/SampleComponents.h"
 
 #include "platform/core/Log.h"
 #include "platform/store/Prefs.h"

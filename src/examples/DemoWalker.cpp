@@ -1,4 +1,4 @@
-#include "frame/demo/DemoWalker.h"
+#include "examples/DemoWalker.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "platform/ui/demo/UiDemoPanel.h"
+#include "examples/UiDemoPanel.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "platform/anim/AnimationViewer.h"
+#include "examples/AnimationViewer.h"
 
 #include <cstdio>
 
