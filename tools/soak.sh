@@ -21,8 +21,9 @@ while getopts "t:s:" opt; do
 done
 
 cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DFB_SANITIZE=ON -DFB_BENCH=OFF >/dev/null
-cmake --build build/asan -j "${FB_JOBS:-$(nproc 2>/dev/null || echo 2)}" --target freezebrawl
-bin=build/asan/freezebrawl
+# The examples' program: the game's scenes and the example scenes.
+cmake --build build/asan -j "${FB_JOBS:-$(nproc 2>/dev/null || echo 2)}" --target freezebrawl-examples
+bin=build/asan/freezebrawl-examples
 out=build/soak
 rm -rf "$out"
 mkdir -p "$out"
@@ -31,23 +32,24 @@ export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 export ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy
 
 run() {  # run SCRIPT NAME: the game on the script, with its own data folder and outputs
-  "$bin" --headless --scene Sample --seed "$seed" --script "$1" --out "$out/$2.dumps.jsonl" \
+  exec "$bin" --headless --scene Sample --seed "$seed" --script "$1" --out "$out/$2.dumps.jsonl" \
     --data-dir "$out/$2.data" --log "$out/$2.log" --quiet 2>"$out/$2.stderr"
 }
 
 # How many game seconds one wall second runs under the sanitizers, from a short run.
 tools/soak_script.py --seconds 60 --seed "$seed" --binary "$bin" >"$out/calibrate.jsonl"
 start=$(date +%s.%N)
-run "$out/calibrate.jsonl" calibrate || { echo "soak: the calibration run failed"; cat "$out/calibrate.stderr"; exit 1; }
+(run "$out/calibrate.jsonl" calibrate) || { echo "soak: the calibration run failed"; cat "$out/calibrate.stderr"; exit 1; }
 took=$(echo "$(date +%s.%N) - $start" | bc)
-game=$(echo "60 * $wall / $took * 0.95" | bc)
+# Start-up weighs more in the short run than in the long one.
+game=$(echo "60 * $wall / $took * 1.2" | bc)
 echo "soak: $(printf %.1f "$took") s of wall time for 60 game seconds; the soak plays ${game%.*} game seconds"
 
 tools/soak_script.py --seconds "${game%.*}" --seed "$seed" --binary "$bin" >"$out/soak.jsonl"
 echo "soak: $(wc -l <"$out/soak.jsonl") script lines over every scene"
 start=$(date +%s)
-run "$out/soak.jsonl" soak &
-pid=$!
+(run "$out/soak.jsonl" soak) &
+pid=$!  # the game itself: run() replaces the subshell with it
 rss() { awk '/VmRSS/ {print $2}' "/proc/$pid/status" 2>/dev/null || true; }
 : >"$out/rss.txt"
 while kill -0 "$pid" 2>/dev/null; do
