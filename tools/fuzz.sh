@@ -37,7 +37,7 @@ cmake --build "$dir" -j "${FB_JOBS:-$(nproc 2>/dev/null || echo 2)}" --target $(
 # The seed corpus of each target: the game's files of that format and the hand-made seeds.
 seed_dirs() {
   case $1 in
-    scene) echo assets/scenes assets/templates assets/settings tests/fuzz/seeds/scene ;;
+    scene) echo assets/scenes assets/templates assets/settings assets/examples tests/fuzz/seeds/scene ;;
     sound) echo assets/sounds tests/fuzz/seeds/sound ;;
     animation) echo assets/anim tests/fuzz/seeds/animation ;;
     script) echo tests/fuzz/seeds/script ;;

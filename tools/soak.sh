@@ -36,14 +36,19 @@ run() {  # run SCRIPT NAME: the game on the script, with its own data folder and
     --data-dir "$out/$2.data" --log "$out/$2.log" --quiet 2>"$out/$2.stderr"
 }
 
-# How many game seconds one wall second runs under the sanitizers, from a short run.
-tools/soak_script.py --seconds 60 --seed "$seed" --binary "$bin" >"$out/calibrate.jsonl"
-start=$(date +%s.%N)
-(run "$out/calibrate.jsonl" calibrate) || { echo "soak: the calibration run failed"; cat "$out/calibrate.stderr"; exit 1; }
-took=$(echo "$(date +%s.%N) - $start" | bc)
-# Start-up weighs more in the short run than in the long one.
-game=$(echo "60 * $wall / $took * 1.2" | bc)
-echo "soak: $(printf %.1f "$took") s of wall time for 60 game seconds; the soak plays ${game%.*} game seconds"
+# How many game seconds one wall second plays under the sanitizers: two short runs, so that the
+# start-up (heavy under the sanitizers) cancels out.
+timed() {  # timed GAME-SECONDS: wall seconds of a run of that length
+  tools/soak_script.py --seconds "$1" --seed "$seed" --binary "$bin" >"$out/calibrate-$1.jsonl"
+  local start
+  start=$(date +%s.%N)
+  (run "$out/calibrate-$1.jsonl" "calibrate-$1") || { echo "soak: the calibration run failed" >&2; cat "$out/calibrate-$1.stderr" >&2; exit 1; }
+  echo "$(date +%s.%N) - $start" | bc
+}
+short=$(timed 30)
+long=$(timed 150)
+game=$(echo "120 * $wall / ($long - $short) * 0.95" | bc)
+echo "soak: 30 and 150 game seconds took $(printf %.1f "$short") and $(printf %.1f "$long") s; the soak plays ${game%.*} game seconds"
 
 tools/soak_script.py --seconds "${game%.*}" --seed "$seed" --binary "$bin" >"$out/soak.jsonl"
 echo "soak: $(wc -l <"$out/soak.jsonl") script lines over every scene"
