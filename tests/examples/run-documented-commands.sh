@@ -43,7 +43,7 @@ done
 # Every example is shown somewhere.
 for example in "$src"/docs/examples/*; do
   name=docs/examples/$(basename "$example")
-  printf '%s\n' "${commands[@]}" | grep -qF "$name" || fail "$name is used by no command in ${docs[*]}"
+  grep -qF "$name" <<<"$(printf '%s\n' "${commands[@]}")" || fail "$name is used by no command in ${docs[*]}"
 done
 
 run=0
@@ -81,7 +81,7 @@ for line in "${commands[@]}"; do
   args=("${words[@]:1}")
   # Sanitizer builds: Mesa leaks a little at exit from a module it has already unloaded, which
   # no suppression can name, so runs with a window do without leak checking (as GL tests do).
-  printf '%s\n' "${args[@]}" | grep -qx -- --headless || vars+=("ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0")
+  grep -qx -- --headless <<<"$(printf '%s\n' "${args[@]}")" || vars+=("ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0")
   dir="$work/run$run"
   mkdir -p "$dir"
   (cd "$work" && env "${vars[@]}" timeout 120 "${wrapper[@]}" "$program" "${args[@]}" >"$dir/stdout" 2>"$dir/stderr")

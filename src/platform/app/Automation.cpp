@@ -31,7 +31,8 @@ namespace {
 
 const char* const kCommands[] = {"tap",        "press",     "release",      "drag",        "key",
                                  "call",       "set_pref",  "dump",         "screenshot",  "quit",
-                                 "app_state",  "hold_quit", "remote_reply", "remote_fail", "scene"};
+                                 "app_state",  "hold_quit", "remote_reply", "remote_fail", "ad_fail_next",
+                                 "ad_close",   "ad_click",  "scene"};
 
 OpArg argFromJson(const Json& v, World& world) {
     if (v.is_boolean()) return v.get<bool>();
@@ -80,6 +81,8 @@ const FieldRule kFieldRules[] = {
     {"remote_reply", "status", Want::WholeNumber, false},
     {"remote_fail", "path", Want::String, false},
     {"remote_fail", "error", Want::String, false},
+    {"ad_fail_next", "network", Want::WholeNumber, true},
+    {"ad_fail_next", "count", Want::WholeNumber, false},
 };
 
 // Canvas offsets and float arguments beyond this are typing mistakes, not gestures.
@@ -149,9 +152,32 @@ std::vector<std::string> stringList(const Json& v) {
     return out;
 }
 
+// The commands that drive the ad networks' stand-ins.
+void runAdLine(World& world, const std::string& cmd, const Json& a, const std::string& where) {
+    AdNetworks& ads = Services::Of(world).ads();
+    if (cmd == "ad_close" || cmd == "ad_click") {
+        if (!ads.screen().open()) LogWarning("automation", where + ": no ad is open");
+        else if (cmd == "ad_close") ads.screen().Close();
+        else ads.screen().Click();
+        return;
+    }
+    int network = a.contains("network") && a["network"].is_number_integer() ? a["network"].get<int>() : 0;
+    int count = a.contains("count") && a["count"].is_number_integer() ? a["count"].get<int>() : 1;
+    SimulatedAdBackend* backend = network >= 1 && network <= AdNetworks::kNetworks ? ads.simulated(network) : nullptr;
+    if (!backend) {
+        LogWarning("automation", where + ": ad_fail_next takes \"network\": 1 to 5 (of a simulated network)");
+        return;
+    }
+    backend->FailNextLoads(count);
+}
+
 // The commands that drive the services' stand-ins.
 void runServiceLine(World& world, const std::string& cmd, const Json& a, const std::string& where) {
     Services& services = Services::Of(world);
+    if (cmd.rfind("ad_", 0) == 0) {
+        runAdLine(world, cmd, a, where);
+        return;
+    }
     auto str = [&](const char* k) { return a.contains(k) && a[k].is_string() ? a[k].get<std::string>() : std::string(); };
     if (cmd == "app_state") {
         std::string state = str("state");
@@ -341,7 +367,7 @@ bool ScriptRunner::runDue(World& world, std::vector<std::string>& dumps, LogCapt
             }
             dumps.push_back(MakeDump(world, r, log));
         } else if (l.cmd == "app_state" || l.cmd == "hold_quit" || l.cmd == "remote_reply" ||
-                   l.cmd == "remote_fail") {
+                   l.cmd == "remote_fail" || l.cmd.rfind("ad_", 0) == 0) {
             runServiceLine(world, l.cmd, a, where);
         } else if (l.cmd == "screenshot") {
             std::string file = str("file").empty() ? "screenshot.png" : str("file");

@@ -13,14 +13,19 @@ namespace engine {
 
 FB_REGISTER_SUBSYSTEM(Services, Services::kOrder)
 
-Services::Services(World&)
-    : app_(std::make_unique<AppControl>(queue_)), remote_(std::make_unique<RemoteRecords>(queue_)) {
+Services::Services(World& world)
+    : app_(std::make_unique<AppControl>(queue_)),
+      remote_(std::make_unique<RemoteRecords>(queue_)),
+      ads_(std::make_unique<AdNetworks>(world, queue_)) {
     Configure(*ServiceSettings::Load());
+    ads_->Configure(AdSettings::Load());
 }
 
 Services::~Services() {
     // Workers are joined first; whatever they posted is dropped with the queue.
     remote_.reset();
+    queue_.Clear();
+    ads_.reset();
     queue_.Clear();
     app_.reset();
     queue_.Clear();
@@ -44,6 +49,7 @@ void Services::Configure(const ServiceSettings& settings) {
 void Services::UseSystemBackends() {
     app_->UseBackend(CreateSystemAppBackend());
     remote_->UseBackend(CreateNetworkRemoteBackend());
+    ads_->UseDemoBackends();
 }
 
 RecordingAppBackend* Services::recordingApp() { return dynamic_cast<RecordingAppBackend*>(&app_->backend()); }
@@ -52,7 +58,11 @@ RecordingRemoteBackend* Services::recordingRemote() {
     return dynamic_cast<RecordingRemoteBackend*>(&remote_->backend());
 }
 
-void Services::BeginFrame(World&) { queue_.Drain(); }
+void Services::BeginFrame(World& world) {
+    queue_.Drain();
+    // After the drain: what the networks report now reaches game code at the next frame's start.
+    ads_->Tick(world.time.unscaledDeltaTime);
+}
 
 void Services::WriteState(nlohmann::json& out) {
     using Json = nlohmann::json;
@@ -73,6 +83,7 @@ void Services::WriteState(nlohmann::json& out) {
                        {"endpoint", remote_->endpoint()},
                        {"pending", remote_->pendingPaths()},
                        {"recent", std::move(recent)}}}};
+    ads_->WriteState(out["ads"]);
 }
 
 }  // namespace engine

@@ -1,14 +1,15 @@
 #pragma once
 // The game's door to the outside world, one per World: app control (quit, the build's links,
-// background/foreground), the remote key-value read, and the main-thread queue through which
-// worker threads hand their results back. Game code reaches nothing outside the process in any
+// background/foreground), the remote key-value read, the ad networks, and the main-thread queue
+// through which worker threads hand their results back. Game code reaches nothing outside the process in any
 // other way.
 //
 //   engine::Services& services = engine::Services::Of(world());
 //
 // Every World starts with the recording stand-ins (headless runs, tests: nothing leaves the
 // process; automation answers remote reads and holds quits) and the configuration of the
-// settings asset "Services"; the windowed runner switches to the system backends.
+// settings assets "Services" and "Ads"; the windowed runner switches to the system backends
+// (and the demo ad network).
 //
 // The queue is drained at the very start of each frame, before input and before any
 // component runs (this subsystem comes first in the frame).
@@ -18,6 +19,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "platform/core/Subsystem.h"
+#include "platform/services/AdNetworks.h"
 #include "platform/services/AppControl.h"
 #include "platform/services/MainThreadQueue.h"
 #include "platform/services/RemoteRecords.h"
@@ -45,10 +47,12 @@ public:
     const AppControl& app() const { return *app_; }
     RemoteRecords& remote() { return *remote_; }
     const RemoteRecords& remote() const { return *remote_; }
+    AdNetworks& ads() { return *ads_; }
+    const AdNetworks& ads() const { return *ads_; }
 
     // Links, endpoint and time-out from a settings record.
     void Configure(const ServiceSettings& settings);
-    // SDL for app control, libcurl and files for remote reads.
+    // SDL for app control, libcurl and files for remote reads, the demo ad network.
     void UseSystemBackends();
 
     // The stand-ins when they are in use, else null (automation drives them through these).
@@ -65,6 +69,7 @@ private:
     MainThreadQueue queue_;
     std::unique_ptr<AppControl> app_;
     std::unique_ptr<RemoteRecords> remote_;
+    std::unique_ptr<AdNetworks> ads_;
 };
 
 }  // namespace engine
