@@ -1,6 +1,7 @@
 #include "enemies/CamShake.h"
 
 #include "platform/core/Random.h"
+#include "player/HitFeel.h"
 
 namespace game {
 
@@ -18,7 +19,11 @@ void CamShake::describe(engine::TypeBuilder<CamShake>& t) {
 
 int CamShake::getRandomValue() { return engine::Random::Range(0, 2) == 0 ? -1 : 1; }
 
-void CamShake::Shake(float intensity) { StartCoroutine(ShakeRoutine(intensity), "Shake"); }
+void CamShake::Shake(float intensity) {
+    // Players who turned hit feel off get a still camera.
+    if (!HitFeelEnabled()) return;
+    StartCoroutine(ShakeRoutine(intensity), "Shake");
+}
 
 engine::Routine CamShake::ShakeRoutine(float intensity) {
     // The signs are drawn for every shake so that the random sequence does not depend on the flag.

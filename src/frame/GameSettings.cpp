@@ -11,7 +11,8 @@ void GameSettings::describe(engine::TypeBuilder<GameSettings>& t) {
         .field("framerate", &GameSettings::framerate)
         .field("showFPSCounter", &GameSettings::showFPSCounter)
         .field("MusicVolume", &GameSettings::MusicVolume)
-        .field("SFXVolume", &GameSettings::SFXVolume);
+        .field("SFXVolume", &GameSettings::SFXVolume)
+        .field("HitStopAndShake", &GameSettings::HitStopAndShake);
 }
 
 std::shared_ptr<const GameSettings> GameSettings::Load() {

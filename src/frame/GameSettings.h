@@ -16,6 +16,8 @@ struct GameSettings {
     bool showFPSCounter = false;
     float MusicVolume = 0.7f;
     float SFXVolume = 0.9f;
+    // Hit-stop and camera shake; off for players who get motion-sick.
+    bool HitStopAndShake = true;
 
     static constexpr const char* kAssetName = "GameSettings";
     // The asset, or null (logged by the resource store) when it is missing or unreadable.

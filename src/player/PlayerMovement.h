@@ -76,9 +76,11 @@ public:
 
     static void describe(engine::TypeBuilder<PlayerMovement>& t);
 
-private:
-    // Reached through the "Death" message of the health component; the body stops for good.
+    // Stops the body for good: reached through the "Death" message of the health component, and
+    // called by the endings that send no such message (red-light elimination, deadly objects).
     void Death();
+
+private:
     bool inMovementState() const;
     UNITSTATE state() const { return playerState ? playerState->currentState : UNITSTATE::IDLE; }
     void setState(UNITSTATE s) {

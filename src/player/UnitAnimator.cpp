@@ -197,7 +197,7 @@ void UnitAnimator::SpawnProjectile(const std::string& name) {
     if (!instance) return;
     if (auto* projectile = instance->GetComponent<ProjectileLink>()) {
         projectile->LaunchDirection(launch.direction);
-        if (launch.weaponAttack) projectile->LaunchDamage(*launch.weaponAttack);
+        if (launch.weaponAttack) projectile->LaunchDamage(launch.weaponAttack);
     }
 }
 

@@ -10,6 +10,8 @@
 // Keeping the contract here lets the bridge be built, run and tested before those components
 // exist; a unit without them only gets the bridge's log lines.
 
+#include <memory>
+
 #include "platform/core/World.h"
 #include "player/DamageObject.h"
 #include "player/Direction.h"
@@ -20,7 +22,9 @@ namespace game {
 struct ProjectileLaunch {
     engine::Transform* weaponBone = nullptr;  // null when the scene set none
     DIRECTION direction{};                     // the player's attack facing
-    DamageObject* weaponAttack = nullptr;      // the carried weapon's record; null when unarmed
+    // The carried weapon's record; null when unarmed. Shared: the projectile keeps it after the
+    // weapon broke.
+    std::shared_ptr<DamageObject> weaponAttack;
 };
 
 class PlayerCombatLink {
@@ -46,7 +50,7 @@ public:
     // The flight direction, from the player's facing.
     virtual void LaunchDirection(DIRECTION direction) = 0;
     // Replaces the projectile's own attack by the carried weapon's (shared, not copied).
-    virtual void LaunchDamage(DamageObject& attack) = 0;
+    virtual void LaunchDamage(std::shared_ptr<DamageObject> attack) = 0;
 };
 
 }  // namespace game

@@ -243,7 +243,7 @@ TEST(AnimationAssets, DeadEnemyStaysDownThoughItIsToldToIdleEveryFrame) {
 
 TEST(AnimationAssets, EnemyReadyReturnsToIdleFromEveryAction) {
     auto c = Load("enemy");
-    for (const char* action : {"Punch", "Kick", "Slam", "Defend", "Hit1", "Hit2"}) {
+    for (const char* action : {"Punch", "Kick", "Slam", "Jab", "HighKick", "Uppercut", "Defend", "Hit1", "Hit2"}) {
         SCOPED_TRACE(action);
         AnimatorStateMachine m(c);
         m.SetTrigger(action);

@@ -5,6 +5,7 @@
 // "Environment" layer whose top is y = 0. Input is raised through the input manager's
 // class-wide events, as the touch controls do.
 
+#include <functional>
 #include <vector>
 
 #include "../frame/GameFixture.h"
@@ -77,7 +78,9 @@ struct PlayerFixture : GameFixture {
 
     // The player with its feet at `feet`. Everything is built asleep and woken together, as a
     // scene load does.
-    void MakePlayer(engine::Vector3 feet = {0, 0, 0}, bool withMovement = true) {
+    // `extra` adds components to the root before it wakes.
+    void MakePlayer(engine::Vector3 feet = {0, 0, 0}, bool withMovement = true,
+                    const std::function<void(engine::GameObject&)>& extra = {}) {
         player = world->CreateAsleep("Player", nullptr);
         player->tag = "Player";
         player->SetLayer("Player");
@@ -96,6 +99,7 @@ struct PlayerFixture : GameFixture {
         probe = player->AddComponent<VelocityProbe>();
         model = world->CreateAsleep("Model", &player->transform());
         bridge = model->AddComponent<UnitAnimator>();
+        if (extra) extra(*player);
         world->Wake(*player);
     }
 

@@ -231,6 +231,9 @@ TEST_F(StageRun, AtBothEndWallsThePlayerStaysOnScreenAndClearOfTheThumbStick) {
     auto dumpAt = [&](const char* at) {
         line(std::string(R"({"cmd": "dump", "objects": ["Player", "GameCamera"], "components": ["Camera", "CameraFollow", "PlayerMovement"], "at": )") + at + "}");
     };
+    // The street's enemies are dismissed first: this run is about the framing, not a fight.
+    for (const char* enemy : {"Brawler", "Kicker", "Bruiser", "Counter", "Boss"})
+        line(std::string(R"({"at": 1.0, "cmd": "call", "object": "Enemies/)") + enemy + R"(", "op": "Death"})");
     line(R"({"at": 2.0, "cmd": "key", "key": "DownArrow", "state": "down"})");
     line(R"({"at": 3.1, "cmd": "key", "key": "DownArrow", "state": "up"})");
     line(R"({"at": 3.2, "cmd": "key", "key": "LeftArrow", "state": "down"})");

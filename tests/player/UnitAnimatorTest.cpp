@@ -27,7 +27,7 @@ public:
     int readies = 0, checks = 0;
     Ref<Transform> weaponBone;
     DIRECTION facing = DIRECTION::Left;
-    DamageObject* weapon = nullptr;
+    std::shared_ptr<DamageObject> weapon;
     void Ready() override { ++readies; }
     void CheckForHit() override { ++checks; }
     ProjectileLaunch GetProjectileLaunch() override { return {weaponBone.get(), facing, weapon}; }
@@ -45,9 +45,9 @@ class FakeProjectile : public Component, public ProjectileLink {
     FB_COMPONENT(FakeProjectile, Component)
 public:
     DIRECTION direction{};
-    DamageObject* damage = nullptr;
+    std::shared_ptr<DamageObject> damage;
     void LaunchDirection(DIRECTION d) override { direction = d; }
-    void LaunchDamage(DamageObject& d) override { damage = &d; }
+    void LaunchDamage(std::shared_ptr<DamageObject> d) override { damage = std::move(d); }
 };
 
 // Stands in for the projectile marker while the game has none of its own.
@@ -429,8 +429,8 @@ TEST_F(Projectiles, TheMarkerUnderTheBoneAndTheWeaponsAttackWin) {
     GameObject* tip = world->CreateGameObject("Tip", &world->CreateGameObject("Grip", hand)->transform());
     tip->transform().SetLocalPosition({0, 0, 0.5f});
     tip->AddComponent(SpawnMarkerType());
-    DamageObject weapon(4, player);
-    combat->weapon = &weapon;
+    auto weapon = std::make_shared<DamageObject>(4, player);
+    combat->weapon = weapon;
     combat->facing = DIRECTION::Right;
     bridge->SpawnProjectile("Bolt");
     GameObject* shot = LastShot();
@@ -438,7 +438,7 @@ TEST_F(Projectiles, TheMarkerUnderTheBoneAndTheWeaponsAttackWin) {
     EXPECT_EQ(shot->transform().position(), tip->transform().position());
     auto* p = shot->GetComponent<FakeProjectile>();
     EXPECT_EQ(p->direction, DIRECTION::Right);
-    EXPECT_EQ(p->damage, &weapon);  // shared, not copied
+    EXPECT_EQ(p->damage, weapon);  // shared, not copied
 }
 
 TEST_F(Projectiles, NothingIsLaunchedWithoutAPlayerAHandOrATemplate) {

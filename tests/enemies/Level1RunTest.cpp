@@ -1,0 +1,268 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include <nlohmann/json.hpp>
+
+#include "../frame/GameFixture.h"
+#include "economy/FarstScren.h"
+#include "frame/GameOverScrn.h"
+#include "enemies/EnemyAI.h"
+#include "enemies/EnemyManager.h"
+#include "enemies/EnemyWaveSystem.h"
+#include "items/HealthSystem.h"
+#include "platform/app/Automation.h"
+#include "platform/input/Input.h"
+#include "platform/store/Prefs.h"
+#include "player/PlayerCombat.h"
+
+using namespace engine;
+using Json = nlohmann::json;
+
+namespace {
+
+// "LEVEL 1" played in-process with the keyboard by a small fighter bot: it lines up with the
+// nearest enemy in depth, walks up to it, faces it and throws punch combos; with nobody left to
+// fight it walks on down the street (away from the pit's side) into the next opened fence.
+// Progress is read from automation dumps, as a bug report would.
+struct Level1Run : game::testing::GameFixture {
+    Input* input = nullptr;
+    bool held[static_cast<size_t>(KeyCode::Count)] = {};
+
+    void SetUp() override {
+        GameFixture::SetUp();
+        Resources::SetRoot(std::string(FB_SOURCE_DIR) + "/assets");
+        Resources::ClearCache();
+    }
+    void TearDown() override {
+        GameFixture::TearDown();
+        Resources::ClearCache();
+    }
+
+    void Load() {
+        ASSERT_TRUE(world->LoadSceneNow("LEVEL 1"));
+        input = world->GetSubsystem<Input>();
+        ASSERT_NE(input, nullptr);
+        StepSeconds(1.0f);
+        auto* first = world->FindObjectOfType<game::FarstScren>();
+        ASSERT_NE(first, nullptr);
+        first->DisableAllScreens();  // the PLAY button
+    }
+
+    void Key(KeyCode k, bool down) {
+        auto& h = held[static_cast<size_t>(k)];
+        if (h == down) return;
+        h = down;
+        input->QueueKey(k, down);
+    }
+    void Hold(bool right, bool left, bool up, bool downKey) {
+        Key(KeyCode::RightArrow, right);
+        Key(KeyCode::LeftArrow, left);
+        Key(KeyCode::UpArrow, up);
+        Key(KeyCode::DownArrow, downKey);
+    }
+
+    GameObject* NearestEnemy(Vector3 from) const {
+        GameObject* best = nullptr;
+        float bestD = 1e9f;
+        for (auto* ai : world->FindObjectsOfType<game::EnemyAI>()) {
+            if (ai->isDead) continue;
+            const Vector3 p = ai->transform().position();
+            const float d = std::fabs(p.x - from.x) + std::fabs(p.z - from.z);
+            if (d < bestD) bestD = d, best = &ai->gameObject();
+        }
+        return best;
+    }
+
+    // One frame of the bot's decisions, then the frame.
+    void BotFrame(int frame, bool fight = true) {
+        GameObject* player = world->FindWithTag("Player");
+        if (!player) return Step();
+        const Vector3 p = player->transform().position();
+        auto* combat = player->GetComponent<game::PlayerCombat>();
+        if (frame % 30 == 0) {
+            // Let go now and then, as a thumb does: a direction held through a knockdown is not
+            // heard again until it is pressed anew.
+            Hold(false, false, false, false);
+            return Step();
+        }
+        if (GameObject* enemy = NearestEnemy(p)) {
+            const Vector3 e = enemy->transform().position();
+            const float dx = e.x - p.x, dz = e.z - p.z;
+            const bool wantRight = dx < 0;  // screen right is world -X
+            const game::DIRECTION toward = wantRight ? game::DIRECTION::Right : game::DIRECTION::Left;
+            const bool facing = combat && combat->currentDirection == toward;
+            if (std::fabs(dz) > 0.45f || std::fabs(dx) > 1.15f || !facing) {
+                const bool walkX = std::fabs(dx) > 0.9f || !facing;
+                Hold(walkX && wantRight, walkX && !wantRight, dz < -0.45f, dz > 0.45f);
+                Key(KeyCode::J, false);
+            } else {
+                Hold(false, false, false, false);
+                Key(KeyCode::J, fight && frame % 8 < 2);  // a tap every 8 frames: the combo chains
+            }
+        } else {
+            // On towards the next fence, along the back half of the street.
+            Key(KeyCode::J, false);
+            Hold(true, false, p.z > -0.6f, p.z < -1.4f);
+        }
+        Step();
+    }
+
+    Json Dump() {
+        DumpRequest r;
+        r.prefs = {"Best", "Best2", "Num"};
+        r.components = {"EnemyWaveSystem", "HealthSystem", "HandPointer", "PlayerCombat"};
+        r.objectPaths = {"Player", "Fences"};
+        return Json::parse(MakeDump(*world, r, log));
+    }
+
+    static const Json* Fields(const Json& dump, const std::string& path, const std::string& type) {
+        for (const Json& c : dump["components"])
+            if (c["path"] == path && c["type"] == type) return &c["fields"];
+        return nullptr;
+    }
+    static bool Shows(const Json& dump, const std::string& text) {
+        for (const Json& t : dump["ui"])
+            if (t == text) return true;
+        return false;
+    }
+};
+
+}  // namespace
+
+TEST_F(Level1Run, TheBotFightsThroughEveryWaveToTheWinScreen) {
+    Load();
+    std::vector<Json> changes;  // a dump at every change of wave
+    int lastWave = 0;
+    bool handSeen = false;
+    const int maxFrames = 60 * 240;
+    int frame = 0;
+    for (; frame < maxFrames; ++frame) {
+        BotFrame(frame);
+        auto* waves = world->FindObjectOfType<game::EnemyWaveSystem>();
+        ASSERT_NE(waves, nullptr);
+        if (waves->currentWave != lastWave) {
+            lastWave = waves->currentWave;
+            changes.push_back(Dump());
+        }
+        if (!handSeen && frame % 30 == 0) {
+            Json d = Dump();
+            const Json* hand = Fields(d, "UI/HUD/Hand", "HandPointer");
+            handSeen = hand && (*hand)["HandActive"] == true && Shows(d, "GO!");
+        }
+        if (waves->winStarted()) break;
+    }
+    ASSERT_LT(frame, maxFrames) << "the level was not cleared";
+    Hold(false, false, false, false);
+    Key(KeyCode::J, false);
+
+    // Level 1 fights three waves: two street groups and the leader's.
+    ASSERT_EQ(changes.size(), 3u);
+    const Json& last = changes.back();
+    const Json* system = Fields(last, "Waves", "EnemyWaveSystem");
+    ASSERT_NE(system, nullptr);
+    EXPECT_EQ((*system)["currentWave"], 3);
+    EXPECT_EQ((*system)["EnemyWaves"].size(), 3u);
+    EXPECT_TRUE(handSeen);
+    EXPECT_LT(last["timeScale"].get<double>(), 0.5);  // slow motion (and the blow's hit-stop) on the killing hit
+
+    StepSeconds(5.4f);
+    EXPECT_FALSE(Shows(Dump(), "YOU WIN!"));
+    StepSeconds(0.6f);
+    Json end = Dump();
+    EXPECT_TRUE(Shows(end, "YOU WIN!"));
+    EXPECT_TRUE(Shows(end, "NEXT LEVEL"));
+    EXPECT_EQ(end["timeScale"], 1.0);
+    EXPECT_GT(end["prefs"]["Best"].get<int>(), 0);  // the enemies paid
+    EXPECT_EQ((*Fields(end, "Player", "PlayerCombat"))["isDead"], false);
+}
+
+TEST_F(Level1Run, ANonFighterDiesInTheFirstWaveToGameOverAndPaysTwentyCoinsOnce) {
+    Load();
+    world->prefs().SetInt("Best", 5);
+    world->prefs().SetInt("Best2", 5);
+    bool died = false;
+    for (int frame = 0; frame < 60 * 120 && !died; ++frame) {
+        // Up to the first group and face it, but never strike or block.
+        BotFrame(frame, false);
+        GameObject* player = world->FindWithTag("Player");
+        ASSERT_NE(player, nullptr);
+        died = player->GetComponent<game::PlayerCombat>()->dead();
+    }
+    ASSERT_TRUE(died);
+    Hold(false, false, false, false);
+    Json atDeath = Dump();
+    EXPECT_EQ(atDeath["prefs"]["Best"], -15);
+    EXPECT_EQ(atDeath["prefs"]["Best2"], -15);
+    EXPECT_FALSE(Shows(atDeath, "GAME OVER"));
+    StepSeconds(2.4f);  // 1 s, then the 1.3 s fade
+    Json end = Dump();
+    EXPECT_EQ(end["prefs"]["Best"], -15);  // once
+    const Json* waves = Fields(end, "Waves", "EnemyWaveSystem");
+    ASSERT_NE(waves, nullptr);
+    EXPECT_EQ((*waves)["winStarted"], false);
+    bool over = false;
+    for (const Json& t : end["ui"]) over |= t.get<std::string>().find("OVER") != std::string::npos;
+    EXPECT_TRUE(over) << end["ui"];
+
+    // Its RESTART plays the level again from the first screen, the coins still spent.
+    auto* restart = world->FindObjectOfType<game::GameOverScrn>();
+    ASSERT_NE(restart, nullptr);
+    restart->skip();
+    StepSeconds(1.2f);
+    Json again = Dump();
+    EXPECT_EQ((*Fields(again, "Player", "PlayerCombat"))["isDead"], false);
+    EXPECT_EQ((*Fields(again, "Player", "HealthSystem"))["CurrentHp"], 20);
+    EXPECT_EQ(again["prefs"]["Best"], -15);
+    EXPECT_TRUE(Shows(again, "PLAY"));
+}
+
+TEST_F(Level1Run, EachTierOfTheCurveMakesTheStreetHarder) {
+    // Enemies fought and their hit points in all, by level: every step of the curve adds some.
+    int lastCount = 0, lastHp = 0, lastWaves = 0;
+    for (int num : {1, 2, 3, 5, 7, 10}) {
+        SCOPED_TRACE(num);
+        TearDown();
+        SetUp();
+        world->prefs().SetInt("Num", num);
+        ASSERT_TRUE(world->LoadSceneNow("LEVEL 1"));
+        Step();
+        auto* waves = world->FindObjectOfType<game::EnemyWaveSystem>();
+        ASSERT_NE(waves, nullptr);
+        int count = 0, hp = 0;
+        for (const auto& wave : waves->EnemyWaves)
+            for (const auto& e : wave.EnemyList) {
+                ++count;
+                hp += e->GetComponent<game::HealthSystem>()->MaxHp;
+            }
+        const int waveCount = static_cast<int>(waves->EnemyWaves.size());
+        EXPECT_GE(waveCount, 3);
+        EXPECT_LE(waveCount, 5);
+        EXPECT_GE(waveCount, lastWaves);
+        EXPECT_GE(count, lastCount);
+        EXPECT_GT(hp, lastHp);
+        EXPECT_EQ(waves->EnemyWaves.back().EnemyList.front()->name, "Boss");
+        lastCount = count, lastHp = hp, lastWaves = waveCount;
+    }
+    EXPECT_EQ(lastWaves, 5);
+}
+
+TEST_F(Level1Run, FallingIntoThePitRestartsTheLevelWithoutAScreenOrCoins) {
+    Load();
+    world->prefs().SetInt("Best", 3);
+    GameObject* player = world->FindWithTag("Player");
+    ASSERT_NE(player, nullptr);
+    player->transform().SetPosition({-37.75f, 0.2f, 2.0f});  // over the hole in the front half
+    bool gone = false;
+    for (int i = 0; i < 90 && !gone; ++i) {
+        Step();
+        gone = world->FindWithTag("Player") == nullptr;
+    }
+    ASSERT_TRUE(gone) << "the player did not reach the kill box";
+    StepSeconds(1.0f);  // the 0.7 s fade and the load
+    Json again = Dump();
+    EXPECT_EQ(again["prefs"]["Best"], 3);
+    EXPECT_TRUE(Shows(again, "PLAY"));  // the level from its first screen
+    EXPECT_FALSE(Shows(again, "ROUND OVER"));
+    EXPECT_EQ((*Fields(again, "Player", "PlayerCombat"))["isDead"], false);
+}
