@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "enemies/EnemyManager.h"
 #include "frame/GlobalAudioPlayer.h"
 #include "input/InputManager.h"
 #include "items/HealthSystem.h"
@@ -411,11 +412,7 @@ bool PlayerCombat::NearbyEnemyDown(const std::vector<engine::Ref<engine::GameObj
     return s == static_cast<int>(UNITSTATE::KNOCKDOWNGROUNDED);
 }
 
-bool PlayerCombat::nearbyEnemyDown() const {
-    std::vector<engine::Ref<engine::GameObject>> enemies;
-    for (engine::GameObject* e : world().FindGameObjectsWithTag("Enemy")) enemies.emplace_back(e);
-    return NearbyEnemyDown(enemies);
-}
+bool PlayerCombat::nearbyEnemyDown() const { return NearbyEnemyDown(EnemyManager::activeEnemies); }
 
 // ---- weapons and items ----
 

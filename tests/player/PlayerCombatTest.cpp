@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "CombatTestSupport.h"
+#include "enemies/EnemyManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Log.h"
 #include "player/HitFeel.h"
@@ -198,9 +199,9 @@ TEST_F(PlayerAttacks, AGroundAttackOnlyReachesTheNearestFacedEnemyLyingWithinRea
         MakeFighter();
         for (const Enemy& e : c.enemies) {
             engine::GameObject* go = world->CreateGameObject("Enemy");
-            go->tag = "Enemy";
             go->transform().SetPosition({e.x, 0, 0});
             go->AddComponent<EnemyStandIn>()->enemyState = e.state;
+            EnemyManager::activeEnemies.emplace_back(go);  // as the enemy manager lists them
         }
         Action("Punch");
         EXPECT_EQ(state(), c.expected);
