@@ -1,5 +1,10 @@
 #include "economy/FarstScren.h"
 
+#include "ads/AdsDuration.h"
+#include "economy/CoinBursts.h"
+#include "economy/CoinPacks.h"
+#include "economy/CoinsManager.h"
+#include "economy/Wallet.h"
 #include "enemies/EnemyWaveSystem.h"
 #include "frame/PrefKeys.h"
 #include "frame/UIManager.h"
@@ -10,21 +15,36 @@ namespace game {
 FB_REGISTER_COMPONENT(FarstScren)
 
 void FarstScren::describe(engine::TypeBuilder<FarstScren>& t) {
-    t.op("DisableAllScreens", &FarstScren::DisableAllScreens).op("DisableAllScreens2", &FarstScren::DisableAllScreens2);
+    t.op("DisableAllScreens", &FarstScren::DisableAllScreens)
+        .op("DisableAllScreens2", &FarstScren::DisableAllScreens2)
+        .op("ADDDDDDD", &FarstScren::ADDDDDDD)
+        .op("Ads", &FarstScren::Ads);
 }
 
 void FarstScren::Start() { world().prefs().SetInt(PrefKeys::kRedGreen, 0); }
 
 void FarstScren::DisableAllScreens() {
-    if (auto* ui = FindObjectOfType<UIManager>()) {
+    if (UIManager* ui = FindObjectOfType<UIManager>()) {
         ui->CloseMenu("FarstScren");
         ui->ShowMenu("HUD");
     }
     world().prefs().SetInt(PrefKeys::kRedGreen, 1);
+    Wallet::RefreshTotalLabel(world());
+    Ads();
 }
 
 void FarstScren::DisableAllScreens2() {
-    if (auto* waves = FindObjectOfType<EnemyWaveSystem>()) waves->nextlevel();
+    // Without a wave system there is no next scene to go to, and nothing else happens either.
+    EnemyWaveSystem* waves = FindObjectOfType<EnemyWaveSystem>();
+    if (!waves) return;
+    waves->nextlevel();
+    if (!FindObjectOfType<CoinsManager>()) return;
+    Wallet::RefreshTotalLabel(world());
+    if (coinseffectOnStart* burst = FindObjectOfType<coinseffectOnStart>()) burst->actul();
 }
+
+void FarstScren::ADDDDDDD() { CoinPacks::Buy(world(), kPack); }
+
+void FarstScren::Ads() { game::Ads(*this); }
 
 }  // namespace game

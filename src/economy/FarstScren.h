@@ -1,7 +1,7 @@
 #pragma once
-// The first screen's actions: start playing (the HUD replaces the first screen and the
-// contestants of a red-light level get their first green), and go on to the wave system's
-// next scene.
+// The first screen's actions. Every level scene opens on the screen "FarstScren": play closes it
+// and shows the HUD (and lets the contestants of a red-light level walk: "redgreen" 1), the
+// second button goes to the wave system's next scene, and a coin pack of 1000 is on sale.
 
 #include "platform/core/World.h"
 
@@ -10,11 +10,14 @@ namespace game {
 class FarstScren : public engine::Component {
     FB_COMPONENT(FarstScren, engine::Component)
 public:
-    void Start() override;
-    // The play button.
+    static constexpr int kPack = 1000;
+
     void DisableAllScreens();
-    // The button for the wave system's next scene.
     void DisableAllScreens2();
+    void ADDDDDDD();
+    void Ads();
+
+    void Start() override;
 
     static void describe(engine::TypeBuilder<FarstScren>& t);
 };

@@ -1,5 +1,7 @@
 #include "economy/Win.h"
 
+#include "ads/Admob.h"
+#include "ads/AdsDuration.h"
 #include "frame/GlobalAudioPlayer.h"
 #include "frame/PrefKeys.h"
 #include "platform/store/Prefs.h"
@@ -8,16 +10,21 @@ namespace game {
 
 FB_REGISTER_COMPONENT(Win)
 
-void Win::describe(engine::TypeBuilder<Win>& t) { t.op("Next", &Win::Next); }
+void Win::describe(engine::TypeBuilder<Win>& t) { t.op("Next", &Win::Next).op("Ads", &Win::Ads); }
+
+void Win::Start() { Ads(); }
 
 void Win::Next() {
-    // Counting twice for one win would skip a level and pay the reward twice.
     if (loadInProgress()) return;
-    GlobalAudioPlayer::PlaySFX("ButtonStart");
+    if (Admob* network = Admob::Instance.get()) network->showInterstitial();
     engine::Prefs& prefs = world().prefs();
     prefs.SetInt(PrefKeys::kNum, prefs.GetInt(PrefKeys::kNum) + 1);
     prefs.SetInt(PrefKeys::kCash, prefs.GetInt(PrefKeys::kCash) + kLevelReward);
+    GlobalAudioPlayer::PlaySFX("ButtonStart");
     LoadScene(world().sceneName());
+    Ads();
 }
+
+void Win::Ads() { game::Ads(*this); }
 
 }  // namespace game

@@ -1,6 +1,10 @@
 #pragma once
-// The win screen's action: count the level, pay the level reward into "cash" and play the same
-// scene again as the next level (which the scene's LevelContent makes harder).
+// The win screen: its first showing requests an interstitial from the rotation; its next button
+// counts the level ("Num" + 1), pays the level reward ("cash" + 5738) and plays the running
+// scene again as the next level, through the fading scene loader.
+//
+// A second press while that load runs is ignored: the reward is paid and the level counted once
+// however often the button is tapped.
 
 #include "frame/UISceneLoader.h"
 
@@ -11,8 +15,10 @@ class Win : public UISceneLoader {
 public:
     static constexpr int kLevelReward = 5738;
 
-    // The next-level button; a second press while the load runs changes nothing.
     void Next();
+    void Ads();
+
+    void Start() override;
 
     static void describe(engine::TypeBuilder<Win>& t);
 };

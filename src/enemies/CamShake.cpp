@@ -21,7 +21,7 @@ int CamShake::getRandomValue() { return engine::Random::Range(0, 2) == 0 ? -1 : 
 
 void CamShake::Shake(float intensity) {
     // Players who turned hit feel off get a still camera.
-    if (!HitFeelEnabled()) return;
+    if (!HitFeelEnabled(world())) return;
     StartCoroutine(ShakeRoutine(intensity), "Shake");
 }
 

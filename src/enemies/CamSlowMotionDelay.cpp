@@ -1,5 +1,6 @@
 #include "enemies/CamSlowMotionDelay.h"
 
+#include "frame/GamePause.h"
 #include "frame/GameSettings.h"
 
 namespace game {
@@ -22,9 +23,11 @@ engine::Routine CamSlowMotionDelay::SlowMotion(float duration) {
     clock.timeScale = slowMotionTimeScale;
     const double start = clock.realtimeSinceStartup;
     while (clock.realtimeSinceStartup - start < duration) co_await engine::NextFrame{};
+    running_ = {};
+    // The player paused meanwhile: the game stays stopped until the pause panel resumes it.
+    if (GamePause::paused) co_return;
     auto settings = GameSettings::Load();
     clock.timeScale = settings ? settings->timeScale : 1.0f;
-    running_ = {};
 }
 
 }  // namespace game

@@ -1,5 +1,7 @@
 #include "frame/LevelInit.h"
 
+#include "frame/GamePause.h"
+
 #include "enemies/CameraFollow.h"
 #include "frame/AudioPlayer.h"
 #include "frame/UIManager.h"
@@ -39,6 +41,8 @@ engine::GameObject* LevelInit::createFromTemplate(const char* name) {
 }
 
 void LevelInit::Awake() {
+    // A scene starts unpaused; only a pause panel of this scene can pause it again.
+    GamePause::paused = false;
     settings = GameSettings::Load();
     if (settings) {
         time().timeScale = settings->timeScale;

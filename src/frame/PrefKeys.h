@@ -49,6 +49,9 @@ inline constexpr const char* kADS = "ADS";  // 1..4 next network, 10 a request w
 inline constexpr const char* kFB = "FB";
 inline constexpr const char* kFB2 = "FB2";
 
+// ---- the player's hit feel (settings screen): 0 as the settings asset says, 1 on, 2 off ----
+inline constexpr const char* kHitFeel = "HitFeel";
+
 // ---- consent panel: 1 once the user has accepted ----
 inline constexpr const char* kConsent = "ConsentAccepted";
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "frame/GameSettings.h"
+#include "frame/PrefKeys.h"
+#include "platform/store/Prefs.h"
 
 namespace game {
 
@@ -14,9 +16,15 @@ HitWeight WeightOf(const DamageObject& attack) {
     return HitWeight::Light;
 }
 
-bool HitFeelEnabled() {
-    auto settings = GameSettings::Load();
-    return !settings || settings->HitStopAndShake;
+bool HitFeelEnabled(engine::World& world) {
+    switch (world.prefs().GetInt(PrefKeys::kHitFeel)) {
+    case 1: return true;
+    case 2: return false;
+    default: {
+        auto settings = GameSettings::Load();
+        return !settings || settings->HitStopAndShake;
+    }
+    }
 }
 
 void HitStop::describe(engine::TypeBuilder<HitStop>& t) {
@@ -28,7 +36,7 @@ void HitStop::describe(engine::TypeBuilder<HitStop>& t) {
 
 void HitStop::Request(engine::World& world, const DamageObject& attack) {
     HitStop* stop = world.FindObjectOfType<HitStop>();
-    if (!stop || !HitFeelEnabled()) return;
+    if (!stop || !HitFeelEnabled(world)) return;
     stop->Freeze(stop->SecondsFor(WeightOf(attack)));
 }
 

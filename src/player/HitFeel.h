@@ -18,8 +18,9 @@ enum class HitWeight { Light, Medium, Heavy };
 
 // Knockdown blows and blows of 4 or more damage are heavy, 2 to 3 medium, the rest light.
 HitWeight WeightOf(const DamageObject& attack);
-// The settings switch (on when the settings asset is missing).
-bool HitFeelEnabled();
+// The player's switch on the settings screen (stored), or the settings asset's when the player
+// has not chosen (on when the asset is missing).
+bool HitFeelEnabled(engine::World& world);
 
 class HitStop : public engine::Component {
     FB_COMPONENT(HitStop, engine::Component)

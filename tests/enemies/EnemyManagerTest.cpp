@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "EnemyTestSupport.h"
+#include "enemies/EnemyWaveSystem.h"
 
 using namespace engine;
 using namespace game;
@@ -93,27 +94,11 @@ TEST_F(Registry, ForcedTacticsAndThePlayersDeath) {
     EXPECT_EQ(late->ZSpread, 0.0f);
 }
 
-namespace {
-// A scene's wave system as the registry sees it: a component under that registered name with
-// its MaxAttackers. Registered on first use, and only while the build has no wave system.
-class WaveLimitStandIn : public Component {
-    FB_COMPONENT(WaveLimitStandIn, Component)
-public:
-    int MaxAttackers = 3;
-    static void describe(TypeBuilder<WaveLimitStandIn>& t) { t.field("MaxAttackers", &WaveLimitStandIn::MaxAttackers); }
-};
-const TypeInfo& WaveLimitStandIn::StaticType() {
-    static const TypeInfo& info = TypeRegistry::RegisterComponent<WaveLimitStandIn>(
-        TypeRegistry::Find("EnemyWaveSystem") ? "WaveLimitStandIn" : "EnemyWaveSystem");
-    return info;
-}
-}  // namespace
 
 TEST_F(Registry, TheWaveSystemsLimitIsReadOncePerDistribution) {
-    if (WaveLimitStandIn::StaticType().name != "EnemyWaveSystem") GTEST_SKIP() << "the build has its own wave system";
     Five();
     GameObject* level = world->CreateGameObject("Waves");
-    level->AddComponent<WaveLimitStandIn>()->MaxAttackers = 2;
+    level->AddComponent<EnemyWaveSystem>()->MaxAttackers = 2;
     EXPECT_EQ(EnemyManager::MaxEnemyAttacking(), 2);
     EnemyManager::SetEnemyTactics();
     EXPECT_EQ(Engaged(), "AB");
@@ -127,9 +112,8 @@ TEST_F(Registry, TheWaveSystemsLimitIsReadOncePerDistribution) {
 }
 
 TEST_F(Registry, WithNoAttackersAllowedOnlyThoseThatAreHitEngage) {
-    if (WaveLimitStandIn::StaticType().name != "EnemyWaveSystem") GTEST_SKIP() << "the build has its own wave system";
     Five();
-    world->CreateGameObject("Waves")->AddComponent<WaveLimitStandIn>()->MaxAttackers = 0;
+    world->CreateGameObject("Waves")->AddComponent<EnemyWaveSystem>()->MaxAttackers = 0;
     EnemyManager::SetEnemyTactics();
     EXPECT_EQ(Engaged(), "");
     DamageObject d = Blow(player, 1);

@@ -68,7 +68,7 @@ TEST_F(Project, AMissingAssetKeepsWhatWasApplied) {
     EXPECT_FALSE(ProjectSettings::Apply());
     EXPECT_TRUE(logs.Contains("no project settings"));
     EXPECT_EQ(Layers::NameToLayer("Player"), 8);
-    EXPECT_EQ(ProjectSettings::Current().firstScene, "LEVEL 1");
+    EXPECT_EQ(ProjectSettings::Current().firstScene, "Start");
 }
 
 }  // namespace

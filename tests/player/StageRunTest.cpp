@@ -284,3 +284,16 @@ TEST_F(StageRun, AtBothEndWallsThePlayerStaysOnScreenAndClearOfTheThumbStick) {
         EXPECT_LT(top - bottom, 0.4f);
     }
 }
+
+// The game answers from its first frame on: nothing on the start screen (its fade-in, sounds
+// still being made) holds up a press of PLAY in the very next frame.
+TEST_F(StageRun, PlayAnswersInTheFrameAfterTheFirst) {
+    for (const char* how : {R"("cmd": "tap", "object": "UI/FarstScren/Play")", R"("cmd": "key", "key": "Return")"}) {
+        SCOPED_TRACE(how);
+        std::vector<Json> d = Run(std::string(R"({"at": 0.01, )") + how + "}\n" +
+                                  R"({"at": 0.1, "cmd": "dump"})" "\n" R"({"at": 0.1, "cmd": "quit"})" "\n");
+        ASSERT_EQ(d.size(), 1u);
+        EXPECT_TRUE(Shows(d[0], "PUNCH")) << d[0]["ui"];
+        EXPECT_FALSE(Shows(d[0], "PLAY")) << d[0]["ui"];
+    }
+}

@@ -54,7 +54,10 @@ protected:
     void SetUp() override {
         window = test::SharedWindow(GetParam());
         if (!window) GTEST_SKIP() << "no GL context of this flavour here";
-        backend = CreateGlRenderBackend(DefaultFonts().get());
+        // Multisampled even on the software rasteriser the tests run on, as on a phone's GPU.
+        GlRenderOptions options;
+        options.multisamples = 4;
+        backend = CreateGlRenderBackend(DefaultFonts().get(), options);
         ASSERT_TRUE(backend->CreateResources());
         w = window->drawableWidth();
         h = window->drawableHeight();
@@ -253,9 +256,9 @@ TEST_P(GlRender, ResourcesAreRebuiltAfterTheContextIsLost) {
     EXPECT_EQ(before.rgba, after.rgba);
 }
 
-TEST_P(GlRender, MeshEdgesAreSmoothed) {
-    // A white box turned on a black background, unlit and without sky, shadow or fog: along its
-    // slanted edges the multisampled pass leaves pixels part covered, between black and white.
+// A white box turned on a black background, unlit and without sky, shadow or fog: along its
+// slanted edges a multisampled pass leaves pixels part covered, between black and white.
+RenderFrame TurnedBox(int w, int h) {
     RenderFrame f;
     f.hasCamera = true;
     f.camera.drawSky = false;
@@ -274,8 +277,11 @@ TEST_P(GlRender, MeshEdgesAreSmoothed) {
     box.surface.rim = 0;
     box.model = Matrix4x4::TRS({}, Quaternion::Euler(0, 0, 20), {2, 2, 2});
     f.meshes.push_back(box);
-    PixelImage img = Draw(f);
-    ASSERT_EQ(img.width, w);
+    return f;
+}
+
+// Pixels between black and white, and white ones.
+std::pair<int, int> BlendedAndWhite(const PixelImage& img) {
     int between = 0, white = 0;
     for (int y = 0; y < img.height; ++y)
         for (int x = 0; x < img.width; ++x) {
@@ -283,9 +289,27 @@ TEST_P(GlRender, MeshEdgesAreSmoothed) {
             between += l > 0.1f && l < 0.6f ? 1 : 0;
             white += l >= 0.6f ? 1 : 0;
         }
+    return {between, white};
+}
+
+TEST_P(GlRender, MeshEdgesAreSmoothed) {
+    PixelImage img = Draw(TurnedBox(w, h));
+    ASSERT_EQ(img.width, w);
+    auto [between, white] = BlendedAndWhite(img);
     ASSERT_GT(white, 1000);
     // Four edges of some hundred pixels each: most of them blended.
     EXPECT_GT(between, img.height / 2) << between << " blended pixels";
+}
+
+TEST_P(GlRender, AutomaticMultisamplingIsOffOnTheSoftwareRasteriser) {
+    // The tests' contexts come from Mesa's CPU renderer, where the automatic choice draws
+    // single-sampled: hard edges, and the frame costs half as much.
+    backend = CreateGlRenderBackend(DefaultFonts().get());
+    ASSERT_TRUE(backend->CreateResources());
+    PixelImage img = Draw(TurnedBox(w, h));
+    auto [between, white] = BlendedAndWhite(img);
+    ASSERT_GT(white, 1000);
+    EXPECT_LT(between, img.height / 8) << between << " blended pixels";
 }
 
 INSTANTIATE_TEST_SUITE_P(Flavours, GlRender, ::testing::Values(GlFlavor::Desktop, GlFlavor::Es),

@@ -9,6 +9,7 @@
 #include "platform/data/FieldJson.h"
 #include "platform/input/Input.h"
 #include "platform/services/RecordingAppBackend.h"
+#include "platform/services/RecordingPurchaseBackend.h"
 #include "platform/services/RecordingRemoteBackend.h"
 #include "platform/services/Services.h"
 #include "platform/store/Prefs.h"
@@ -32,7 +33,7 @@ namespace {
 const char* const kCommands[] = {"tap",        "press",     "release",      "drag",        "key",
                                  "call",       "set_pref",  "dump",         "screenshot",  "quit",
                                  "app_state",  "hold_quit", "remote_reply", "remote_fail", "ad_fail_next",
-                                 "ad_close",   "ad_click",  "scene"};
+                                 "ad_close",   "ad_click",  "purchase_reply", "scene"};
 
 OpArg argFromJson(const Json& v, World& world) {
     if (v.is_boolean()) return v.get<bool>();
@@ -83,6 +84,8 @@ const FieldRule kFieldRules[] = {
     {"remote_fail", "error", Want::String, false},
     {"ad_fail_next", "network", Want::WholeNumber, true},
     {"ad_fail_next", "count", Want::WholeNumber, false},
+    {"purchase_reply", "ok", Want::Bool, false},
+    {"purchase_reply", "reason", Want::String, false},
 };
 
 // Canvas offsets and float arguments beyond this are typing mistakes, not gestures.
@@ -193,6 +196,21 @@ void runServiceLine(World& world, const std::string& cmd, const Json& a, const s
         else if (a.contains("hold") && !a["hold"].is_boolean())
             LogWarning("automation", where + ": hold_quit takes \"hold\": true or false");
         else app->holdQuit = !a.contains("hold") || a["hold"].get<bool>();
+        return;
+    }
+    if (cmd == "purchase_reply") {
+        if (!services.recordingPurchases()) {
+            LogWarning("automation", where + ": purchases are answered by the store here, not by the script");
+        } else if (a.contains("ok") && !a["ok"].is_boolean()) {
+            LogWarning("automation", where + ": purchase_reply takes \"ok\": true or false");
+        } else if (const auto& waiting = services.purchases().waiting()) {
+            const bool ok = !a.contains("ok") || a["ok"].get<bool>();
+            std::string reason = ok ? std::string() : str("reason");
+            if (!ok && reason.empty()) reason = "cancelled";
+            services.purchases().Finish(waiting->id, ok, reason);
+        } else {
+            LogWarning("automation", where + ": no purchase is waiting");
+        }
         return;
     }
     RecordingRemoteBackend* remote = services.recordingRemote();
@@ -367,7 +385,7 @@ bool ScriptRunner::runDue(World& world, std::vector<std::string>& dumps, LogCapt
             }
             dumps.push_back(MakeDump(world, r, log));
         } else if (l.cmd == "app_state" || l.cmd == "hold_quit" || l.cmd == "remote_reply" ||
-                   l.cmd == "remote_fail" || l.cmd.rfind("ad_", 0) == 0) {
+                   l.cmd == "remote_fail" || l.cmd.rfind("ad_", 0) == 0 || l.cmd == "purchase_reply") {
             runServiceLine(world, l.cmd, a, where);
         } else if (l.cmd == "screenshot") {
             std::string file = str("file").empty() ? "screenshot.png" : str("file");

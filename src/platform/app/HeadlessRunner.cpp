@@ -1,5 +1,11 @@
+#include <chrono>
+#include <cstdio>
+#include <string>
+
 #include "platform/app/RunSession.h"
 #include "platform/app/Runner.h"
+#include "platform/audio/ClipCache.h"
+#include "platform/audio/ClipRender.h"
 #include "platform/core/ClassWide.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -7,6 +13,7 @@
 #include "platform/data/ProjectSettings.h"
 #include "platform/data/Resources.h"
 #include "platform/services/Services.h"
+#include "platform/store/DataDir.h"
 
 namespace engine {
 
@@ -15,11 +22,26 @@ void PrepareRun(const Options& o) {
     if (!o.logPath.empty()) OpenLogFile(o.logPath);
     if (!o.assetsDir.empty()) Resources::SetRoot(o.assetsDir);
     Random::InitState(o.seed);
+    // Synthesised sounds are kept beside the saved data, so a second launch renders none.
+    std::filesystem::path data = ResolveDataDir(o.dataDir);
+    if (!data.empty()) ClipCache::SetDirectory(data / "sound-cache");
     // The game's layer names and collision rules, before any scene or physics world exists.
     ProjectSettings::Apply();
     // Class-wide game state starts as in a fresh program, also when a process runs several
     // times (tests, benchmarks).
     ResetClassWideState();
+}
+
+void ReportFirstFrame(const Options& o, double milliseconds) {
+    // Straight to standard error, not the log: a time would make the dumps of a run unrepeatable.
+    if (o.timings) std::fprintf(stderr, "startup: first frame after %.0f ms\n", milliseconds);
+}
+
+void ReportSoundTotals(const Options& o) {
+    if (!o.timings) return;
+    ClipRender::Counts c = ClipRender::Totals();
+    std::fprintf(stderr, "audio: %llu sounds rendered, %llu read from the sound cache\n",
+                 static_cast<unsigned long long>(c.rendered), static_cast<unsigned long long>(c.fromCache));
 }
 
 std::string FirstScene() {
@@ -29,6 +51,7 @@ std::string FirstScene() {
 }
 
 int RunHeadless(const Options& o) {
+    const auto started = std::chrono::steady_clock::now();
     PrepareRun(o);
     ScriptSession script;
     if (int fault = script.Open(o)) return fault;
@@ -49,12 +72,15 @@ int RunHeadless(const Options& o) {
             if (maxFrames < 0 && script.finished()) break;
             if (!script.RunDue(world)) break;
             world.Step(static_cast<float>(o.dt));
+            if (frame == 0)
+                ReportFirstFrame(o, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count());
             save.AfterFrame(world);
             if (Services::Of(world).app().quitRequested()) break;  // the game quit
         }
         // Lines due exactly at the end still run (a final dump, typically).
         script.RunDue(world);
     }
+    ReportSoundTotals(o);
     int saved = save.Close();
     int written = script.Close();
     return code ? code : saved ? saved : written;

@@ -55,6 +55,7 @@ const char* UsageText() {
            "  --assets DIR            the assets folder\n"
            "  --log FILE              also write log lines to FILE\n"
            "  --quiet                 no log lines on standard error\n"
+           "  --timings               print the time to the first frame and the sounds rendered (start-up benchmark)\n"
            "  --check-assets          load every asset (scenes, templates, sounds, animations, ...) and report faults\n"
            "  --play-sound NAME       render a sound to NAME.wav and play it (\"list\" lists them)\n";
 }
@@ -76,6 +77,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         else if (a == "--check-assets") o.checkAssets = true;
         else if (a == "--fullscreen") o.fullscreen = true;
         else if (a == "--quiet") o.quiet = true;
+        else if (a == "--timings") o.timings = true;
         else if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--play-sound") { if (!(v = need(i, a))) return std::nullopt; o.playSound = *v; }
         else if (a == "--scene") { if (!(v = need(i, a))) return std::nullopt; o.scene = *v; }

@@ -25,6 +25,7 @@ struct Options {
     int windowWidth = 1280, windowHeight = 720;
     bool fullscreen = false;
     bool quiet = false;         // no log lines on standard error
+    bool timings = false;       // start-up time and sounds rendered on standard error
     bool help = false;
 };
 

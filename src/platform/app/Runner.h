@@ -19,5 +19,10 @@ int RunHeadless(const Options& options);
 int RunAssetCheck(const Options& options);
 // Sets up what every run shares: logging, the assets folder, the random seed.
 void PrepareRun(const Options& options);
+// With --timings (the start-up benchmark reads these): "startup: first frame after N ms", and
+// at the end how many sounds the run synthesised and how many it found in the sound cache, on
+// standard error. Not log lines, so dumps stay the same from run to run.
+void ReportFirstFrame(const Options& options, double milliseconds);
+void ReportSoundTotals(const Options& options);
 
 }  // namespace engine

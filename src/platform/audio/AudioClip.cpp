@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/audio/ClipRender.h"
+
 namespace engine {
 namespace {
 
@@ -51,14 +53,39 @@ std::shared_ptr<const AudioClip> AudioClip::FromFloat(std::string name, int chan
     return clip;
 }
 
+std::shared_ptr<const AudioClip> AudioClip::Deferred(std::string name, std::shared_ptr<ClipRender> render) {
+    const ClipRender::Shape& shape = render->shape();
+    checkShape(name, shape.channels, shape.frequency, 0);
+    auto clip = std::shared_ptr<AudioClip>(new AudioClip());
+    clip->name_ = std::move(name);
+    clip->channels_ = shape.channels;
+    clip->frequency_ = shape.frequency;
+    clip->format_ = SampleFormat::Int16;
+    clip->frames_ = shape.frames;
+    clip->id_ = nextClipId();
+    clip->render_ = std::move(render);
+    return clip;
+}
+
+size_t AudioClip::frames() const {
+    if (!render_ || (frames_ != 0 && !render_->ready())) return frames_;
+    return int16Samples().size() / static_cast<size_t>(channels_);
+}
+
+bool AudioClip::ready() const { return !render_ || render_->ready(); }
+
+bool AudioClip::slowToMake() const { return render_ && render_->shape().slow; }
+
+const std::vector<int16_t>& AudioClip::int16Samples() const { return render_ ? render_->Get().samples : pcm16_; }
+
 float AudioClip::Sample(size_t frame, int channel) const {
     size_t i = frame * static_cast<size_t>(channels_) + static_cast<size_t>(channel);
-    if (format_ == SampleFormat::Int16) return pcm16_[i] / 32768.0f;
+    if (format_ == SampleFormat::Int16) return int16Samples()[i] / 32768.0f;
     return pcmF_[i];
 }
 
 size_t AudioClip::byteSize() const {
-    return pcm16_.size() * sizeof(int16_t) + pcmF_.size() * sizeof(float);
+    return int16Samples().size() * sizeof(int16_t) + pcmF_.size() * sizeof(float);
 }
 
 std::vector<int16_t> FloatToInt16(const std::vector<float>& samples) {

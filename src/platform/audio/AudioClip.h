@@ -3,6 +3,11 @@
 //
 // Clips are immutable once made and shared (std::shared_ptr<const AudioClip>): the clip cache,
 // the sources that play them and the backend's uploaded buffers all hold the same object.
+//
+// A deferred clip (synthesised sounds) knows its shape at once but gets its samples from a
+// ClipRender when they are first needed: reading the samples, or the length when the recipe
+// does not fix it, makes them on the spot (or waits for the worker making them). ready() tells
+// whether that would block; the audio service keeps long renders off the main thread with it.
 
 #include <cstdint>
 #include <memory>
@@ -10,6 +15,8 @@
 #include <vector>
 
 namespace engine {
+
+class ClipRender;
 
 enum class SampleFormat { Int16, Float32 };
 
@@ -21,6 +28,8 @@ public:
                                                       std::vector<int16_t> samples);
     static std::shared_ptr<const AudioClip> FromFloat(std::string name, int channels, int frequency,
                                                       std::vector<float> samples);
+    // A 16-bit clip whose samples `render` makes when they are first needed.
+    static std::shared_ptr<const AudioClip> Deferred(std::string name, std::shared_ptr<ClipRender> render);
 
     const std::string& name() const { return name_; }
     int channels() const { return channels_; }
@@ -28,14 +37,20 @@ public:
     int frequency() const { return frequency_; }
     SampleFormat format() const { return format_; }
     // Sample frames (one sample per channel each).
-    size_t frames() const { return frames_; }
+    size_t frames() const;
     // Length in seconds at normal pitch.
-    float length() const { return frequency_ > 0 ? static_cast<float>(frames_) / frequency_ : 0.0f; }
+    float length() const { return frequency_ > 0 ? static_cast<float>(frames()) / frequency_ : 0.0f; }
+    // False while a deferred clip's samples are still to be made. Any thread.
+    bool ready() const;
+    // True for a deferred clip that is long to make (music).
+    bool slowToMake() const;
+    // The render behind a deferred clip; null for clips made with their samples.
+    const std::shared_ptr<ClipRender>& render() const { return render_; }
     // Unique per clip for the life of the process; backends key their buffers by it.
     uint64_t id() const { return id_; }
 
     // Raw data of the clip's own format (the other one is empty).
-    const std::vector<int16_t>& int16Samples() const { return pcm16_; }
+    const std::vector<int16_t>& int16Samples() const;
     const std::vector<float>& floatSamples() const { return pcmF_; }
     // One sample as a float in [-1, 1], whatever the storage format.
     float Sample(size_t frame, int channel) const;
@@ -51,6 +66,7 @@ private:
     uint64_t id_ = 0;
     std::vector<int16_t> pcm16_;
     std::vector<float> pcmF_;
+    std::shared_ptr<ClipRender> render_;
 };
 
 using ClipPtr = std::shared_ptr<const AudioClip>;

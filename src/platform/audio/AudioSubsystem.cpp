@@ -39,6 +39,7 @@ void AudioSubsystem::EndFrame(World& world) {
     for (AudioSource* s : sources_)
         if (s->isActiveAndEnabled()) s->Sync();
     system_->Update(world.time.unscaledDeltaTime);
+    if (++frames_ > 1) system_->PrefetchEffects();
 }
 
 void AudioSubsystem::Register(AudioSource* source) { sources_.push_back(source); }

@@ -1,7 +1,9 @@
 #pragma once
 // The audio service of a World: owns the AudioSystem (and so the backend), keeps the
 // scene's AudioSource and AudioListener components in step with it once per frame (after
-// LateUpdate, so positions are final), and reaps finished voices.
+// LateUpdate, so positions are final), and reaps finished voices. From the second frame on
+// (the first one is on screen by then) it hands the effects still to be synthesised to the
+// audio system's worker, so that loading a scene never waits for the synthesiser.
 //
 // Components reach it with world().GetSubsystem<AudioSubsystem>().
 
@@ -42,6 +44,7 @@ private:
     std::unique_ptr<AudioSystem> system_;
     std::vector<AudioSource*> sources_;
     std::vector<AudioListener*> listeners_;
+    long long frames_ = 0;
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/audio/ClipRender.h"
 #include "platform/audio/NullAudioBackend.h"
 #include "platform/audio/OpenALBackend.h"
 #include "platform/core/Log.h"
@@ -55,9 +56,10 @@ void AudioSystem::Configure(SourceId source, const SourceSettings& settings) {
     auto it = sources_.find(source);
     if (it == sources_.end()) return;
     Source& s = it->second;
-    if (s.settings.clip != settings.clip && s.main) {
-        stopVoice(s.main);
+    if (s.settings.clip != settings.clip) {
+        if (s.main) stopVoice(s.main);
         s.main = 0;
+        dropWaiting(source, true);
     }
     if (s.settings.group != settings.group) checkGroup(settings.group);
     s.settings = settings;
@@ -82,15 +84,16 @@ bool AudioSystem::Play(SourceId source) {
     Source& s = it->second;
     if (s.paused) {
         UnPause(source);
-        if (s.main) return true;
+        if (s.main || waitingMain(source)) return true;
     }
     if (s.main) {
         stopVoice(s.main);
         s.main = 0;
     }
+    dropWaiting(source, true);
     if (!s.settings.clip) return false;
     s.main = startVoice(source, s, s.settings.clip, true, 1.0f);
-    return s.main != 0;
+    return s.main != 0 || waitingMain(source);
 }
 
 void AudioSystem::Stop(SourceId source) {
@@ -100,6 +103,7 @@ void AudioSystem::Stop(SourceId source) {
     for (const auto& [vid, v] : voices_)
         if (v.source == source) mine.push_back(vid);
     for (VoiceId v : mine) stopVoice(v);
+    dropWaiting(source, false);
     it->second.main = 0;
     it->second.paused = false;
 }
@@ -124,12 +128,15 @@ bool AudioSystem::PlayOneShot(SourceId source, const ClipPtr& clip, float volume
     auto it = sources_.find(source);
     if (it == sources_.end() || !clip) return false;
     if (!Mathf::IsFinite(volumeScale) || volumeScale < 0.0f) volumeScale = 0.0f;
-    return startVoice(source, it->second, clip, false, volumeScale) != 0;
+    size_t waitingBefore = waiting_.size();
+    return startVoice(source, it->second, clip, false, volumeScale) != 0 || waiting_.size() > waitingBefore;
 }
 
 bool AudioSystem::IsPlaying(SourceId source) const {
     for (const auto& [vid, v] : voices_)
         if (v.source == source && backend_->State(vid) == VoiceState::Playing) return true;
+    for (const Waiting& w : waiting_)
+        if (w.source == source) return !IsPaused(source);
     return false;
 }
 
@@ -163,6 +170,42 @@ void AudioSystem::Update(float realDeltaSeconds) {
     for (const auto& [vid, v] : voices_)
         if (backend_->State(vid) == VoiceState::Stopped) ended.push_back(vid);
     for (VoiceId v : ended) stopVoice(v);
+    startArrived();
+}
+
+void AudioSystem::PrefetchEffects() {
+    uint64_t generation = ClipRender::Generation();
+    if (generation == prefetchedGeneration_) return;
+    prefetchedGeneration_ = generation;
+    prefetcher_.Queue(ClipRender::PendingEffects());
+}
+
+void AudioSystem::startArrived() {
+    if (waiting_.empty()) return;
+    std::vector<Waiting> arrived;
+    std::erase_if(waiting_, [&arrived](Waiting& w) {
+        if (!w.clip->ready()) return false;
+        arrived.push_back(std::move(w));
+        return true;
+    });
+    for (Waiting& w : arrived) {
+        auto it = sources_.find(w.source);
+        if (it == sources_.end()) continue;
+        Source& s = it->second;
+        VoiceId vid = startNow(w.source, s, w.clip, w.main, w.scale);
+        if (w.main) s.main = vid;
+        if (vid && s.paused) backend_->SetPaused(vid, true);
+    }
+}
+
+void AudioSystem::dropWaiting(SourceId source, bool mainOnly) {
+    std::erase_if(waiting_, [&](const Waiting& w) { return w.source == source && (w.main || !mainOnly); });
+}
+
+bool AudioSystem::waitingMain(SourceId source) const {
+    for (const Waiting& w : waiting_)
+        if (w.source == source && w.main) return true;
+    return false;
 }
 
 VoiceParams AudioSystem::paramsFor(const Source& s, const Voice& v) const {
@@ -182,6 +225,17 @@ VoiceParams AudioSystem::paramsFor(const Source& s, const Voice& v) const {
 }
 
 VoiceId AudioSystem::startVoice(SourceId id, Source& s, const ClipPtr& clip, bool main, float scale) {
+    // A loop still being made would hold up the frame: let the worker make it and start the
+    // voice when it is there. Short clips are made on the spot by the backend's first read.
+    if (!clip->ready() && clip->slowToMake() && !backend_->silent()) {
+        waiting_.push_back({id, clip, scale, main});
+        prefetcher_.Queue({clip->render()}, true);
+        return 0;
+    }
+    return startNow(id, s, clip, main, scale);
+}
+
+VoiceId AudioSystem::startNow(SourceId id, Source& s, const ClipPtr& clip, bool main, float scale) {
     if (static_cast<int>(voices_.size()) >= backend_->maxVoices() && !makeRoom()) return 0;
     Voice v{id, scale, main, ++order_};
     VoiceId vid = backend_->Start(clip, paramsFor(s, v));

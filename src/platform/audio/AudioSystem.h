@@ -9,16 +9,24 @@
 // changes. When the backend runs out of voices the oldest non-looping voice is cut to make
 // room; when every voice loops the new sound is refused with a log line.
 //
-// Main thread only.
+// Synthesised clips may not have their samples yet (AudioClip::ready). A short one is made on
+// the spot when played; a slow one (music) is handed to the worker and its voice starts at the
+// first Update after the samples are there - it counts as playing meanwhile. The silent
+// backend needs no samples and starts every clip at once, which keeps headless runs
+// repeatable. PrefetchEffects() hands every effect still to be made to the worker.
+//
+// Main thread only (the worker it owns touches nothing but the renders it is given).
 
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "platform/audio/AudioBackend.h"
 #include "platform/audio/AudioMixer.h"
+#include "platform/audio/ClipPrefetcher.h"
 
 namespace engine {
 
@@ -94,8 +102,17 @@ public:
     void SetListener(Vector3 position, Quaternion rotation);
     const ListenerParams& listener() const { return listener_; }
 
-    // Once per frame with the real seconds elapsed: reaps voices that have ended.
+    // Once per frame with the real seconds elapsed: reaps voices that have ended and starts
+    // those whose samples have arrived.
     void Update(float realDeltaSeconds);
+
+    // Queues every effect clip of the process whose samples are still to be made on the
+    // worker (cheap when there is nothing new since the last call).
+    void PrefetchEffects();
+    // Blocks until the worker has nothing left to do (tests, benchmarks).
+    void WaitForRenders() { prefetcher_.WaitIdle(); }
+    // Plays asked for whose clip is still being made.
+    int WaitingVoices() const { return static_cast<int>(waiting_.size()); }
 
 private:
     struct Source {
@@ -109,9 +126,21 @@ private:
         bool main = false;
         uint64_t order = 0;
     };
+    // A play whose clip is still being made.
+    struct Waiting {
+        SourceId source = 0;
+        ClipPtr clip;
+        float scale = 1.0f;
+        bool main = false;
+    };
 
     VoiceParams paramsFor(const Source& s, const Voice& v) const;
+    // 0 also when the play was put off until its clip is made (see `waiting_`).
     VoiceId startVoice(SourceId id, Source& s, const ClipPtr& clip, bool main, float scale);
+    VoiceId startNow(SourceId id, Source& s, const ClipPtr& clip, bool main, float scale);
+    void dropWaiting(SourceId source, bool mainOnly);
+    bool waitingMain(SourceId source) const;
+    void startArrived();
     bool makeRoom();
     void stopVoice(VoiceId voice);
     void pushParams(SourceId id, const Source& s);
@@ -127,6 +156,10 @@ private:
     SourceId nextSource_ = 0;
     uint64_t order_ = 0;
     bool warnedFull_ = false;
+    std::vector<Waiting> waiting_;
+    uint64_t prefetchedGeneration_ = UINT64_MAX;
+    // Last: joined first when the system goes.
+    ClipPrefetcher prefetcher_;
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/audio/ClipRender.h"
 #include "platform/audio/Sequencer.h"
 #include "platform/audio/SoundAssetParser.h"
 #include "platform/audio/WavFile.h"
@@ -63,7 +64,9 @@ bool ClipLibrary::IsLoaded(std::string_view name) const {
 
 const RenderInfo* ClipLibrary::renderInfo(std::string_view name) const {
     auto it = clips_.find(name);
-    return it != clips_.end() && it->second.rendered ? &it->second.info : nullptr;
+    if (it == clips_.end() || !it->second.rendered || !it->second.result.clip) return nullptr;
+    const auto& render = it->second.result.clip->render();
+    return render ? &render->Get().info : nullptr;
 }
 
 void ClipLibrary::Clear() {
@@ -115,24 +118,43 @@ ClipLibrary::Entry ClipLibrary::loadFile(const std::string& name) {
             return e;
         }
         if (asset.kind == SoundAsset::Kind::Recipe) {
-            e.result.clip = SynthesizeClip(name, asset.recipe, &e.info);
+            ClipRender::Shape shape{asset.recipe.channels, asset.recipe.sampleRate, FixedRecipeFrames(asset.recipe)};
+            auto render = [recipe = std::move(asset.recipe)](std::vector<float>& scratch) {
+                RenderedClip out;
+                RenderRecipeInto(recipe, {}, scratch, &out.info);
+                out.samples = FloatToInt16(scratch);
+                return out;
+            };
+            e.result.clip = AudioClip::Deferred(name, ClipRender::Shared(ClipContentKey({"recipe", text}), shape, render));
             return e;
         }
-        InstrumentRecipes instruments;
+        // Music: the key covers the files of its named instruments too, so editing one
+        // renders the loop again.
+        std::string keyText = "music\n" + text;
+        std::map<std::string, SoundRecipe> named;
         for (const auto& [instName, inst] : asset.music.instruments) {
-            if (inst.inlineRecipe) {
-                instruments[instName] = &inst.recipe;
-                continue;
-            }
+            if (inst.inlineRecipe) continue;
             std::string why;
-            const SoundRecipe* r = recipe(inst.recipeName, &why);
+            const Instrument* r = recipe(inst.recipeName, &why);
             if (!r) {
                 e.result.error = label + ": music.instruments." + instName + ".recipe: " + why;
                 return e;
             }
-            instruments[instName] = r;
+            named[instName] = r->recipe;
+            keyText += "\n" + inst.recipeName + "\n" + r->text;
         }
-        e.result.clip = SequenceClip(name, asset.music, instruments, &e.info);
+        MusicScore& score = asset.music;
+        ClipRender::Shape shape{score.channels, score.sampleRate, MusicLoopFrames(score), true};
+        auto render = [score = std::move(score), named = std::move(named)](std::vector<float>& scratch) {
+            InstrumentRecipes instruments;
+            for (const auto& [instName, inst] : score.instruments)
+                instruments[instName] = inst.inlineRecipe ? &inst.recipe : &named.at(instName);
+            RenderedClip out;
+            RenderMusicInto(score, instruments, scratch, &out.info);
+            out.samples = FloatToInt16(scratch);
+            return out;
+        };
+        e.result.clip = AudioClip::Deferred(name, ClipRender::Shared(ClipContentKey({keyText}), shape, render));
         return e;
     }
     if (fs::is_regular_file(wav, ec)) {
@@ -143,7 +165,7 @@ ClipLibrary::Entry ClipLibrary::loadFile(const std::string& name) {
     return e;
 }
 
-const SoundRecipe* ClipLibrary::recipe(const std::string& name, std::string* error) {
+const ClipLibrary::Instrument* ClipLibrary::recipe(const std::string& name, std::string* error) {
     auto it = recipes_.find(name);
     if (it != recipes_.end()) return &it->second;
     if (!IsSafeSoundName(name)) {
@@ -162,7 +184,7 @@ const SoundRecipe* ClipLibrary::recipe(const std::string& name, std::string* err
         *error = path.string() + " is music, not an instrument recipe";
         return nullptr;
     }
-    return &recipes_.emplace(name, std::move(asset.recipe)).first->second;
+    return &recipes_.emplace(name, Instrument{std::move(asset.recipe), std::move(text)}).first->second;
 }
 
 }  // namespace engine

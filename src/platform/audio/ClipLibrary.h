@@ -1,6 +1,7 @@
 #pragma once
 // Clips by name over a folder of sound files (assets/sounds): "<name>.json" is a synth recipe
-// or a music loop, rendered when first asked for; "<name>.wav" is a recorded clip. Names may
+// or a music loop, parsed when first asked for and rendered when its samples are first needed
+// (a deferred clip, see ClipRender.h); "<name>.wav" is a recorded clip. Names may
 // hold sub-folders ("instruments/bass"). Each name is loaded once and kept; a name that fails
 // is remembered too, so its message is logged once, not at every play.
 
@@ -36,6 +37,7 @@ public:
     void Add(std::string name, ClipPtr clip);
     bool IsLoaded(std::string_view name) const;
     // How the synthesiser did on a rendered clip (peak before the limiter); null otherwise.
+    // Renders the clip if it has not been yet.
     const RenderInfo* renderInfo(std::string_view name) const;
     void Clear();
 
@@ -46,15 +48,18 @@ private:
     struct Entry {
         ClipResult result;
         bool rendered = false;
-        RenderInfo info;
+    };
+    struct Instrument {
+        SoundRecipe recipe;
+        std::string text;  // the file, for the content key
     };
     Entry loadFile(const std::string& name);
     // A recipe by name for a music instrument; nullptr (and *error) when it cannot be had.
-    const SoundRecipe* recipe(const std::string& name, std::string* error);
+    const Instrument* recipe(const std::string& name, std::string* error);
 
     std::string root_;
     std::map<std::string, Entry, std::less<>> clips_;
-    std::map<std::string, SoundRecipe, std::less<>> recipes_;
+    std::map<std::string, Instrument, std::less<>> recipes_;
 };
 
 // True for names that stay inside the sound folder: letters, digits, "_-. /", no "..", no

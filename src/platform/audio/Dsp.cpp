@@ -77,20 +77,35 @@ float EffectTail(const EchoSpec& echo, const ReverbSpec& reverb) {
     return tail;
 }
 
-void ApplyEcho(std::vector<float>& buf, int channels, int sampleRate, const EchoSpec& echo) {
+EchoLine::EchoLine(int channels, int sampleRate, const EchoSpec& echo, size_t totalSamples) {
+    channels_ = static_cast<size_t>(channels);
     if (echo.delay <= 0.0f || echo.mix <= 0.0f) return;
-    size_t d = static_cast<size_t>(echo.delay * sampleRate) * static_cast<size_t>(channels);
-    if (d == 0 || d >= buf.size()) return;
-    float fb = std::clamp(echo.feedback, 0.0f, 0.95f);
-    std::vector<float> wet(buf.size(), 0.0f);
-    for (size_t i = d; i < buf.size(); ++i) wet[i] = buf[i - d] + fb * wet[i - d];
+    size_t d = static_cast<size_t>(echo.delay * sampleRate) * channels_;
+    if (d == 0 || d >= totalSamples) return;
+    delay_ = d;
+    feedback_ = std::clamp(echo.feedback, 0.0f, 0.95f);
+    mix_ = echo.mix;
+    dry_.assign(d, 0.0f);
+    wet_.assign(d, 0.0f);
+}
+
+float EchoLine::Process(float x) {
+    if (delay_ == 0) return x;
+    // The ring holds the input and the echo of one delay ago (silence before the start).
+    float wet = dry_[pos_] + feedback_ * wet_[pos_];
+    dry_[pos_] = x;
+    wet_[pos_] = wet;
+    if (++pos_ == delay_) pos_ = 0;
     // Each repeat a little darker, as a real echo would be.
-    float lp[2] = {0.0f, 0.0f};
-    for (size_t i = 0; i < buf.size(); ++i) {
-        float& state = lp[i % static_cast<size_t>(channels)];
-        state += 0.5f * (wet[i] - state);
-        buf[i] += echo.mix * state;
-    }
+    float& state = lp_[channel_];
+    if (++channel_ == channels_) channel_ = 0;
+    state += 0.5f * (wet - state);
+    return x + mix_ * state;
+}
+
+void ApplyEcho(std::vector<float>& buf, int channels, int sampleRate, const EchoSpec& echo) {
+    EchoLine line(channels, sampleRate, echo, buf.size());
+    for (float& s : buf) s = line.Process(s);
 }
 
 namespace {
@@ -118,30 +133,48 @@ struct Allpass {
 };
 }  // namespace
 
-void ApplyReverb(std::vector<float>& buf, int channels, int sampleRate, const ReverbSpec& reverb) {
+struct ReverbLine::Channel {
+    Comb combs[8];
+    Allpass passes[4];
+};
+
+ReverbLine::ReverbLine(int channels, int sampleRate, const ReverbSpec& reverb) {
+    channels_ = static_cast<size_t>(channels);
     if (reverb.mix <= 0.0f) return;
+    on_ = true;
     static const int kCombs[8] = {1116, 1188, 1277, 1356, 1422, 1491, 1557, 1617};
     static const int kAllpasses[4] = {556, 441, 341, 225};
     float scale = sampleRate / 44100.0f;
-    float feedback = 0.7f + 0.28f * std::clamp(reverb.room, 0.0f, 1.0f);
-    float damp = 0.4f * std::clamp(reverb.damping, 0.0f, 1.0f);
-    float mix = std::clamp(reverb.mix, 0.0f, 1.0f);
-    size_t frames = buf.size() / static_cast<size_t>(channels);
-    for (int c = 0; c < channels; ++c) {
-        int spread = c * 23;  // decorrelates the right channel
-        Comb combs[8];
-        Allpass passes[4];
-        for (int i = 0; i < 8; ++i) combs[i].line.assign(static_cast<size_t>((kCombs[i] + spread) * scale) + 1, 0.0f);
-        for (int i = 0; i < 4; ++i) passes[i].line.assign(static_cast<size_t>((kAllpasses[i] + spread) * scale) + 1, 0.0f);
-        for (size_t f = 0; f < frames; ++f) {
-            float& s = buf[f * static_cast<size_t>(channels) + static_cast<size_t>(c)];
-            float in = s * 0.015f;
-            float out = 0.0f;
-            for (Comb& comb : combs) out += comb.Process(in, feedback, damp);
-            for (Allpass& ap : passes) out = ap.Process(out);
-            s = s * (1.0f - 0.5f * mix) + out * 3.0f * mix;
-        }
+    feedback_ = 0.7f + 0.28f * std::clamp(reverb.room, 0.0f, 1.0f);
+    damp_ = 0.4f * std::clamp(reverb.damping, 0.0f, 1.0f);
+    mix_ = std::clamp(reverb.mix, 0.0f, 1.0f);
+    lines_.resize(channels_);
+    for (size_t c = 0; c < channels_; ++c) {
+        int spread = static_cast<int>(c) * 23;  // decorrelates the right channel
+        for (int i = 0; i < 8; ++i)
+            lines_[c].combs[i].line.assign(static_cast<size_t>((kCombs[i] + spread) * scale) + 1, 0.0f);
+        for (int i = 0; i < 4; ++i)
+            lines_[c].passes[i].line.assign(static_cast<size_t>((kAllpasses[i] + spread) * scale) + 1, 0.0f);
     }
+}
+
+ReverbLine::~ReverbLine() = default;
+
+float ReverbLine::Process(float s) {
+    if (!on_) return s;
+    Channel& ch = lines_[channel_];
+    if (++channel_ == channels_) channel_ = 0;
+    float in = s * 0.015f;
+    float out = 0.0f;
+    for (Comb& comb : ch.combs) out += comb.Process(in, feedback_, damp_);
+    for (Allpass& ap : ch.passes) out = ap.Process(out);
+    return s * (1.0f - 0.5f * mix_) + out * 3.0f * mix_;
+}
+
+void ApplyReverb(std::vector<float>& buf, int channels, int sampleRate, const ReverbSpec& reverb) {
+    if (reverb.mix <= 0.0f) return;
+    ReverbLine line(channels, sampleRate, reverb);
+    for (float& s : buf) s = line.Process(s);
 }
 
 void BlockDc(std::vector<float>& buffer, int channels, int sampleRate) {

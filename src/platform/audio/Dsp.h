@@ -43,6 +43,38 @@ float SoftClip(float x, float drive);
 // Seconds of sound the effects add after the input ends.
 float EffectTail(const EchoSpec& echo, const ReverbSpec& reverb);
 
+// The echo one sample at a time (interleaved order), for buffers processed in passes. It
+// keeps one delay's worth of history, not a copy of the signal. `totalSamples` is the length
+// of the whole signal it will see: a delay at least that long leaves it dry, as ApplyEcho does.
+class EchoLine {
+public:
+    EchoLine(int channels, int sampleRate, const EchoSpec& echo, size_t totalSamples);
+    float Process(float x);
+
+private:
+    size_t delay_ = 0;
+    size_t channels_ = 1;
+    float feedback_ = 0, mix_ = 0;
+    std::vector<float> dry_, wet_;
+    size_t pos_ = 0, channel_ = 0;
+    float lp_[2] = {0, 0};
+};
+
+// The reverb one sample at a time (interleaved order).
+class ReverbLine {
+public:
+    ReverbLine(int channels, int sampleRate, const ReverbSpec& reverb);
+    ~ReverbLine();
+    float Process(float x);
+
+private:
+    struct Channel;
+    bool on_ = false;
+    size_t channels_ = 1, channel_ = 0;
+    float feedback_ = 0, damp_ = 0, mix_ = 0;
+    std::vector<Channel> lines_;
+};
+
 // In place; the buffer should already be long enough for the tail.
 void ApplyEcho(std::vector<float>& buffer, int channels, int sampleRate, const EchoSpec& echo);
 void ApplyReverb(std::vector<float>& buffer, int channels, int sampleRate, const ReverbSpec& reverb);

@@ -41,16 +41,32 @@ float MusicLength(const MusicScore& desc) {
     return static_cast<float>(totalSteps(desc)) * 60.0f / (desc.tempo * static_cast<float>(desc.stepsPerBeat));
 }
 
+namespace {
+size_t passFrames(const MusicScore& desc) {
+    const double stepSeconds = 60.0 / (desc.tempo * desc.stepsPerBeat);
+    return std::max<size_t>(1, static_cast<size_t>(std::llround(totalSteps(desc) * stepSeconds * desc.sampleRate)));
+}
+}  // namespace
+
+size_t MusicLoopFrames(const MusicScore& desc) { return desc.loop ? passFrames(desc) : 0; }
+
 std::vector<float> RenderMusic(const MusicScore& desc, const InstrumentRecipes& recipes, RenderInfo* info) {
+    std::vector<float> loop;
+    RenderMusicInto(desc, recipes, loop, info);
+    return loop;
+}
+
+void RenderMusicInto(const MusicScore& desc, const InstrumentRecipes& recipes, std::vector<float>& loop,
+                     RenderInfo* info) {
     const int sr = desc.sampleRate;
     const int ch = desc.channels;
     const size_t steps = totalSteps(desc);
     const double stepSeconds = 60.0 / (desc.tempo * desc.stepsPerBeat);
-    const size_t loopFrames = std::max<size_t>(1, static_cast<size_t>(std::llround(steps * stepSeconds * sr)));
+    const size_t loopFrames = passFrames(desc);
     // A one-pass tune gets room for the last notes and the effects to ring out.
     const size_t tailFrames = desc.loop ? 0 : static_cast<size_t>((4.0f + dsp::EffectTail(desc.echo, desc.reverb)) * sr);
     const size_t wrapFrames = desc.loop ? loopFrames : loopFrames + tailFrames;
-    std::vector<float> loop(wrapFrames * static_cast<size_t>(ch), 0.0f);
+    loop.assign(wrapFrames * static_cast<size_t>(ch), 0.0f);
 
     // The same note at the same length renders once.
     std::map<std::tuple<std::string, float, float, float>, std::vector<float>> cache;
@@ -102,11 +118,11 @@ std::vector<float> RenderMusic(const MusicScore& desc, const InstrumentRecipes& 
         while (last > loopFrames * static_cast<size_t>(ch) && std::fabs(loop[last - 1]) < 1e-4f) --last;
         loop.resize((last + static_cast<size_t>(ch) - 1) / static_cast<size_t>(ch) * static_cast<size_t>(ch));
     } else if ((desc.echo.delay > 0.0f && desc.echo.mix > 0.0f) || desc.reverb.mix > 0.0f) {
-        std::vector<float> twice(loop);
-        twice.insert(twice.end(), loop.begin(), loop.end());
-        dsp::ApplyEcho(twice, ch, sr, desc.echo);
-        dsp::ApplyReverb(twice, ch, sr, desc.reverb);
-        loop.assign(twice.begin() + static_cast<std::ptrdiff_t>(loop.size()), twice.end());
+        // The first pass only fills the effects' lines; the second is the one kept.
+        dsp::EchoLine echo(ch, sr, desc.echo, 2 * loop.size());
+        dsp::ReverbLine reverb(ch, sr, desc.reverb);
+        for (float s : loop) reverb.Process(echo.Process(s));
+        for (float& s : loop) s = reverb.Process(echo.Process(s));
     }
 
     // No DC blocker here: the notes had theirs, and a filter's settling would break the seam.
@@ -125,7 +141,6 @@ std::vector<float> RenderMusic(const MusicScore& desc, const InstrumentRecipes& 
         for (float& s : loop) s *= 0.98f / local.peak;
     }
     if (info) *info = local;
-    return loop;
 }
 
 ClipPtr SequenceClip(std::string name, const MusicScore& desc, const InstrumentRecipes& recipes, RenderInfo* info) {

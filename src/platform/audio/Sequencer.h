@@ -23,6 +23,12 @@ float MusicLength(const MusicScore& desc);
 // Interleaved float samples, desc.channels wide: exactly MusicLength() long for a loop, that
 // plus the ring-out for a one-pass tune.
 std::vector<float> RenderMusic(const MusicScore& desc, const InstrumentRecipes& recipes, RenderInfo* info = nullptr);
+// The same into `out`, whose allocation is reused when it is large enough.
+void RenderMusicInto(const MusicScore& desc, const InstrumentRecipes& recipes, std::vector<float>& loop,
+                     RenderInfo* info = nullptr);
+// Sample frames of a loop (known before rendering); 0 for a one-pass tune, whose ring-out only
+// rendering tells.
+size_t MusicLoopFrames(const MusicScore& desc);
 
 ClipPtr SequenceClip(std::string name, const MusicScore& desc, const InstrumentRecipes& recipes,
                      RenderInfo* info = nullptr);

@@ -163,15 +163,27 @@ float LayerLength(const SynthLayer& layer, const RenderOptions& options) {
     return LayerGate(layer, options) + layer.envelope.release;
 }
 
+size_t FixedRecipeFrames(const SoundRecipe& recipe) {
+    if (recipe.duration <= 0.0f) return 0;
+    return std::max<size_t>(1, static_cast<size_t>(std::ceil(recipe.duration * recipe.sampleRate)));
+}
+
 std::vector<float> RenderRecipe(const SoundRecipe& recipe, const RenderOptions& options, RenderInfo* info) {
+    std::vector<float> out;
+    RenderRecipeInto(recipe, options, out, info);
+    return out;
+}
+
+void RenderRecipeInto(const SoundRecipe& recipe, const RenderOptions& options, std::vector<float>& out,
+                      RenderInfo* info) {
     const int sr = recipe.sampleRate;
     const int ch = recipe.channels;
     float end = 0.0f;
     for (const SynthLayer& l : recipe.layers) end = std::max(end, l.start + LayerLength(l, options));
     bool fixed = recipe.duration > 0.0f;
     float total = fixed ? recipe.duration : end + dsp::EffectTail(recipe.echo, recipe.reverb);
-    size_t frames = std::max<size_t>(1, static_cast<size_t>(std::ceil(total * sr)));
-    std::vector<float> out(frames * static_cast<size_t>(ch), 0.0f);
+    size_t frames = fixed ? FixedRecipeFrames(recipe) : std::max<size_t>(1, static_cast<size_t>(std::ceil(total * sr)));
+    out.assign(frames * static_cast<size_t>(ch), 0.0f);
 
     for (const SynthLayer& l : recipe.layers) renderLayer(l, options, sr, ch, out);
     if (recipe.drive > 0.0f)
@@ -215,7 +227,6 @@ std::vector<float> RenderRecipe(const SoundRecipe& recipe, const RenderOptions& 
         for (float& s : out) s *= 0.98f / peak;
     }
     if (info) *info = local;
-    return out;
 }
 
 ClipPtr SynthesizeClip(std::string name, const SoundRecipe& recipe, RenderInfo* info) {

@@ -26,6 +26,11 @@ struct RenderInfo {
 // Interleaved float samples, recipe.channels wide, at recipe.sampleRate.
 std::vector<float> RenderRecipe(const SoundRecipe& recipe, const RenderOptions& options = {},
                                 RenderInfo* info = nullptr);
+// The same into `out`, whose allocation is reused when it is large enough.
+void RenderRecipeInto(const SoundRecipe& recipe, const RenderOptions& options, std::vector<float>& out,
+                      RenderInfo* info = nullptr);
+// Sample frames the recipe renders to when its duration is fixed; 0 when only rendering tells.
+size_t FixedRecipeFrames(const SoundRecipe& recipe);
 
 // Renders and stores as a 16-bit clip.
 ClipPtr SynthesizeClip(std::string name, const SoundRecipe& recipe, RenderInfo* info = nullptr);

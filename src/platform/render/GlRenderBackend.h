@@ -19,7 +19,9 @@ class FontAtlas;
 
 struct GlRenderOptions {
     int shadowMapSize = 1024;  // texels per side
-    int multisamples = 4;      // samples per pixel of the 3D passes, at most; 0 or 1: none
+    // Samples per pixel of the 3D passes, at most; 0 or 1: none. Negative: automatic, which is
+    // 4 on a GPU and none on a software rasteriser (there 4x doubles the cost of every frame).
+    int multisamples = -1;
 };
 
 // Returns a function pointer for a GL entry point name ("glClear"), or null.

@@ -31,7 +31,6 @@ struct DirectionalLight {
     bool shadows = true;
     float shadowStrength = 0.75f;   // 0 no darkening, 1 ambient only in shadow
     float shadowDistance = 40.0f;   // shadowed range in front of the camera (world units)
-    float shadowSoftness = 1.5f;    // filter radius in shadow-map texels
 };
 
 // Hemispheric ambient: surfaces facing up receive sky, facing down receive ground.

@@ -7,6 +7,7 @@
 
 #include "platform/core/World.h"
 #include "platform/services/RecordingAppBackend.h"
+#include "platform/services/RecordingPurchaseBackend.h"
 #include "platform/services/RecordingRemoteBackend.h"
 
 namespace engine {
@@ -16,7 +17,8 @@ FB_REGISTER_SUBSYSTEM(Services, Services::kOrder)
 Services::Services(World& world)
     : app_(std::make_unique<AppControl>(queue_)),
       remote_(std::make_unique<RemoteRecords>(queue_)),
-      ads_(std::make_unique<AdNetworks>(world, queue_)) {
+      ads_(std::make_unique<AdNetworks>(world, queue_)),
+      purchases_(std::make_unique<Purchases>(queue_)) {
     Configure(*ServiceSettings::Load());
     ads_->Configure(AdSettings::Load());
 }
@@ -26,6 +28,8 @@ Services::~Services() {
     remote_.reset();
     queue_.Clear();
     ads_.reset();
+    queue_.Clear();
+    purchases_.reset();
     queue_.Clear();
     app_.reset();
     queue_.Clear();
@@ -49,10 +53,15 @@ void Services::Configure(const ServiceSettings& settings) {
 void Services::UseSystemBackends() {
     app_->UseBackend(CreateSystemAppBackend());
     remote_->UseBackend(CreateNetworkRemoteBackend());
+    purchases_->UseBackend(CreateDemoPurchaseBackend());
     ads_->UseDemoBackends();
 }
 
 RecordingAppBackend* Services::recordingApp() { return dynamic_cast<RecordingAppBackend*>(&app_->backend()); }
+
+RecordingPurchaseBackend* Services::recordingPurchases() {
+    return dynamic_cast<RecordingPurchaseBackend*>(&purchases_->backend());
+}
 
 RecordingRemoteBackend* Services::recordingRemote() {
     return dynamic_cast<RecordingRemoteBackend*>(&remote_->backend());
@@ -84,6 +93,7 @@ void Services::WriteState(nlohmann::json& out) {
                        {"pending", remote_->pendingPaths()},
                        {"recent", std::move(recent)}}}};
     ads_->WriteState(out["ads"]);
+    purchases_->WriteState(out["purchases"]);
 }
 
 }  // namespace engine

@@ -1,8 +1,8 @@
 #pragma once
 // The game's door to the outside world, one per World: app control (quit, the build's links,
-// background/foreground), the remote key-value read, the ad networks, and the main-thread queue
-// through which worker threads hand their results back. Game code reaches nothing outside the process in any
-// other way.
+// background/foreground), the remote key-value read, the ad networks, in-app purchases, and the
+// main-thread queue through which worker threads hand their results back. Game code reaches
+// nothing outside the process in any other way.
 //
 //   engine::Services& services = engine::Services::Of(world());
 //
@@ -22,12 +22,14 @@
 #include "platform/services/AdNetworks.h"
 #include "platform/services/AppControl.h"
 #include "platform/services/MainThreadQueue.h"
+#include "platform/services/Purchases.h"
 #include "platform/services/RemoteRecords.h"
 #include "platform/services/ServiceSettings.h"
 
 namespace engine {
 
 class RecordingAppBackend;
+class RecordingPurchaseBackend;
 class RecordingRemoteBackend;
 class World;
 
@@ -49,15 +51,19 @@ public:
     const RemoteRecords& remote() const { return *remote_; }
     AdNetworks& ads() { return *ads_; }
     const AdNetworks& ads() const { return *ads_; }
+    Purchases& purchases() { return *purchases_; }
+    const Purchases& purchases() const { return *purchases_; }
 
     // Links, endpoint and time-out from a settings record.
     void Configure(const ServiceSettings& settings);
-    // SDL for app control, libcurl and files for remote reads, the demo ad network.
+    // SDL for app control, libcurl and files for remote reads, the demo ad network, the demo
+    // store for purchases.
     void UseSystemBackends();
 
     // The stand-ins when they are in use, else null (automation drives them through these).
     RecordingAppBackend* recordingApp();
     RecordingRemoteBackend* recordingRemote();
+    RecordingPurchaseBackend* recordingPurchases();
 
     // What the services have done, for automation dumps.
     void WriteState(nlohmann::json& out);
@@ -70,6 +76,7 @@ private:
     std::unique_ptr<AppControl> app_;
     std::unique_ptr<RemoteRecords> remote_;
     std::unique_ptr<AdNetworks> ads_;
+    std::unique_ptr<Purchases> purchases_;
 };
 
 }  // namespace engine

@@ -185,6 +185,7 @@ int RunWindowed(const Options& o) {
             window->SwapBuffers();
             if (first) {
                 gStartupMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+                ReportFirstFrame(o, gStartupMs.load());
                 first = false;
             }
             save.AfterFrame(world);
@@ -201,6 +202,7 @@ int RunWindowed(const Options& o) {
         std::lock_guard lock(appMutex);
         app = nullptr;
     }
+    ReportSoundTotals(o);
     window->SetLifecycleHandler(nullptr);  // it refers to locals of this function
     int saved = save.Close();
     int written = script.Close();

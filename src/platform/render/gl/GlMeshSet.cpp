@@ -1,5 +1,6 @@
 #include "platform/render/gl/GlMeshSet.h"
 
+#include <algorithm>
 #include <cstddef>
 
 #include "platform/render/MeshFactory.h"
@@ -13,6 +14,9 @@ bool MeshSet::Create(const Api& gl) {
         MeshData data = BuildMesh(static_cast<MeshKind>(k % kMeshKindCount),
                                   k < kMeshKindCount ? MeshDetail::Full : MeshDetail::Coarse);
         Gpu& m = meshes_[static_cast<size_t>(k)];
+        if (k < kMeshKindCount)
+            for (const MeshVertex& v : data.vertices)
+                radius_[static_cast<size_t>(k)] = std::max(radius_[static_cast<size_t>(k)], v.position.magnitude());
         gl.GenVertexArrays(1, &m.vao);
         gl.GenBuffers(1, &m.vbo);
         gl.GenBuffers(1, &m.ibo);

@@ -27,6 +27,8 @@ public:
     // Draws `count` instances of one mesh starting at instance `first` of the stream; the
     // shadow pass asks for the coarse meshes.
     void Draw(const Api& gl, MeshKind kind, size_t first, size_t count, bool coarse = false);
+    // Radius of a sphere round the mesh's origin that holds all of it (unscaled).
+    float radius(MeshKind kind) const { return radius_[static_cast<size_t>(kind)]; }
 
 private:
     struct Gpu {
@@ -34,6 +36,7 @@ private:
         GLsizei indexCount = 0;
     };
     std::array<Gpu, kMeshKindCount * 2> meshes_{};  // full detail, then coarse
+    std::array<float, kMeshKindCount> radius_{};
     GLuint instances_ = 0;
     size_t instanceCapacity_ = 0;
 };

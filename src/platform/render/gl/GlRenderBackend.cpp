@@ -44,10 +44,20 @@ struct ParticleUniforms {
     GLint viewProj, cameraRight, cameraUp, cameraPos, fog, fogColor;
 };
 
-// A run of instances of one mesh kind in the frame's instance stream.
+// A run of instances of one mesh kind in the frame's instance stream, drawn with one of the
+// mesh program's variants (0 without shadow lookups, 1 with).
 struct Group {
     MeshKind kind;
     size_t first, count;
+    int variant = 0;
+};
+
+// Where an opaque mesh goes in the stream: by variant and kind, then nearest first.
+struct OpaqueKey {
+    int variant;
+    int kind;
+    float depth;
+    size_t index;
 };
 
 class GlRenderBackend final : public RenderBackend {
@@ -91,6 +101,7 @@ public:
             return false;
         }
         FindUniforms();
+        samples_ = options_.multisamples >= 0 ? options_.multisamples : SoftwareRasteriser() ? 0 : 4;
         gl_.GenVertexArrays(1, &emptyVao_);
         ready_ = gl_.GetError() == GL_NO_ERROR;
         if (!ready_) {
@@ -98,6 +109,16 @@ public:
             ReleaseResources(true);
         }
         return ready_;
+    }
+
+    // Mesa's llvmpipe and softpipe, and similar CPU renderers, name themselves in GL_RENDERER.
+    bool SoftwareRasteriser() const {
+        const auto* name = reinterpret_cast<const char*>(gl_.GetString(GL_RENDERER));
+        if (!name) return false;
+        const std::string renderer = name;
+        for (const char* soft : {"llvmpipe", "softpipe", "SwiftShader", "Software Rasterizer"})
+            if (renderer.find(soft) != std::string::npos) return true;
+        return false;
     }
 
     void ReleaseResources(bool contextAlive) override {
@@ -143,7 +164,6 @@ public:
         if (frame.hasCamera) {
             BuildInstances(frame);
             meshes_.Upload(gl_, instances_);
-            shadowsOn_ = frame.light.enabled && frame.light.shadows && frame.light.shadowStrength > 0 && !casters_.empty();
             if (shadowsOn_) {
                 shadowFit_ = FitShadow(frame.camera, frame.light, options_.shadowMapSize);
                 shadowMap_.Begin(gl_);
@@ -155,7 +175,7 @@ public:
         }
 
         // The 3D passes draw multisampled where the driver can; the UI goes on top afterwards.
-        const bool multisampled = frame.hasCamera && multisample_.Begin(gl_, static_cast<GLuint>(target), width_, height_, options_.multisamples);
+        const bool multisampled = frame.hasCamera && multisample_.Begin(gl_, static_cast<GLuint>(target), width_, height_, samples_);
         if (!multisampled) gl_.BindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
         gl_.Viewport(0, 0, width_, height_);
         gl_.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -259,21 +279,64 @@ private:
         return inst;
     }
 
-    // Lays out the instance stream: opaque meshes grouped by kind, transparent ones far to
-    // near, then shadow casters grouped by kind.
+    // Lays out the instance stream: opaque meshes grouped by shader variant and kind, nearest
+    // first (so that depth testing spares the shading of what lies behind), the groups in the
+    // order of their nearest mesh; then transparent ones far to near; then shadow casters
+    // grouped by kind. An opaque mesh that receives no shadow - it asks for none, or all of it
+    // lies beyond the shadow distance, where shadows have faded out - takes the variant
+    // without shadow lookups: the same colours for less work.
     void BuildInstances(const RenderFrame& frame) {
         instances_.clear();
         opaque_.clear();
         transparent_.clear();
         casters_.clear();
         const Vector3 eye = frame.camera.position, fwd = frame.camera.forward;
-        sortKeys_.clear();
-        for (int k = 0; k < kMeshKindCount; ++k) {
-            size_t first = instances_.size();
-            for (const MeshDraw& d : frame.meshes)
-                if (static_cast<int>(d.mesh) == k && d.color.a >= 1.0f) instances_.push_back(ToInstance(d));
-            if (instances_.size() > first) opaque_.push_back({static_cast<MeshKind>(k), first, instances_.size() - first});
+        bool anyCaster = false;
+        for (const MeshDraw& d : frame.meshes) anyCaster = anyCaster || (d.castShadows && d.color.a > 0.0f);
+        shadowsOn_ = frame.light.enabled && frame.light.shadows && frame.light.shadowStrength > 0 && anyCaster;
+        const float shadowReach = std::max(frame.light.shadowDistance, 1.0f);
+
+        opaqueKeys_.clear();
+        for (size_t i = 0; i < frame.meshes.size(); ++i) {
+            const MeshDraw& d = frame.meshes[i];
+            if (d.color.a < 1.0f) continue;
+            const float* m = d.model.m;
+            Vector3 center{m[12], m[13], m[14]};
+            int variant = 0;
+            if (shadowsOn_ && d.receiveShadows) {
+                float scale = std::sqrt(std::max({m[0] * m[0] + m[1] * m[1] + m[2] * m[2],
+                                                  m[4] * m[4] + m[5] * m[5] + m[6] * m[6],
+                                                  m[8] * m[8] + m[9] * m[9] + m[10] * m[10]}));
+                float nearest = (center - eye).magnitude() - meshes_.radius(d.mesh) * scale;
+                variant = nearest < shadowReach ? 1 : 0;
+            }
+            opaqueKeys_.push_back({variant, static_cast<int>(d.mesh), Vector3::Dot(center - eye, fwd), i});
         }
+        std::sort(opaqueKeys_.begin(), opaqueKeys_.end(), [](const OpaqueKey& a, const OpaqueKey& b) {
+            if (a.variant != b.variant) return a.variant > b.variant;
+            if (a.kind != b.kind) return a.kind < b.kind;
+            if (a.depth != b.depth) return a.depth < b.depth;
+            return a.index < b.index;
+        });
+        groupDepth_.clear();
+        for (size_t k = 0; k < opaqueKeys_.size(); ++k) {
+            const OpaqueKey& key = opaqueKeys_[k];
+            if (k == 0 || key.variant != opaqueKeys_[k - 1].variant || key.kind != opaqueKeys_[k - 1].kind) {
+                opaque_.push_back({static_cast<MeshKind>(key.kind), instances_.size(), 0, key.variant});
+                groupDepth_.push_back(key.depth);
+            }
+            opaque_.back().count++;
+            instances_.push_back(ToInstance(frame.meshes[key.index]));
+        }
+        groupOrder_.resize(opaque_.size());
+        for (size_t g = 0; g < groupOrder_.size(); ++g) groupOrder_[g] = g;
+        std::stable_sort(groupOrder_.begin(), groupOrder_.end(),
+                         [this](size_t a, size_t b) { return groupDepth_[a] < groupDepth_[b]; });
+        sortedGroups_.clear();
+        for (size_t g : groupOrder_) sortedGroups_.push_back(opaque_[g]);
+        opaque_.swap(sortedGroups_);
+
+        sortKeys_.clear();
         for (size_t i = 0; i < frame.meshes.size(); ++i) {
             const MeshDraw& d = frame.meshes[i];
             if (d.color.a > 0.0f && d.color.a < 1.0f) {
@@ -301,9 +364,8 @@ private:
         ++stats_.drawCalls;
     }
 
-    void SetMeshUniforms(const RenderFrame& frame) {
+    void SetMeshUniforms(const RenderFrame& frame, int variant) {
         const CameraView& cam = frame.camera;
-        const int variant = shadowsOn_ ? 1 : 0;
         const MeshUniforms& mu = mesh_[variant];
         gl_.UseProgram(meshPrograms_[variant].id());
         SetMatrix(gl_, mu.viewProj, cam.projection * cam.view);
@@ -318,8 +380,8 @@ private:
         gl_.ActiveTexture(GL_TEXTURE1);
         shadowMap_.BindTexture(gl_);
         gl_.Uniform1i(mu.shadowMap, 1);
-        gl_.Uniform4f(mu.shadow, Mathf::Clamp01(frame.light.shadowStrength), 1.0f / options_.shadowMapSize,
-                      std::max(frame.light.shadowSoftness, 0.0f), 0.0f);
+        gl_.Uniform4f(mu.shadow, Mathf::Clamp01(frame.light.shadowStrength), 1.0f / options_.shadowMapSize, 0.0f,
+                      0.0f);
         gl_.Uniform2f(mu.shadowRange, shadowFit_.worldPerTexel * 1.5f, std::max(frame.light.shadowDistance, 1.0f));
         SetFog(mu.fog, mu.fogColor, frame.fog);
     }
@@ -331,13 +393,21 @@ private:
 
     void DrawOpaque(const RenderFrame& frame) {
         if (opaque_.empty() && transparent_.empty()) return;
-        SetMeshUniforms(frame);
+        SetMeshUniforms(frame, 0);
+        if (shadowsOn_) SetMeshUniforms(frame, 1);  // leaves variant 1 bound, as transparent meshes want
         gl_.Enable(GL_DEPTH_TEST);
         gl_.DepthFunc(GL_LESS);
         gl_.Enable(GL_CULL_FACE);
         gl_.CullFace(GL_BACK);
         gl_.FrontFace(GL_CW);  // see MeshFactory.h: outward faces are clockwise on screen
-        for (const Group& g : opaque_) Draw(g);
+        int bound = shadowsOn_ ? 1 : 0;
+        for (const Group& g : opaque_) {
+            if (g.variant != bound) {
+                bound = g.variant;
+                gl_.UseProgram(meshPrograms_[static_cast<size_t>(bound)].id());
+            }
+            Draw(g);
+        }
     }
 
     void DrawTransparent() {
@@ -459,6 +529,7 @@ private:
     MeshSet meshes_;
     ShadowMap shadowMap_;
     MultisampleTarget multisample_;
+    int samples_ = 0;  // what the options ask for, with "automatic" decided for this driver
     UiPass ui_;
     GLuint emptyVao_ = 0, particleVao_ = 0, particleCorners_ = 0, particleInstances_ = 0;
 
@@ -467,7 +538,10 @@ private:
     ShadowFit shadowFit_;
     bool shadowsOn_ = false;
     std::vector<InstanceData> instances_;
-    std::vector<Group> opaque_, transparent_, casters_;
+    std::vector<Group> opaque_, transparent_, casters_, sortedGroups_;
+    std::vector<OpaqueKey> opaqueKeys_;
+    std::vector<float> groupDepth_;
+    std::vector<size_t> groupOrder_;
     std::vector<std::pair<float, size_t>> sortKeys_, particleSort_;
     std::vector<float> particleData_;
 };

@@ -13,6 +13,12 @@ layout(location = 6) in vec4 iColor;
 layout(location = 7) in vec4 iParams;
 
 uniform mat4 uViewProj;
+#if FB_SHADOWS
+uniform mat4 uShadowMatrix;
+uniform vec3 uLightDir;     // towards the light
+uniform vec2 uShadowRange;  // normal offset (world), fade-out distance
+out vec3 vShadowCoord;
+#endif
 
 out vec3 vWorldPos;
 out vec3 vNormal;
@@ -31,12 +37,24 @@ void main() {
     vColor = vec4(pow(iColor.rgb, vec3(2.2)), iColor.a);  // linear, once per vertex
     vParams = iParams;
     gl_Position = uViewProj * world;
+#if FB_SHADOWS
+    // The shadow map's coordinates, worked out here rather than for every pixel: the light's
+    // projection is affine, so interpolating them is exact. Pushing the lookup point along the
+    // normal, more at grazing light, keeps surfaces from shadowing themselves without
+    // detaching contact shadows.
+    vec3 n = normalize(vNormal);
+    float ndl = clamp(dot(n, uLightDir), 0.0, 1.0);
+    vShadowCoord = (uShadowMatrix * vec4(world.xyz + n * uShadowRange.x * (1.5 - ndl), 1.0)).xyz;
+#endif
 }
 )";
 
 const char* const kMeshFragment = R"(
 in vec3 vWorldPos;
 in vec3 vNormal;
+#if FB_SHADOWS
+in vec3 vShadowCoord;
+#endif
 in vec4 vColor;        // linear
 flat in vec4 vParams;  // smoothness, emission, rim, receives shadows
 
@@ -45,9 +63,8 @@ uniform vec3 uLightColor;     // linear, times intensity
 uniform vec3 uAmbientSky;     // linear
 uniform vec3 uAmbientGround;  // linear
 uniform vec3 uCameraPos;
-uniform mat4 uShadowMatrix;
 uniform highp sampler2DShadow uShadowMap;
-uniform vec4 uShadow;         // strength, texel size, softness in texels
+uniform vec4 uShadow;         // strength, texel size
 uniform vec2 uShadowRange;    // normal offset (world), fade-out distance
 uniform vec3 uFog;            // density, start, enabled
 uniform vec3 uFogColor;       // sRGB
@@ -55,20 +72,12 @@ uniform vec3 uFogColor;       // sRGB
 out vec4 fragColor;
 
 #if FB_SHADOWS
-float SampleShadow(vec3 p, vec3 n, float ndl) {
-    // Pushing the lookup point along the normal, more at grazing light, keeps surfaces from
-    // shadowing themselves without detaching contact shadows.
-    vec4 s = uShadowMatrix * vec4(p + n * uShadowRange.x * (1.5 - ndl), 1.0);
-    vec3 c = s.xyz / s.w;
+float SampleShadow() {
+    vec3 c = vShadowCoord;
     if (c.x <= 0.0 || c.x >= 1.0 || c.y <= 0.0 || c.y >= 1.0 || c.z >= 1.0) return 1.0;
-    float r = uShadow.z * uShadow.y * 0.5;
-    float depth = c.z - 0.0004;
-    // Four filtered taps around the point, each already a 2x2 hardware comparison: a soft edge
-    // about two filter radii wide for sixteen depth reads.
-    return 0.25 * (textureLod(uShadowMap, vec3(c.xy + vec2(-r, -r), depth), 0.0) +
-                   textureLod(uShadowMap, vec3(c.xy + vec2(r, -r), depth), 0.0) +
-                   textureLod(uShadowMap, vec3(c.xy + vec2(-r, r), depth), 0.0) +
-                   textureLod(uShadowMap, vec3(c.xy + vec2(r, r), depth), 0.0));
+    // One tap: the depth-compare sampler filters it (a 2x2 comparison, bilinearly weighted),
+    // which is the soft edge a phone can afford on every lit pixel.
+    return textureLod(uShadowMap, vec3(c.xy, c.z - 0.0004), 0.0);
 }
 #endif
 
@@ -84,7 +93,7 @@ void main() {
     float lit = 1.0;
 #if FB_SHADOWS
     if (vParams.w > 0.5 && diffuse > 0.0) {
-        float s = SampleShadow(vWorldPos, n, diffuse);
+        float s = SampleShadow();
         float fade = clamp((dist - uShadowRange.y * 0.85) / (uShadowRange.y * 0.15), 0.0, 1.0);
         lit = mix(s, 1.0, fade);
     }

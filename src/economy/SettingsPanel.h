@@ -1,0 +1,30 @@
+#pragma once
+// The settings screen's controls: music and effects volume sliders (0 to 1), the hit-feel switch
+// (hit-stop and camera shake) and the button that shows the consent panel again. The controls
+// show the stored settings whenever the screen opens; every change is stored and applied at once.
+
+#include "platform/core/World.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Toggle.h"
+
+namespace game {
+
+class SettingsPanel : public engine::Component {
+    FB_COMPONENT(SettingsPanel, engine::Component)
+public:
+    engine::Ref<engine::Slider> music;
+    engine::Ref<engine::Slider> effects;
+    engine::Ref<engine::Toggle> hitFeel;
+
+    void MusicVolume(float level);
+    void EffectsVolume(float level);
+    void HitFeel(bool on);
+    // Shows the consent panel of the scene's ad components again.
+    void ShowConsent();
+
+    void OnEnable() override;
+
+    static void describe(engine::TypeBuilder<SettingsPanel>& t);
+};
+
+}  // namespace game

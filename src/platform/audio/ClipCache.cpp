@@ -1,0 +1,146 @@
+#include "platform/audio/ClipCache.h"
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <mutex>
+#include <system_error>
+#include <thread>
+
+#include <unistd.h>
+
+#include "platform/core/Log.h"
+
+namespace engine::ClipCache {
+namespace fs = std::filesystem;
+namespace {
+
+constexpr char kMagic[8] = {'F', 'B', 'C', 'L', 'I', 'P', '0', '1'};
+// Ten minutes of stereo at 48 kHz: anything longer is not a clip of ours.
+constexpr uint64_t kMaxSamples = 10ull * 60 * 48000 * 2;
+
+// The header, in the machine's byte order (a file from a machine of the other order fails the
+// magic-and-version check and is rendered again).
+struct Header {
+    char magic[8];
+    uint32_t version;
+    uint32_t channels;
+    uint64_t key;
+    uint32_t frequency;
+    uint32_t limited;
+    uint64_t samples;
+    float peak;
+    uint32_t reserved;
+    uint64_t checksum;
+};
+static_assert(sizeof(Header) == 56);
+
+std::mutex& dirMutex() {
+    static std::mutex m;
+    return m;
+}
+fs::path& dirPath() {
+    static fs::path p;
+    return p;
+}
+
+uint64_t checksum(const std::vector<int16_t>& samples) {
+    uint64_t h = 1469598103934665603ull;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(samples.data());
+    for (size_t i = 0, n = samples.size() * sizeof(int16_t); i < n; ++i) {
+        h ^= bytes[i];
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+}  // namespace
+
+void SetDirectory(const fs::path& dir) {
+    std::lock_guard lock(dirMutex());
+    dirPath() = dir;
+}
+
+fs::path Directory() {
+    std::lock_guard lock(dirMutex());
+    return dirPath();
+}
+
+fs::path PathFor(uint64_t key) {
+    fs::path dir = Directory();
+    if (dir.empty()) return {};
+    char name[32];
+    std::snprintf(name, sizeof name, "%016llx.clip", static_cast<unsigned long long>(key));
+    return dir / name;
+}
+
+std::optional<RenderedClip> Read(uint64_t key, const ClipRender::Shape& shape) {
+    fs::path path = PathFor(key);
+    if (path.empty()) return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;  // not cached yet
+    auto damaged = [&](const char* why) -> std::optional<RenderedClip> {
+        LogWarningf("audio", "cached sound %s is %s; rendering it again", path.string().c_str(), why);
+        return std::nullopt;
+    };
+    Header h{};
+    if (!in.read(reinterpret_cast<char*>(&h), sizeof h)) return damaged("truncated");
+    if (std::memcmp(h.magic, kMagic, sizeof kMagic) != 0 || h.version != kSynthVersion || h.key != key)
+        return damaged("not a clip of this version");
+    if (static_cast<int>(h.channels) != shape.channels || static_cast<int>(h.frequency) != shape.frequency ||
+        h.samples == 0 || h.samples > kMaxSamples || h.samples % h.channels != 0 ||
+        (shape.frames != 0 && h.samples != shape.frames * h.channels))
+        return damaged("of another shape");
+    std::error_code ec;
+    if (fs::file_size(path, ec) != sizeof h + h.samples * sizeof(int16_t)) return damaged("truncated");
+    RenderedClip clip;
+    clip.samples.resize(h.samples);
+    if (!in.read(reinterpret_cast<char*>(clip.samples.data()), static_cast<std::streamsize>(h.samples * 2)))
+        return damaged("truncated");
+    if (checksum(clip.samples) != h.checksum) return damaged("damaged");
+    clip.info.peak = h.peak;
+    clip.info.limited = h.limited != 0;
+    return clip;
+}
+
+bool Write(uint64_t key, const ClipRender::Shape& shape, const RenderedClip& clip) {
+    fs::path path = PathFor(key);
+    if (path.empty() || clip.samples.empty()) return false;
+    std::error_code ec;
+    fs::create_directories(path.parent_path(), ec);
+    Header h{};
+    std::memcpy(h.magic, kMagic, sizeof kMagic);
+    h.version = kSynthVersion;
+    h.channels = static_cast<uint32_t>(shape.channels);
+    h.key = key;
+    h.frequency = static_cast<uint32_t>(shape.frequency);
+    h.limited = clip.info.limited ? 1 : 0;
+    h.samples = clip.samples.size();
+    h.peak = clip.info.peak;
+    h.checksum = checksum(clip.samples);
+    // Unique per process and thread: two writers of one key never share a temporary file.
+    fs::path tmp = path;
+    tmp += ".tmp" + std::to_string(::getpid()) + "-" +
+           std::to_string(std::hash<std::thread::id>{}(std::this_thread::get_id()));
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(&h), sizeof h);
+        out.write(reinterpret_cast<const char*>(clip.samples.data()),
+                  static_cast<std::streamsize>(clip.samples.size() * sizeof(int16_t)));
+        out.close();
+        if (!out) {
+            fs::remove(tmp, ec);
+            LogWarningf("audio", "cannot write the sound cache file %s", tmp.string().c_str());
+            return false;
+        }
+    }
+    fs::rename(tmp, path, ec);
+    if (ec) {
+        fs::remove(tmp, ec);
+        LogWarningf("audio", "cannot write the sound cache file %s", path.string().c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace engine::ClipCache

@@ -1,0 +1,31 @@
+#pragma once
+// Rendered clips kept on disk between runs, so that a second launch renders no sound. One
+// file per content key ("<16 hex digits>.clip") in a folder of the data folder; the file
+// carries its key, shape and a checksum of the samples, and anything that does not match to
+// the byte - a truncated write, a damaged disk, a file of another synthesiser version - is
+// ignored and rendered (and written) again, never played.
+//
+// Thread-safe: renders on worker threads read and write here. Files are written to a
+// temporary name and renamed, so a reader never sees half a file.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+
+#include "platform/audio/ClipRender.h"
+
+namespace engine::ClipCache {
+
+// The folder of cached clips; empty (the default) keeps nothing on disk. Created on the
+// first write.
+void SetDirectory(const std::filesystem::path& dir);
+std::filesystem::path Directory();
+std::filesystem::path PathFor(uint64_t key);
+
+// The clip of that key when a sound file for it is there and whole; nullopt otherwise (a
+// damaged file is logged once when found).
+std::optional<RenderedClip> Read(uint64_t key, const ClipRender::Shape& shape);
+// False (logged) when the file cannot be written; the clip plays all the same.
+bool Write(uint64_t key, const ClipRender::Shape& shape, const RenderedClip& clip);
+
+}  // namespace engine::ClipCache

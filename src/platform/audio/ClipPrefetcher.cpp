@@ -1,0 +1,71 @@
+#include "platform/audio/ClipPrefetcher.h"
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+#include "platform/audio/ClipRender.h"
+
+namespace engine {
+
+ClipPrefetcher::~ClipPrefetcher() {
+    {
+        std::lock_guard lock(mutex_);
+        stop_ = true;
+        jobs_.clear();
+    }
+    wake_.notify_all();
+    if (thread_.joinable()) thread_.join();
+}
+
+void ClipPrefetcher::Queue(const std::vector<std::shared_ptr<ClipRender>>& renders, bool urgent) {
+    if (renders.empty()) return;
+    {
+        std::lock_guard lock(mutex_);
+        for (const auto& r : renders) {
+            if (!r || r->ready()) continue;
+            if (urgent) jobs_.push_front(r);
+            else jobs_.push_back(r);
+        }
+        if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
+    }
+    wake_.notify_one();
+}
+
+void ClipPrefetcher::WaitIdle() {
+    std::unique_lock lock(mutex_);
+    idle_.wait(lock, [this] { return jobs_.empty() && !busy_; });
+}
+
+void ClipPrefetcher::run() {
+    std::vector<float> scratch;
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        if (jobs_.empty()) {
+            if (!scratch.empty() || scratch.capacity() != 0) {
+                // A batch is done: give its memory back before sleeping.
+                lock.unlock();
+                std::vector<float>().swap(scratch);
+#if defined(__GLIBC__)
+                malloc_trim(0);
+#endif
+                lock.lock();
+                continue;  // something may have come in meanwhile
+            }
+            idle_.notify_all();
+            wake_.wait(lock, [this] { return stop_ || !jobs_.empty(); });
+        }
+        if (stop_) return;
+        std::shared_ptr<ClipRender> job = jobs_.front().lock();
+        jobs_.pop_front();
+        if (!job) continue;
+        busy_ = true;
+        lock.unlock();
+        job->TryMake(scratch);
+        job.reset();
+        lock.lock();
+        busy_ = false;
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,49 @@
+#pragma once
+// A worker thread that makes the samples of deferred clips ahead of their first play, so that
+// neither loading nor playing waits for the synthesiser. The audio service owns one; it starts
+// on the first job and is joined when the service goes (after the render in hand, if any).
+//
+// Hand-off: jobs go in under the queue's lock; results come back through the ClipRender
+// itself (see ClipRender.h), which the main thread polls with ready() - the worker never
+// touches game or audio-service state. A render the main thread needs before the worker has
+// reached it is simply made there; the worker then finds it done and skips it.
+//
+// While idle after a batch, the worker lets go of its scratch buffer and hands freed memory
+// back to the system, so the renders leave no freed megabytes in the process.
+
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace engine {
+
+class ClipRender;
+
+class ClipPrefetcher {
+public:
+    ClipPrefetcher() = default;
+    ~ClipPrefetcher();
+    ClipPrefetcher(const ClipPrefetcher&) = delete;
+    ClipPrefetcher& operator=(const ClipPrefetcher&) = delete;
+
+    // Renders wanted soon; `urgent` ones go before those already waiting (a loop that was
+    // asked to play). The queue holds them weakly: a clip dropped meanwhile is not made.
+    void Queue(const std::vector<std::shared_ptr<ClipRender>>& renders, bool urgent = false);
+    // Blocks until the queue is empty and the worker idle (tests, benchmarks).
+    void WaitIdle();
+
+private:
+    void run();
+
+    std::mutex mutex_;
+    std::condition_variable wake_, idle_;
+    std::deque<std::weak_ptr<ClipRender>> jobs_;
+    bool stop_ = false;
+    bool busy_ = false;
+    std::thread thread_;
+};
+
+}  // namespace engine

@@ -1,0 +1,123 @@
+#include "platform/audio/ClipRender.h"
+
+#include <unordered_map>
+
+#include "platform/audio/ClipCache.h"
+#include "platform/core/Log.h"
+
+namespace engine {
+namespace {
+
+struct Registry {
+    std::mutex mutex;
+    std::unordered_map<uint64_t, std::weak_ptr<ClipRender>> renders;
+    std::atomic<uint64_t> generation{0};
+    std::atomic<uint64_t> rendered{0};
+    std::atomic<uint64_t> fromCache{0};
+};
+
+Registry& registry() {
+    static Registry r;
+    return r;
+}
+
+}  // namespace
+
+uint64_t ClipContentKey(std::initializer_list<std::string_view> parts) {
+    uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](const void* data, size_t n) {
+        const auto* b = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < n; ++i) {
+            h ^= b[i];
+            h *= 1099511628211ull;
+        }
+    };
+    const uint32_t version = kSynthVersion;
+    mix(&version, sizeof version);
+    for (std::string_view p : parts) {
+        // The length first, so that ("ab", "c") and ("a", "bc") differ.
+        const uint64_t n = p.size();
+        mix(&n, sizeof n);
+        mix(p.data(), p.size());
+    }
+    return h;
+}
+
+ClipRender::ClipRender(uint64_t key, const Shape& shape, RenderFn render)
+    : key_(key), shape_(shape), render_(std::move(render)) {}
+
+std::shared_ptr<ClipRender> ClipRender::Shared(uint64_t key, const Shape& shape, RenderFn render) {
+    Registry& r = registry();
+    std::lock_guard lock(r.mutex);
+    auto it = r.renders.find(key);
+    if (it != r.renders.end())
+        if (auto live = it->second.lock()) return live;
+    // Forget the renders nobody holds any more while we are here.
+    std::erase_if(r.renders, [](const auto& e) { return e.second.expired(); });
+    auto made = std::make_shared<ClipRender>(key, shape, std::move(render));
+    r.renders[key] = made;
+    r.generation.fetch_add(1, std::memory_order_relaxed);
+    return made;
+}
+
+std::vector<std::shared_ptr<ClipRender>> ClipRender::PendingEffects() {
+    Registry& r = registry();
+    std::lock_guard lock(r.mutex);
+    std::vector<std::shared_ptr<ClipRender>> out;
+    for (auto& [key, weak] : r.renders)
+        if (auto live = weak.lock(); live && !live->ready() && !live->shape().slow) out.push_back(std::move(live));
+    return out;
+}
+
+uint64_t ClipRender::Generation() { return registry().generation.load(std::memory_order_relaxed); }
+
+ClipRender::Counts ClipRender::Totals() {
+    Registry& r = registry();
+    return {r.rendered.load(), r.fromCache.load()};
+}
+
+const RenderedClip& ClipRender::Get(std::vector<float>* scratch) {
+    if (ready()) return result_;
+    std::unique_lock lock(mutex_);
+    if (state_ == State::Idle) {
+        std::vector<float> local;
+        make(lock, scratch ? *scratch : local);
+    } else {
+        done_.wait(lock, [this] { return state_ == State::Done; });
+    }
+    return result_;
+}
+
+bool ClipRender::TryMake(std::vector<float>& scratch) {
+    if (ready()) return false;
+    std::unique_lock lock(mutex_);
+    if (state_ != State::Idle) return false;
+    make(lock, scratch);
+    return true;
+}
+
+void ClipRender::make(std::unique_lock<std::mutex>& lock, std::vector<float>& scratch) {
+    state_ = State::Making;
+    lock.unlock();
+    // Only the thread that set Making gets here; render_ is its alone until Done.
+    RenderedClip made;
+    if (auto cached = ClipCache::Read(key_, shape_)) {
+        made = std::move(*cached);
+        registry().fromCache.fetch_add(1, std::memory_order_relaxed);
+    } else {
+        made = render_(scratch);
+        registry().rendered.fetch_add(1, std::memory_order_relaxed);
+        if (made.samples.empty()) made.samples.assign(static_cast<size_t>(shape_.channels), 0);
+        ClipCache::Write(key_, shape_, made);
+    }
+    RenderFn spent = std::move(render_);  // the recipe it holds is not needed any more
+    lock.lock();
+    result_ = std::move(made);
+    state_ = State::Done;
+    ready_.store(true, std::memory_order_release);
+    lock.unlock();
+    done_.notify_all();
+    lock.lock();
+}
+
+}  // namespace engine

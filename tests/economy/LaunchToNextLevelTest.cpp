@@ -1,0 +1,170 @@
+// The game from launch to the next level, as a player goes through it: the start-up scene hands
+// over to "LEVEL 1", which opens on its first screen at level 1 under the consent panel; the
+// player accepts and plays, a fighter bot clears the waves, the win screen comes, NEXT LEVEL is
+// tapped twice, and the same street opens again on its first screen at level 2 with the level's
+// coins paid once. Checked through automation dumps.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include <nlohmann/json.hpp>
+
+#include "../frame/GameFixture.h"
+#include "ads/AdsDuration.h"
+#include "ads/GDPR.h"
+#include "economy/FarstScren.h"
+#include "economy/Win.h"
+#include "enemies/EnemyAI.h"
+#include "enemies/EnemyWaveSystem.h"
+#include "platform/app/Automation.h"
+#include "platform/data/Resources.h"
+#include "platform/input/Input.h"
+#include "platform/store/Prefs.h"
+#include "player/PlayerCombat.h"
+
+using namespace engine;
+using Json = nlohmann::json;
+
+namespace {
+
+struct LaunchToNextLevel : game::testing::GameFixture {
+    Input* input = nullptr;
+    bool held[static_cast<size_t>(KeyCode::Count)] = {};
+
+    void SetUp() override {
+        GameFixture::SetUp();
+        Resources::SetRoot(std::string(FB_SOURCE_DIR) + "/assets");
+        Resources::ClearCache();
+    }
+    void TearDown() override {
+        GameFixture::TearDown();
+        Resources::ClearCache();
+    }
+
+    void Key(KeyCode k, bool down) {
+        auto& h = held[static_cast<size_t>(k)];
+        if (h == down) return;
+        h = down;
+        input->QueueKey(k, down);
+    }
+    void Hold(bool right, bool left, bool up, bool downKey) {
+        Key(KeyCode::RightArrow, right);
+        Key(KeyCode::LeftArrow, left);
+        Key(KeyCode::UpArrow, up);
+        Key(KeyCode::DownArrow, downKey);
+    }
+    GameObject* NearestEnemy(Vector3 from) const {
+        GameObject* best = nullptr;
+        float bestD = 1e9f;
+        for (auto* ai : world->FindObjectsOfType<game::EnemyAI>()) {
+            if (ai->isDead) continue;
+            const Vector3 p = ai->transform().position();
+            const float d = std::fabs(p.x - from.x) + std::fabs(p.z - from.z);
+            if (d < bestD) bestD = d, best = &ai->gameObject();
+        }
+        return best;
+    }
+    // A thumb on the keyboard: line up with the nearest enemy, face it, punch; with nobody
+    // left, walk on down the street into the next opened fence.
+    void BotFrame(int frame) {
+        GameObject* player = world->FindWithTag("Player");
+        if (!player) return Step();
+        const Vector3 p = player->transform().position();
+        auto* combat = player->GetComponent<game::PlayerCombat>();
+        if (frame % 30 == 0) {
+            Hold(false, false, false, false);
+            return Step();
+        }
+        if (GameObject* enemy = NearestEnemy(p)) {
+            const Vector3 e = enemy->transform().position();
+            const float dx = e.x - p.x, dz = e.z - p.z;
+            const bool wantRight = dx < 0;
+            const bool facing =
+                combat && combat->currentDirection == (wantRight ? game::DIRECTION::Right : game::DIRECTION::Left);
+            if (std::fabs(dz) > 0.45f || std::fabs(dx) > 1.15f || !facing) {
+                const bool walkX = std::fabs(dx) > 0.9f || !facing;
+                Hold(walkX && wantRight, walkX && !wantRight, dz < -0.45f, dz > 0.45f);
+                Key(KeyCode::J, false);
+            } else {
+                Hold(false, false, false, false);
+                Key(KeyCode::J, frame % 8 < 2);
+            }
+        } else {
+            Key(KeyCode::J, false);
+            Hold(true, false, p.z > -0.6f, p.z < -1.4f);
+        }
+        Step();
+    }
+
+    Json Dump() {
+        DumpRequest r;
+        r.prefs = {"Num", "cash", "ADS"};
+        r.objectPaths = {"UI/FarstScren", "UI/HUD", "UI/Win"};
+        return Json::parse(MakeDump(*world, r, log));
+    }
+    static bool Shows(const Json& dump, const std::string& text) {
+        for (const Json& t : dump["ui"])
+            if (t == text) return true;
+        return false;
+    }
+    static bool Active(const Json& dump, const std::string& path) {
+        for (const Json& o : dump["objects"])
+            if (o["path"] == path) return o["active"].get<bool>();
+        return false;
+    }
+};
+
+}  // namespace
+
+TEST_F(LaunchToNextLevel, FromTheStartUpSceneThroughLevelOneToTheFirstScreenOfLevelTwo) {
+    ASSERT_TRUE(world->LoadSceneNow("Start"));
+    Step();  // the loader asks for the first level at once, without a fade
+    input = world->GetSubsystem<Input>();
+    StepSeconds(1.0f);
+    Json first = Dump();
+    EXPECT_EQ(first["scene"], "LEVEL 1");
+    EXPECT_TRUE(Active(first, "UI/FarstScren"));
+    EXPECT_TRUE(Shows(first, "Level 1"));
+    EXPECT_EQ(first["prefs"]["Num"], 1);  // a fresh install
+    EXPECT_NE(game::AdsDuration::Instance.get(), nullptr) << "the ad components came along";
+    // A fresh install asks for consent first, over the first screen; the player accepts.
+    auto* consent = world->FindObjectOfType<game::GDPR>();
+    ASSERT_NE(consent, nullptr);
+    ASSERT_TRUE(consent->pan && consent->pan->activeInHierarchy());
+    consent->OnClick();
+    Step();
+    EXPECT_FALSE(consent->pan->activeInHierarchy());
+
+    world->FindObjectOfType<game::FarstScren>()->DisableAllScreens();  // PLAY
+    Step();
+    EXPECT_TRUE(Active(Dump(), "UI/HUD"));
+
+    int frame = 0;
+    for (; frame < 60 * 240; ++frame) {
+        BotFrame(frame);
+        if (world->FindObjectOfType<game::EnemyWaveSystem>()->winStarted()) break;
+    }
+    ASSERT_LT(frame, 60 * 240) << "the level was not cleared";
+    Hold(false, false, false, false);
+    Key(KeyCode::J, false);
+    StepSeconds(6.5f);
+    Json won = Dump();
+    EXPECT_TRUE(Active(won, "UI/Win"));
+    EXPECT_TRUE(Shows(won, "YOU WIN!"));
+    EXPECT_TRUE(Shows(won, "NEXT LEVEL"));
+
+    auto* win = world->FindObjectOfType<game::Win>();
+    ASSERT_NE(win, nullptr);
+    win->Next();
+    Step(5);
+    win->Next();  // a second tap while the level reloads
+    StepSeconds(1.5f);
+    Json next = Dump();
+    EXPECT_EQ(next["scene"], "LEVEL 1");
+    EXPECT_EQ(next["prefs"]["Num"], 2);
+    EXPECT_EQ(next["prefs"]["cash"], 5738);
+    EXPECT_TRUE(Active(next, "UI/FarstScren"));
+    EXPECT_FALSE(Active(next, "UI/Win"));
+    EXPECT_TRUE(Shows(next, "Level 2"));
+    EXPECT_TRUE(Shows(next, "5K.7"));  // the level coins on the first screen
+}

@@ -1,0 +1,318 @@
+#!/usr/bin/env python3
+"""Writes the menu screens of the level UI (assets/templates/ui/FirstScreen, Settings, WinScreen,
+Pause, StoreConfirm) and puts them into the level UI (assets/templates/UI.json), together with
+the screens of the shops that the first screen opens. The start-up scene is written too.
+Change this script, not the files, and run it again:  python3 tools/make-menu-ui.py"""
+import importlib.util
+import json
+import os
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.join(HERE, "..", "assets")
+
+# The shop screens' shapes and colours, so every menu looks like one game.
+_spec = importlib.util.spec_from_file_location("economy_ui", os.path.join(HERE, "make-economy-ui.py"))
+E = importlib.util.module_from_spec(_spec)
+_spec.loader.exec_module(E)
+rt, full, img, text, node, call, button = E.rt, E.full, E.img, E.text, E.node, E.call, E.button
+GOLD, GREEN, BLUE, RED, PANEL, CARD, INK = E.GOLD, E.GREEN, E.BLUE, E.RED, E.PANEL, E.CARD, E.INK
+PURPLE, GREY = "#8B5CF6", "#475569"
+
+CLICK = "vortane"  # every menu button sounds the menu's click first
+
+
+def menu_button(name, pos, size, color, label, op, target, component="MainMenu", icon=None, s=None, label_size=None):
+    calls = [call(target, CLICK, "MainMenu"), call(target, op, component, s=s)]
+    kids = []
+    if icon:
+        h = size[1]
+        kids = [node("Icon", rt((h * 0.55, 0), (h * 0.5, h * 0.5), (0, 0.5)), [img("#FFFFFF", icon, aspect=True)])]
+    b = button(name, pos, size, color, label, calls, label_size=label_size, children=kids)
+    if icon:
+        b["children"][1]["components"][0] = rt((size[1] * 0.3, 0), (-size[1] * 0.6, 0), (0, 0), (1, 1))
+    return b
+
+
+def menu_root_components(root_id):
+    """The menu's own click: an effects source on the screen root and the menu sound."""
+    return [{"type": "AudioSource", "outputAudioMixerGroup": "SFX", "playOnAwake": False, "volume": 0.8},
+            {"type": "MainMenu", "Vortane": "MenuSound"}]
+
+
+# ---- the first screen ------------------------------------------------------------------------
+
+def coin_total(pos):
+    return node("Coins", rt(pos, (250, 64), (1, 1)), [img(INK + "CC", radius=32)], [
+        node("Coin", rt((-88, 0), (44, 44)), [img(GOLD, "Coin", aspect=True)]),
+        node("Caption", rt((28, 14), (170, 22)), [text("LEVEL COINS", 16, "#9AA6C4", h="Left")]),
+        node("Amount", rt((28, -9), (170, 34)), [text("0", 30, h="Left"),
+                                                 {"type": "CoinsManager", "refreshOnStart": True}])])
+
+
+def fighter_cards(root):
+    """The snapping list of the fighters: drag it, let go, and it settles on the nearest card."""
+    pitch, card_w, view_w, view_h = 230, 200, 560, 300
+    pad = (view_w - pitch) / 2
+    cards = []
+    for look, (tpl, name) in enumerate(E.LOOKS):
+        p = E.portrait(tpl, 150)
+        p["components"][0] = rt((0, 30), (150, 150))
+        kids = [node("Back", full(), [img(CARD, radius=28)]),
+                node("Band", rt((0, 70), (card_w, 80)), [img("#FFFFFF0D", radius=28)]),
+                p,
+                node("Name", rt((0, -78), (card_w - 20, 36)), [text(name, 28)]),
+                node("Open", rt((0, -118), (150, 34)), [img(BLUE, radius=17, raycast=True),
+                                                        {"type": "Button", "pressedColor": [0.72, 0.72, 0.72, 1],
+                                                         "onClick": [call(root, CLICK, "MainMenu"),
+                                                                     call(root, "OPENSHOP", "MainMenu")]}],
+                     [node("Label", full(), [text("VIEW", 20)])])]
+        x = pad + pitch * look + pitch / 2
+        cards.append(node("Card%d" % look, rt((x, 0), (card_w, 270), (0, 0.5), (0, 0.5)), [], kids))
+    content_w = pad * 2 + pitch * len(E.LOOKS)
+    return node("Fighters", rt((-330, 80), (view_w, view_h + 60), (1, 0.5)), [], [
+        node("Caption", rt((0, 0), (view_w, 36), (0.5, 1), (0.5, 1), (0.5, 1)), [text("FIGHTERS", 26, "#C9D3E6")]),
+        node("Viewport", rt((0, 6), (view_w, view_h)), [
+            img("#0B102066", radius=30, raycast=True), {"type": "RectMask"},
+            {"type": "ScrollRect", "content": {"ref": "cards"}, "horizontal": True, "vertical": False,
+             "movementType": "Clamped", "inertia": False, "horizontalScrollbar": {"ref": "cards-bar"}}], [
+            node("Content", rt((0, 0), (content_w, view_h), (0, 0.5), (0, 0.5), (0, 0.5)),
+                 [{"type": "scroll", "scrollbar": {"ref": "cards-bar"}}], cards, id="cards")]),
+        node("Bar", rt((0, 0), (view_w - 80, 14), (0.5, 0), (0.5, 0), (0.5, 0)), [
+            img("#FFFFFF1A", radius=7, raycast=True),
+            {"type": "Scrollbar", "handleRect": {"ref": "cards-handle"}, "direction": "LeftToRight"}], [
+            node("Handle", rt((0, 0), (0, 0), (0, 0), (1, 1)), [img(GOLD, radius=7)], id="cards-handle")],
+            id="cards-bar")])
+
+
+def first_screen():
+    r = "first"
+    link = lambda name, x, label, op: menu_button(name, (x, 40), (190, 52), GREY, label, op, r, label_size=22)
+    kids = [
+        node("Backdrop", full(), [img("#0B102099", "Rect")]),
+        node("Title Shadow", rt((64, -86), (900, 120), (0, 1), (0, 1), (0, 0.5)),
+             [text("FREEZE BRAWL", 92, "#00000066", h="Left")]),
+        node("Title", rt((60, -82), (900, 120), (0, 1), (0, 1), (0, 0.5)), [text("FREEZE BRAWL", 92, h="Left")]),
+        node("LevelTag", rt((60, -168), (230, 56), (0, 1), (0, 1), (0, 0.5)), [img(GOLD, radius=28)], [
+            node("Label", full(), [text("Level 1", 32, INK), {"type": "LevelName"}])]),
+        coin_total((-155, -50)),
+        node("Menu", rt((60, -40), (420, 330), (0, 0.5), (0, 0.5), (0, 0.5)), [], [
+            menu_button("Shop", (-105, 120), (200, 72), BLUE, "SHOP", "OPENSHOP", r, icon="Shop"),
+            menu_button("Features", (105, 120), (200, 72), PURPLE, "POWERS", "OPENFeatures", r),
+            menu_button("Settings", (-105, 30), (200, 72), GREY, "SETUP", "OPENESETTINGS", r, icon="Settings"),
+            menu_button("FreeCoins", (105, 30), (200, 72), GOLD, "FREE COINS", "Open", r, "ShowScreen",
+                        s="Reward", label_size=26),
+            node("Pack", rt((0, -60), (410, 72)), [img("#F59E0B", radius=36, raycast=True),
+                                                   {"type": "Button", "pressedColor": [0.72, 0.72, 0.72, 1],
+                                                    "onClick": [call(r, CLICK, "MainMenu"),
+                                                                call(r, "ADDDDDDD", "FarstScren")]}], [
+                node("Coin", rt((44, 0), (46, 46), (0, 0.5)), [img(GOLD, "Coin", aspect=True)]),
+                node("Amount", rt((-20, 0), (200, 40)), [text("+1000 COINS", 28, INK)]),
+                node("Price", rt((-60, 0), (100, 44), (1, 0.5)), [img("#FFFFFF55", radius=22)], [
+                    node("Label", full(), [text("0.49", 24, INK)])])]),
+        ]),
+        fighter_cards(r),
+        node("Links", rt((0, 0), (0, 80), (0, 0), (1, 0), (0.5, 0)), [], [
+            link("MoreGames", 0, "MORE GAMES", "MoreGame"),
+            link("Rate", 0, "RATE US", "Review"),
+            link("Privacy", 0, "PRIVACY", "PrivacyPolicy")]),
+    ]
+    # The links sit in a row at the bottom left.
+    for i, b in enumerate(kids[-1]["children"]):
+        b["components"][0] = rt((60 + 95 + i * 206, 44), (190, 52), (0, 0))
+    comps = [{"type": "FarstScren"}, {"type": "ShowScreen"}] + menu_root_components(r)
+    return node("FarstScren", full(), comps, kids, id=r)
+
+
+# ---- the settings screen ---------------------------------------------------------------------
+
+def slider(name, pos, op, fill_id, handle_id, slider_id):
+    return node(name, rt(pos, (420, 26)), [
+        img("#39435A", radius=13, raycast=True),
+        {"type": "Slider", "minValue": 0, "maxValue": 1, "fillRect": {"ref": fill_id},
+         "handleRect": {"ref": handle_id}, "onValueChanged": [call("settings", op, "SettingsPanel")]}], [
+        node("Fill", rt((0, 0), (0, 0), (0, 0), (0, 1)), [img(GOLD, radius=13)], id=fill_id),
+        node("Handle", rt((0, 0), (44, 18), (0, 0.5), (0, 0.5)), [img("#FFFFFF", "Circle", raycast=True)],
+             id=handle_id)], id=slider_id)
+
+
+def row_label(name, y, label):
+    return node(name, rt((-250, y), (340, 50)), [text(label, 30, h="Left")])
+
+
+def settings_screen():
+    r = "settings"
+    sound_on = node("SoundOn", rt((170, -130), (260, 64)), [
+        img(GREY, radius=32, raycast=True),
+        {"type": "Button", "pressedColor": [0.72, 0.72, 0.72, 1], "onClick": [call(r, "soundOn", "Sound")]}], [
+        node("Icon", rt((40, 0), (36, 36), (0, 0.5)), [img("#FFFFFF", "SoundOff", aspect=True)]),
+        node("Label", rt((24, 0), (-48, 0), (0, 0), (1, 1)), [text("SOUND OFF", 26)])], id="snd-on")
+    sound_off = node("SoundOff", rt((170, -130), (260, 64)), [
+        img(GREEN, radius=32, raycast=True),
+        {"type": "Button", "pressedColor": [0.72, 0.72, 0.72, 1], "onClick": [call(r, "soundOff", "Sound")]}], [
+        node("Icon", rt((40, 0), (36, 36), (0, 0.5)), [img("#FFFFFF", "SoundOn", aspect=True)]),
+        node("Label", rt((24, 0), (-48, 0), (0, 0), (1, 1)), [text("SOUND ON", 26)])], id="snd-off")
+    toggle = node("HitFeel", rt((160, -40), (96, 52)), [
+        img("#39435A", radius=26, raycast=True),
+        {"type": "Toggle", "isOn": True, "graphic": {"ref": "hitfeel-knob"},
+         "onValueChanged": [call(r, "HitFeel", "SettingsPanel")]}], [
+        node("Knob", rt((22, 0), (84, 42)), [img(GREEN, radius=21)], [
+            node("Label", full(), [text("ON", 22)])], id="hitfeel-knob")], id="hitfeel")
+    panel = node("Panel", rt((0, 0), (900, 620)), [img(PANEL, radius=40)], [
+        node("Header", rt((0, 0), (0, 100), (0, 1), (1, 1), (0.5, 1)), [img("#26314FF7", radius=40)]),
+        node("Icon", rt((70, -50), (56, 56), (0, 1)), [img(GOLD, "Settings", aspect=True)]),
+        node("Title", rt((110, -50), (600, 80), (0, 1), (0, 1), (0, 0.5)), [text("SETTINGS", 50, h="Left")]),
+        menu_button("Close", (0, 0), (64, 64), RED, "X", "CLOSSETTINGS2", r),
+        row_label("MusicLabel", 140, "MUSIC"),
+        slider("Music", (150, 140), "MusicVolume", "music-fill", "music-handle", "music"),
+        row_label("EffectsLabel", 50, "EFFECTS"),
+        slider("Effects", (150, 50), "EffectsVolume", "fx-fill", "fx-handle", "effects"),
+        row_label("HitFeelLabel", -40, "HIT-STOP & SHAKE"),
+        toggle,
+        row_label("SoundLabel", -130, "ALL SOUND"),
+        sound_on, sound_off,
+        menu_button("Privacy", (-215, -240), (300, 64), BLUE, "PRIVACY CHOICES", "ShowConsent", r, "SettingsPanel",
+                    label_size=24),
+        menu_button("Quit", (215, -240), (300, 64), RED, "QUIT GAME", "Quit", r, label_size=24),
+    ])
+    close = panel["children"][3]
+    close["components"][0] = rt((-52, -50), (64, 64), (1, 1))
+    comps = menu_root_components(r) + [
+        {"type": "SettingsPanel", "music": {"ref": "music"}, "effects": {"ref": "effects"},
+         "hitFeel": {"ref": "hitfeel"}},
+        {"type": "Sound", "On": {"ref": "snd-on"}, "Off": {"ref": "snd-off"}}]
+    return node("SETTINGS", full(), comps, [node("Backdrop", full(), [img("#0B1020D9", "Rect", raycast=True)]),
+                                            panel], id=r)
+
+
+# ---- the win screen ------------------------------------------------------------------------
+
+def win_screen():
+    r = "win"
+    panel = node("Panel", rt((0, 0), (760, 560)), [img(PANEL, radius=44)], [
+        node("Accent", rt((0, -18), (220, 10), (0.5, 1)), [img(GOLD, radius=5)]),
+        node("Glow", rt((0, 168), (170, 170)), [img("#FFC83D", "Ring")]),
+        node("Coin", rt((0, 168), (120, 120)), [img(GOLD, "Coin", aspect=True)]),
+        node("Title Shadow", rt((3, 26), (700, 100)), [text("YOU WIN!", 84, "#00000066")]),
+        node("Title", rt((0, 30), (700, 100)), [text("YOU WIN!", 84, GOLD)]),
+        node("Cleared", rt((0, -40), (500, 44)), [text("Level 1", 34, "#C9D3E6"), {"type": "LevelName"}]),
+        node("Reward", rt((0, -100), (500, 50)), [text("+5738 LEVEL COINS", 34, GREEN)]),
+        node("Next", rt((0, -190), (420, 104)), [
+            img(GREEN, radius=52, raycast=True),
+            {"type": "Button", "pressedColor": [0.72, 0.72, 0.72, 1], "onClick": [call(r, "Next", "Win")]}], [
+            node("Shine", rt((0, -6), (-104, -12), (0, 0.5), (1, 1), (0.5, 1)), [img("#FFFFFF1C", radius=26)]),
+            node("Label", rt((-24, 0), (-48, 0), (0, 0), (1, 1)), [text("NEXT LEVEL", 44)]),
+            node("Icon", rt((-56, 0), (44, 44), (1, 0.5)), [img("#FFFFFF", "Play", aspect=True)])], id="win-next"),
+    ])
+    return node("Win", full(), [{"type": "Win"}], [
+        node("Backdrop", full(), [img("#0B1020D9", "Rect", raycast=True)]), panel], id=r)
+
+
+# ---- the pause button and panel of the HUD -----------------------------------------------------
+
+def pause_ui():
+    r = "pause"
+    panel = node("Panel", full(), [img("#0B1020CC", "Rect", raycast=True)], [
+        node("Card", rt((0, 0), (560, 420)), [img(PANEL, radius=40)], [
+            node("Icon", rt((0, 130), (80, 80)), [img(GOLD, "Pause", aspect=True)]),
+            node("Title", rt((0, 50), (460, 80)), [text("PAUSED", 64)]),
+            button("Resume", (0, -50), (360, 88), GREEN, "RESUME", [call(r, "play", "PauseGame")], id="p-resume"),
+            button("Restart", (0, -150), (360, 72), GREY, "RESTART LEVEL", [call(r, "Restart", "PauseGame")],
+                   label_size=28)])], id="pause-panel", active=False)
+    pause_button = node("Button", rt((-186, -54), (64, 64), (1, 1)), [
+        img("#0B1020AA", "Circle", raycast=True),
+        {"type": "Button", "pressedColor": [0.72, 0.72, 0.72, 1], "onClick": [call(r, "Pause", "PauseGame")]}], [
+        node("Icon", rt((0, 0), (30, 30)), [img("#FFFFFF", "Pause", aspect=True)])], id="p-button")
+    return node("Pause", full(), [{"type": "PauseGame", "panel": {"ref": "pause-panel"}}],
+                [pause_button, panel], id=r)
+
+
+# ---- the demo store's confirmation ---------------------------------------------------------------
+
+def store_confirm():
+    r = "store"
+    card = node("Card", rt((0, 0), (600, 420)), [img(PANEL, radius=40)], [
+        node("Banner", rt((0, -36), (520, 48), (0.5, 1)), [img("#F59E0B", radius=24)], [
+            node("Label", full(), [text("demo store: no real payment", 26, INK)], id="store-notice")]),
+        node("Coin", rt((0, 70), (96, 96)), [img(GOLD, "Coin", aspect=True)]),
+        node("Title", rt((0, -10), (520, 56)), [text("", 44)], id="store-title"),
+        node("Price", rt((0, -60), (520, 40)), [text("", 30, GOLD)], id="store-price"),
+        button("Buy", (-130, -140), (220, 76), GREEN, "BUY", [call(r, "Confirm", "DemoStorePanel")]),
+        button("Cancel", (130, -140), (220, 76), GREY, "CANCEL", [call(r, "Cancel", "DemoStorePanel")])])
+    panel = node("Panel", full(), [img("#0B1020CC", "Rect", raycast=True)], [card], id="store-panel", active=False)
+    return node("StoreConfirm", full(), [{"type": "DemoStorePanel", "panel": {"ref": "store-panel"},
+                                         "title": {"ref": "store-title"}, "price": {"ref": "store-price"},
+                                         "notice": {"ref": "store-notice"}}],
+                [panel], id=r)
+
+
+# ---- the level UI ----------------------------------------------------------------------------
+
+def patch_level_ui(ui):
+    """Puts the menu screens into the level UI in place of the plain ones, keeping their ids (the
+    screen list and the desktop keys refer to them) and the PLAY button's place and keys."""
+    kids = ui["children"]
+    by_name = {k["name"]: k for k in kids}
+    first = by_name["FarstScren"]
+    play = next((c for c in first.get("children", []) if c.get("id") == "b-play"), None)
+    if play is None:
+        raise SystemExit("the level UI's first screen has no PLAY button (b-play)")
+    play["components"][0] = rt((-330, -250), (380, 124), (1, 0.5))
+    for c in play["components"]:
+        if c["type"] == "Button":
+            c["onClick"] = [call("s-first", CLICK, "MainMenu"), call("s-first", "DisableAllScreens", "FarstScren")]
+    first.clear()
+    first.update({"name": "FarstScren", "id": "s-first", "template": "ui/FirstScreen", "children": [play]})
+    for name, sid, tpl in (("SETTINGS", "s-settings", "ui/Settings"), ("Win", "s-win", "ui/WinScreen")):
+        o = by_name[name]
+        o.clear()
+        o.update({"name": name, "id": sid, "template": tpl})
+    hud = by_name["HUD"]
+    hud["children"] = [c for c in hud.get("children", []) if c.get("name") != "Pause"]
+    hud["children"].append({"name": "Pause", "template": "ui/Pause"})
+
+    def ensure_screen(name, sid, tpl, before="Fader"):
+        if name not in by_name:
+            at = next(i for i, k in enumerate(kids) if k["name"] == before)
+            kids.insert(at, {"name": name, "id": sid, "template": tpl})
+            by_name[name] = kids[at]
+    ensure_screen("Reward", "s-reward", "ui/Reward")
+    ensure_screen("StoreConfirm", "s-store", "ui/StoreConfirm")
+
+    manager = next(c for c in ui["components"] if c["type"] == "UIManager")
+    names = [m["UI_Name"] for m in manager["UIMenus"]]
+    for name, sid in (("Reward", "s-reward"),):
+        if name not in names:
+            manager["UIMenus"].append({"UI_Name": name, "UI_Gameobject": {"ref": sid}, "showTouchControls": False})
+    if not any(c["type"] == "SoundSettings" for c in ui["components"]):
+        ui["components"].append({"type": "SoundSettings"})
+    return ui
+
+
+def startup_scene():
+    """The game's first scene: the ad components and the consent panel, which stay for the whole
+    run, and the loader that goes on to the first level at once."""
+    objects = [{"name": "Start", "components": [{"type": "Level"}]}]
+    if os.path.exists(os.path.join(ROOT, "templates", "Ads.json")):
+        objects.insert(0, {"name": "Ads", "template": "Ads"})
+    # The consent panel comes along into every level: shown until the player has answered once,
+    # and again from the settings screen.
+    if os.path.exists(os.path.join(ROOT, "templates", "ConsentPanel.json")):
+        objects.insert(1, {"name": "Consent", "template": "ConsentPanel", "dontDestroyOnLoad": True})
+    return {"comment": "Written by tools/make-menu-ui.py.", "objects": objects}
+
+
+def main():
+    E.write("templates/ui/FirstScreen.json", first_screen())
+    E.write("templates/ui/Settings.json", settings_screen())
+    E.write("templates/ui/WinScreen.json", win_screen())
+    E.write("templates/ui/Pause.json", pause_ui())
+    E.write("templates/ui/StoreConfirm.json", store_confirm())
+    path = os.path.join(ROOT, "templates", "UI.json")
+    with open(path) as f:
+        ui = json.load(f)
+    E.write("templates/UI.json", patch_level_ui(ui))
+    E.write("scenes/Start.json", startup_scene())
+
+
+if __name__ == "__main__":
+    main()
