@@ -9,6 +9,7 @@
 #include "platform/core/Log.h"
 #include "platform/data/FieldJson.h"
 #include "platform/store/Prefs.h"
+#include "player/PlayerCombat.h"
 
 namespace game {
 
@@ -39,6 +40,21 @@ void PlayerLoadout::Awake() {
     }
     damageMultiplier = Features::IsActive(prefs, 2) ? Features::kDamageFactor : 1.0f;
     comboWindowMultiplier = Features::IsActive(prefs, 3) ? Features::kComboWindowFactor : 1.0f;
+    strengthenAttacks();
+}
+
+void PlayerLoadout::strengthenAttacks() const {
+    PlayerCombat* combat = GetComponent<PlayerCombat>();
+    if (!combat || (damageMultiplier == 1.0f && comboWindowMultiplier == 1.0f)) return;
+    auto apply = [this](DamageObject& d) {
+        d.damage = static_cast<int>(std::lround(d.damage * damageMultiplier));
+        d.comboResetTime *= comboWindowMultiplier;
+    };
+    for (DamageObject& d : combat->PunchCombo) apply(d);
+    for (DamageObject& d : combat->KickCombo) apply(d);
+    for (DamageObject* d : {&combat->JumpKickData, &combat->GroundPunchData, &combat->GroundKickData,
+                            &combat->RunningPunch, &combat->RunningKick})
+        apply(*d);
 }
 
 // The model keeps its own object (animator, bridge and whatever refers to them) and takes the

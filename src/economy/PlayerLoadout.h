@@ -4,9 +4,10 @@
 // (Features.h). It works while the player is being created, before the model is dressed and
 // before anything reads the hit points, so the level starts with the right body and health.
 //
-// Harder blows and the longer combo window are factors that the player's combat reads from
-// here: damageMultiplier on every attack's damage, comboWindowMultiplier on the time allowed
-// between combo steps. Both are 1 without the feature.
+// Harder blows and the longer combo window are factors applied to the player's own attack
+// tables (PlayerCombat's punch and kick combos, jump, running and ground attacks; weapons keep
+// their own records): damageMultiplier on each attack's damage, comboWindowMultiplier on the time
+// allowed after a step for the next one. Both are 1 without the feature.
 
 #include <string>
 #include <vector>
@@ -38,6 +39,7 @@ public:
 
 private:
     void dress(const engine::Prefab& source);
+    void strengthenAttacks() const;
 };
 
 }  // namespace game

@@ -1,6 +1,8 @@
 #include "examples/UiDemoPanel.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/render/RenderSubsystem.h"
 
@@ -33,7 +35,9 @@ void UiDemoPanel::Refresh() {
 }
 
 void UiDemoPanel::AddCoins(int amount) {
-    coins += amount;
+    // Amounts come from buttons and scripts: the counter stops at the ends of its range.
+    long long sum = static_cast<long long>(coins) + amount;
+    coins = static_cast<int>(std::clamp<long long>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
     Refresh();
 }
 

@@ -1,7 +1,12 @@
 #include "input/UIJoystick.h"
 
+#include "frame/PrefKeys.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/ClassWide.h"
+#include "platform/store/Prefs.h"
 #include "platform/ui/RectTransformUtility.h"
+#include "player/PlayerCombat.h"
+#include "redlight/Timer.h"
 
 namespace game {
 
@@ -12,6 +17,7 @@ FB_CLASS_WIDE(UIJoystick::playAudio, bool)
 namespace {
 // Offsets this short count as the centre (the squared length below which two vectors are equal).
 constexpr float kZeroSqr = 1e-10f;
+constexpr int kRed = 3;  // "redgreen3" on red
 }  // namespace
 
 void UIJoystick::describe(engine::TypeBuilder<UIJoystick>& t) {
@@ -21,7 +27,8 @@ void UIJoystick::describe(engine::TypeBuilder<UIJoystick>& t) {
         .field("returnToStartPos", &UIJoystick::returnToStartPos)
         .field("parentRect", &UIJoystick::parentRect)
         .field("inputmanager", &UIJoystick::inputmanager)
-        .field("Shot", &UIJoystick::Shot);
+        .field("Shot", &UIJoystick::Shot)
+        .op("Death", &UIJoystick::Death);
 }
 
 engine::Vector2 UIJoystick::offset() const {
@@ -84,23 +91,65 @@ void UIJoystick::OnDisable() {
     if (InputManager* m = inputmanager.get()) m->OnTouchScreenJoystickEvent({0, 0});
 }
 
+void UIJoystick::Start() {
+    playAudio = false;
+    // Only a red-light level's clock makes the light keys current: in any other scene they are
+    // whatever the last red-light level left behind.
+    redLightLevel_ = FindObjectOfType<Timer>(true) != nullptr;
+}
+
+void UIJoystick::springBack() {
+    engine::RectTransform* knob = handle.get();
+    if (!knob) return;
+    // Never past the centre: a rate above 1 / frame time would otherwise throw the knob further
+    // out every frame.
+    float keep = engine::Mathf::Max(0.0f, 1.0f - autoReturnSpeed * time().deltaTime);
+    engine::Vector2 o = offset() * keep;
+    knob->SetAnchoredPosition(o.sqrMagnitude() < kZeroSqr ? engine::Vector2{} : o);
+}
+
 void UIJoystick::Update() {
     if (!inputmanager) inputmanager = FindObjectOfType<InputManager>();
     if (returnToStartPos) {
         engine::RectTransform* knob = handle.get();
         engine::Vector2 o = offset();
         if (knob && o.sqrMagnitude() >= kZeroSqr) {
-            // Never past the centre: a rate above 1 / frame time would otherwise throw the knob
-            // further out every frame.
-            float keep = engine::Mathf::Max(0.0f, 1.0f - autoReturnSpeed * time().deltaTime);
-            o = o * keep;
-            knob->SetAnchoredPosition(o.sqrMagnitude() < kZeroSqr ? engine::Vector2{} : o);
+            springBack();
             if (InputManager* m = inputmanager.get()) m->OnTouchScreenJoystickEvent({0, 0});
         } else {
             if (knob && o != engine::Vector2{}) knob->SetAnchoredPosition({});
             returnToStartPos = false;
         }
     }
+    if (!redLightLevel_) return;
+    watchRedLight();
+    if (PlayerCombat::finStop && offset().sqrMagnitude() >= kZeroSqr)
+        if (InputManager* m = inputmanager.get()) m->OnTouchScreenJoystickEvent({0, 0});
+}
+
+// One check per frame once the red has lasted the grace time: the same rule as a check
+// scheduled for every red frame, without a pile of pending calls.
+void UIJoystick::watchRedLight() {
+    if (world().prefs().GetInt(PrefKeys::kRedGreen3) != kRed) {
+        redSince_ = -1.0f;
+        return;
+    }
+    const float now = time().time;
+    if (redSince_ < 0.0f) redSince_ = now;
+    if (now >= redSince_ + kRedGrace) Death();
+}
+
+void UIJoystick::Death() {
+    const engine::Prefs& prefs = world().prefs();
+    if (offset().sqrMagnitude() < kZeroSqr || prefs.GetInt(PrefKeys::kRedGreen3) != kRed) return;
+    springBack();
+    if (InputManager* m = inputmanager.get()) m->OnTouchScreenJoystickEvent({0, 0});
+    if (prefs.GetInt(PrefKeys::kPlayerDeath) != 0 || PlayerCombat::fin) return;
+    PlayerCombat* player = FindObjectOfType<PlayerCombat>();
+    if (!player || player->dead()) return;
+    if (auto* source = GetComponent<engine::AudioSource>(); source && Shot) source->PlayOneShot(Shot);
+    player->DeathPlayer();
+    playAudio = true;
 }
 
 }  // namespace game

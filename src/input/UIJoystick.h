@@ -11,6 +11,11 @@
 //
 // A stick hidden (or ended with its scene) while a finger holds it sends (0, 0) then, so the
 // body it steers stops.
+//
+// In a red-light level (a scene with a Timer) the stick also watches the player: once the light
+// has been red for kRedGrace seconds of game time without a break, a knob found away from the
+// centre stops the player and eliminates it, once per level. A player past the finish is never
+// eliminated, and its stick input is stopped.
 
 #include "input/InputManager.h"
 #include "platform/audio/AudioClip.h"
@@ -34,8 +39,9 @@ public:
     engine::Ref<InputManager> inputmanager;
     engine::ClipPtr Shot;  // sound of the red-light check
 
-    // Flag of the red-light check, shared by every stick.
+    // Set when a stick has eliminated the player; the red-light clock reads it.
     static bool playAudio;
+    static constexpr float kRedGrace = 2.1f;
 
     // The offset over `radius` while shorter than it, else the offset's direction.
     engine::Vector2 Coordinates() const;
@@ -47,7 +53,12 @@ public:
     void OnDrag(engine::PointerEventData& e) override;
     void OnPointerUp(engine::PointerEventData& e) override;
 
+    // The red-light check: stops the player whose knob is off centre on red and eliminates it
+    // while "PlayerDeath" says it has not yet been.
+    void Death();
+
     void OnEnable() override;
+    void Start() override;
     void OnDisable() override;
     void Update() override;
 
@@ -56,6 +67,11 @@ public:
 private:
     engine::Vector2 offset() const;
     void follow(const engine::PointerEventData& e);
+    void springBack();
+    void watchRedLight();
+
+    bool redLightLevel_ = false;  // the scene has a red-light clock
+    float redSince_ = -1.0f;      // game time the current red began; negative while not red
 
     bool held_ = false;  // a finger is down on the stick
 };

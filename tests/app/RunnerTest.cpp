@@ -71,6 +71,23 @@ TEST_F(Run, RunsRepeatExactly) {
     EXPECT_EQ(a[0].dump(), b[0].dump());
 }
 
+TEST_F(Run, ScriptsSwitchScenesLikeTheGameDoes) {
+    LogCapture logs;
+    const std::string script =
+        "{\"at\": 0.5, \"cmd\": \"scene\", \"name\": \"RenderDemo\"}\n"
+        "{\"at\": 0.6, \"cmd\": \"dump\", \"objects\": [\"UI/Coins\"]}\n"
+        "{\"at\": 0.7, \"cmd\": \"scene\", \"name\": \"NoSuchScene\"}\n"
+        "{\"at\": 0.8, \"cmd\": \"dump\", \"objects\": false}\n";
+    int code = -1;
+    std::vector<Json> dumps = runScript(script, code);
+    EXPECT_EQ(code, 0);
+    ASSERT_EQ(dumps.size(), 2u);
+    EXPECT_EQ(dumps[0]["scene"], "RenderDemo");
+    EXPECT_FALSE(dumps[0]["objects"].empty());
+    EXPECT_EQ(dumps[1]["scene"], "RenderDemo");
+    EXPECT_TRUE(logs.Contains("no scene named 'NoSuchScene'"));
+}
+
 TEST_F(Run, BadScriptLinesAreReportedWithTheirNumber) {
     LogCapture logs;
     int code = 0;

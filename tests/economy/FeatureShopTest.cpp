@@ -12,6 +12,7 @@
 #include "platform/anim/HumanoidLook.h"
 #include "platform/render/RenderSubsystem.h"
 #include "platform/ui/Text.h"
+#include "player/PlayerCombat.h"
 
 using namespace game;
 using game::testing::EconomyFixture;
@@ -138,6 +139,29 @@ TEST_F(Loadout, ThePlayerWearsTheChosenLookAndTheSwitchedOnFeatures) {
     EXPECT_FLOAT_EQ(PlayerLoadout::DamageMultiplierOf(*player), 1.5f);
     EXPECT_FLOAT_EQ(PlayerLoadout::ComboWindowMultiplierOf(*player), 1.0f);
     EXPECT_EQ(Find("LookSource"), nullptr);  // the source copy is gone after the first frame
+}
+
+TEST_F(Loadout, HarderBlowsAndTheLongerComboWindowStrengthenThePlayersOwnAttacks) {
+    // Only features that are bought and switched on count; weapons keep their own records.
+    for (int n : {2, 3}) {
+        SetPref(Features::BoughtKey(n), n);
+        SetPref(Features::OnKey(n), 1);
+    }
+    const bool ok = LoadScene("Fight", R"([{"name": "Player", "components": [
+            {"type": "PlayerCombat",
+             "PunchCombo": [{"animTrigger": "Punch1", "damage": 1, "comboResetTime": 0.2},
+                            {"animTrigger": "Punch2", "damage": 4, "comboResetTime": 0.4}],
+             "JumpKickData": {"animTrigger": "JumpKick", "damage": 3}},
+            {"type": "PlayerLoadout"}]}])");
+    ASSERT_TRUE(ok);
+    Step();
+    auto* combat = Find("Player")->GetComponent<PlayerCombat>();
+    ASSERT_NE(combat, nullptr);
+    EXPECT_EQ(combat->PunchCombo[0].damage, 2);  // 1.5 rounds up: even a jab hits harder
+    EXPECT_EQ(combat->PunchCombo[1].damage, 6);
+    EXPECT_EQ(combat->JumpKickData.damage, 5);
+    EXPECT_FLOAT_EQ(combat->PunchCombo[0].comboResetTime, 0.3f);
+    EXPECT_FLOAT_EQ(combat->PunchCombo[1].comboResetTime, 0.6f);
 }
 
 TEST_F(Loadout, ACharacterNotBoughtIsNotPlayed) {

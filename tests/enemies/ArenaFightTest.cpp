@@ -55,7 +55,7 @@ TEST_F(ArenaFight, ThreeAttackInTurnWhileTheOthersHoldTheirDistance) {
     for (float t : attacks) EXPECT_GT(t, 0);
     // While the player stands, those waiting hold about the medium distance (3, standing in the
     // band a margin of 1 below it; bodies in the way push them about) and stay out of reach.
-    for (size_t i : {size_t(8), size_t(20)}) {  // at 8 s and at 14 s
+    for (size_t i : {size_t(12), size_t(20)}) {  // at 10 s and at 14 s, each after standing for 2.5 s or more
         const Json& dump = d[i];
         const Vector3 player = enginetest::PositionIn(dump, "Player");
         for (const char* e : waiting) {

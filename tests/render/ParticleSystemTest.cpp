@@ -38,6 +38,29 @@ TEST_F(Particles, BurstsFireOncePerCycleEvenInLongFrames) {
     EXPECT_EQ(p->particleCount(), 55);
 }
 
+TEST_F(Particles, HugeBurstsAndRatesStopAtTheRoomLeft) {
+    // Emit(2147483647) from a script once spun for half a minute; a rate of 1e30 overflowed.
+    ParticleSystem* p = Make();
+    p->maxParticles = 300;
+    p->Emit(2147483647);
+    EXPECT_EQ(p->particleCount(), 300);
+    p->Emit(1);
+    EXPECT_EQ(p->particleCount(), 300);
+    p->Clear();
+    p->Emit(-5);
+    EXPECT_EQ(p->particleCount(), 0);
+    p->emissionRate = 1e30f;
+    p->bursts = {{0, 2147483647}};
+    p->Play();
+    p->Simulate(0.5f);
+    EXPECT_EQ(p->particleCount(), 300);
+    // However high the maximum is set, one system holds at most the engine's limit.
+    p->Clear();
+    p->maxParticles = 2147483647;
+    p->Emit(2147483647);
+    EXPECT_EQ(p->particleCount(), ParticleSystem::kMaxParticlesLimit);
+}
+
 TEST_F(Particles, EmissionRateSpreadsParticlesOverTime) {
     ParticleSystem* p = Make();
     p->emissionRate = 12;

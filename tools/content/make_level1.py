@@ -219,8 +219,8 @@ def main():
             {"name": "Waves", "components": [
                 {"type": "LevelContent", "leader": {"ref": "boss"}},
                 {"type": "EnemyWaveSystem", "MaxAttackers": 2, "EnemyWaves": waves,
-                 "activateSlowMotionOnLastHit": True, "effectDuration": 1.5, "loadNewLevel": False,
-                 "levelName": "LEVEL 1"}]},
+                 "activateSlowMotionOnLastHit": True, "effectDuration": 1.5, "loadNewLevel": True,
+                 "levelName": "RedLightField"}]},
             {"name": "Sun", "rotation": [50, -30, 0],
              "components": [{"type": "Light", "intensity": 1.1, "shadowStrength": 0.75, "shadowDistance": 45}]},
             {"name": "Sky", "components": [{"type": "RenderSettings", "skybox": "DemoSky", "fogDensity": 0.012,

@@ -4,12 +4,11 @@
 //   anim/poses/NAME.json   anim/clips/NAME.json ("player/Punch1")   anim/controllers/NAME.json
 // A broken file is logged (file and place of the fault) and loads as null.
 
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include "platform/anim/AnimationJson.h"
+#include "platform/core/FileText.h"
 #include "platform/core/Log.h"
 #include "platform/data/Resources.h"
 
@@ -17,14 +16,11 @@ namespace engine {
 namespace {
 
 bool ReadText(const std::string& path, std::string& text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        LogWarningf("anim", "cannot read %s", path.c_str());
+    std::string error;
+    if (!ReadFileText(path, kMaxDataFileBytes, text, error)) {
+        LogWarning("anim", error);
         return false;
     }
-    std::ostringstream s;
-    s << in.rdbuf();
-    text = s.str();
     return true;
 }
 

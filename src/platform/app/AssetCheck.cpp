@@ -60,8 +60,18 @@ int RunAssetCheck(const Options& o) {
         }
         SetLogToStderr(!o.quiet);
     }
+    // A mistyped --assets must not pass as a clean check of nothing.
+    std::error_code ec;
+    if (!fs::is_directory(Resources::Root(), ec)) {
+        std::fprintf(stderr, "%s: no such assets folder\n", Resources::Root().c_str());
+        ++faults;
+    } else if (files == 0) {
+        std::fprintf(stderr, "%s: holds no asset files\n", Resources::Root().c_str());
+        ++faults;
+    }
     std::printf("checked %d asset files under %s: %d fault%s\n", files, Resources::Root().c_str(), faults,
                 faults == 1 ? "" : "s");
+    if (std::fflush(stdout) != 0) return 3;  // the report itself was lost
     return faults == 0 ? 0 : 1;
 }
 

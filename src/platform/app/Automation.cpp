@@ -1,9 +1,9 @@
 #include "platform/app/Automation.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
+#include <cmath>
 
+#include "platform/core/FileText.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/data/FieldJson.h"
@@ -33,7 +33,7 @@ namespace {
 const char* const kCommands[] = {"tap",        "press",     "release",      "drag",        "key",
                                  "call",       "set_pref",  "dump",         "screenshot",  "quit",
                                  "app_state",  "hold_quit", "remote_reply", "remote_fail", "ad_fail_next",
-                                 "ad_close",   "ad_click",  "purchase_reply"};
+                                 "ad_close",   "ad_click",  "purchase_reply", "scene"};
 
 OpArg argFromJson(const Json& v, World& world) {
     if (v.is_boolean()) return v.get<bool>();
@@ -43,6 +43,108 @@ OpArg argFromJson(const Json& v, World& world) {
     if (v.is_object() && v.contains("object") && v["object"].is_string())
         return static_cast<Object*>(world.Find(v["object"].get<std::string>(), true));
     return std::monostate{};
+}
+
+// What each command's fields hold. A line whose field breaks its rule is a fault of the script,
+// reported when it loads; commands and fields not listed here are not checked.
+enum class Want { String, Bool, KeyState, WholeNumber, Offset, StringList, StringListOrBool, Argument };
+
+struct FieldRule {
+    const char* cmd;
+    const char* field;
+    Want want;
+    bool required;
+};
+
+const FieldRule kFieldRules[] = {
+    {"tap", "object", Want::String, true},
+    {"press", "object", Want::String, true},
+    {"release", "object", Want::String, true},
+    {"drag", "object", Want::String, true},
+    {"drag", "by", Want::Offset, true},
+    {"key", "key", Want::String, true},
+    {"key", "state", Want::KeyState, false},
+    {"call", "object", Want::String, true},
+    {"call", "op", Want::String, true},
+    {"call", "component", Want::String, false},
+    {"call", "arg", Want::Argument, false},
+    {"set_pref", "key", Want::String, true},
+    {"set_pref", "value", Want::WholeNumber, true},
+    {"dump", "prefs", Want::StringList, false},
+    {"dump", "components", Want::StringList, false},
+    {"dump", "objects", Want::StringListOrBool, false},
+    {"screenshot", "file", Want::String, false},
+    {"scene", "name", Want::String, true},
+    {"app_state", "state", Want::String, true},
+    {"hold_quit", "hold", Want::Bool, false},
+    {"remote_reply", "path", Want::String, false},
+    {"remote_reply", "body", Want::String, false},
+    {"remote_reply", "status", Want::WholeNumber, false},
+    {"remote_fail", "path", Want::String, false},
+    {"remote_fail", "error", Want::String, false},
+    {"ad_fail_next", "network", Want::WholeNumber, true},
+    {"ad_fail_next", "count", Want::WholeNumber, false},
+    {"purchase_reply", "ok", Want::Bool, false},
+    {"purchase_reply", "reason", Want::String, false},
+};
+
+// Canvas offsets and float arguments beyond this are typing mistakes, not gestures.
+constexpr double kMaxScriptNumber = 1e6;
+
+bool isInt32(const Json& v) {
+    if (v.is_number_unsigned()) return v.get<uint64_t>() <= 2147483647ull;
+    if (v.is_number_integer()) return v.get<int64_t>() >= -2147483648ll && v.get<int64_t>() <= 2147483647ll;
+    return false;
+}
+
+bool holds(const Json& v, Want want) {
+    auto strings = [](const Json& list) {
+        return list.is_array() && std::all_of(list.begin(), list.end(), [](const Json& s) { return s.is_string(); });
+    };
+    switch (want) {
+        case Want::String: return v.is_string();
+        case Want::Bool: return v.is_boolean();
+        case Want::KeyState: return v.is_string() && (v == "down" || v == "up" || v == "press");
+        case Want::WholeNumber: return isInt32(v);
+        case Want::Offset:
+            return v.is_array() && v.size() == 2 && std::all_of(v.begin(), v.end(), [](const Json& n) {
+                       return n.is_number() && std::fabs(n.get<double>()) <= kMaxScriptNumber;
+                   });
+        case Want::StringList: return strings(v);
+        case Want::StringListOrBool: return v.is_boolean() || strings(v);
+        case Want::Argument:
+            if (v.is_number_integer()) return isInt32(v);
+            if (v.is_number()) return std::fabs(v.get<double>()) <= kMaxScriptNumber;
+            return v.is_boolean() || v.is_string() || (v.is_object() && v.size() == 1 && v.contains("object") && v["object"].is_string());
+    }
+    return false;
+}
+
+const char* wantText(Want want) {
+    switch (want) {
+        case Want::String: return "a string";
+        case Want::Bool: return "true or false";
+        case Want::KeyState: return "\"down\", \"up\" or \"press\"";
+        case Want::WholeNumber: return "a whole number within 32 bits";
+        case Want::Offset: return "[dx, dy], two numbers of at most 1e6";
+        case Want::StringList: return "a list of strings";
+        case Want::StringListOrBool: return "true, false or a list of paths";
+        case Want::Argument: return "a bool, a 32-bit whole number, a number, a string or {\"object\": \"Path\"}";
+    }
+    return "";
+}
+
+// Empty when the command's fields are as the rules want them, else what is wrong.
+std::string checkFields(const std::string& cmd, const Json& line) {
+    for (const FieldRule& r : kFieldRules) {
+        if (cmd != r.cmd) continue;
+        if (!line.contains(r.field)) {
+            if (r.required) return cmd + " needs \"" + r.field + "\": " + wantText(r.want);
+            continue;
+        }
+        if (!holds(line[r.field], r.want)) return cmd + " \"" + r.field + "\" must be " + wantText(r.want);
+    }
+    return {};
 }
 
 std::vector<std::string> stringList(const Json& v) {
@@ -139,14 +241,12 @@ void runServiceLine(World& world, const std::string& cmd, const Json& a, const s
 }  // namespace
 
 bool ScriptRunner::Load(const std::string& path, std::vector<std::string>& errors) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        errors.push_back(path + ": cannot be read");
+    std::string text, error;
+    if (!ReadFileText(path, kMaxDataFileBytes, text, error)) {
+        errors.push_back(error);
         return false;
     }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return LoadText(ss.str(), errors);
+    return LoadText(text, errors);
 }
 
 bool ScriptRunner::LoadText(const std::string& text, std::vector<std::string>& errors) {
@@ -179,15 +279,37 @@ bool ScriptRunner::LoadText(const std::string& text, std::vector<std::string>& e
             errors.push_back(where + ": unknown command '" + line->cmd + "'");
             continue;
         }
+        if (std::string wrong = checkFields(line->cmd, j); !wrong.empty()) {
+            errors.push_back(where + ": " + wrong);
+            continue;
+        }
         line->args = std::move(j);
         lines_.push_back(std::move(line));
     }
+    // Lines run by time, and those due together in file order (see RunDue).
+    order_.resize(lines_.size());
+    for (size_t i = 0; i < order_.size(); ++i) order_[i] = i;
+    std::stable_sort(order_.begin(), order_.end(), [&](size_t a, size_t b) { return lines_[a]->at < lines_[b]->at; });
+    next_ = 0;
     return errors.size() == before;
 }
 
-bool ScriptRunner::finished() const { return next_ >= lines_.size() && held_.empty(); }
+// A finger still held by the last lines does not keep the run going: nothing could lift it.
+bool ScriptRunner::finished() const { return next_ >= order_.size(); }
 
 bool ScriptRunner::RunDue(World& world, std::vector<std::string>& dumps, LogCapture& log) {
+    // A line the checks at load let through must still not end the program: whatever it throws
+    // becomes its log line, and the lines after it run.
+    for (;;) {
+        try {
+            return runDue(world, dumps, log);
+        } catch (const std::exception& e) {
+            LogWarning("automation", "script line " + std::to_string(current_) + ": " + e.what());
+        }
+    }
+}
+
+bool ScriptRunner::runDue(World& world, std::vector<std::string>& dumps, LogCapture& log) {
     Input* input = world.GetSubsystem<Input>();
     // Keys pressed with "press" go up one frame later.
     for (auto it = keyReleases_.begin(); it != keyReleases_.end();) {
@@ -198,14 +320,23 @@ bool ScriptRunner::RunDue(World& world, std::vector<std::string>& dumps, LogCapt
             ++it;
         }
     }
-    while (!quit_ && next_ < lines_.size() && lines_[next_]->at <= world.time.unscaledTime + 1e-9) {
-        const Line& l = *lines_[next_++];
+    // Every line whose time has come runs now, in file order, even one written below a later one.
+    size_t due = next_;
+    while (due < order_.size() && lines_[order_[due]]->at <= world.time.unscaledTime + 1e-9) ++due;
+    std::sort(order_.begin() + static_cast<long>(next_), order_.begin() + static_cast<long>(due));
+    while (!quit_ && next_ < due) {
+        const Line& l = *lines_[order_[next_++]];
+        current_ = l.number;
         const Json& a = l.args;
         std::string where = "script line " + std::to_string(l.number);
         auto str = [&](const char* k) { return a.contains(k) && a[k].is_string() ? a[k].get<std::string>() : std::string(); };
 
         if (l.cmd == "quit") {
             quit_ = true;
+        } else if (l.cmd == "scene") {
+            // As the game's own scene changes: at the end of the next frame (an unknown name is
+            // logged by the world and the scene stays).
+            world.LoadScene(str("name"));
         } else if (l.cmd == "key") {
             KeyCode k = KeyFromName(str("key"));
             std::string state = str("state").empty() ? "press" : str("state");
@@ -346,7 +477,9 @@ std::string MakeDump(World& world, const DumpRequest& request, LogCapture& log) 
     d["ui"] = AutomationHooks::visibleTexts ? Json(AutomationHooks::visibleTexts(world)) : Json::array();
     if (Services* services = world.GetSubsystem<Services>()) services->WriteState(d["services"]);
     d["log"] = log.Take();
-    return d.dump();
+    // Names and texts may hold bytes that are not UTF-8 (a scene name from the command line, a
+    // path in a log line); they are written with the replacement character.
+    return d.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
 }  // namespace engine

@@ -1,7 +1,7 @@
 #pragma once
 // Automation scripts: JSON lines, each with "at" (seconds of unscaled time since the start) and
-// one command in "cmd". Lines run in file order, before the first frame whose start time has
-// reached their "at". The format is documented in docs/automation.md.
+// one command in "cmd". Before each frame every line whose "at" has been reached runs, in file
+// order. The format is documented in docs/automation.md.
 
 #include <functional>
 #include <memory>
@@ -37,16 +37,21 @@ public:
     bool LoadText(const std::string& text, std::vector<std::string>& errors);
 
     // Runs the lines that are due at the world's current unscaled time. Dump lines are appended
-    // to `dumps`. Returns false once a quit command ran.
+    // to `dumps`. Returns false once a quit command ran. Never throws: a line that fails is logged.
     bool RunDue(World& world, std::vector<std::string>& dumps, LogCapture& log);
+    // Whether every line has run (a finger left down by them does not count).
     bool finished() const;
     bool quitRequested() const { return quit_; }
 
     struct Line;
 
 private:
+    bool runDue(World& world, std::vector<std::string>& dumps, LogCapture& log);
+
     std::vector<std::shared_ptr<Line>> lines_;
+    std::vector<size_t> order_;  // indices of lines_ by time; those before next_ have run
     size_t next_ = 0;
+    int current_ = 0;            // number of the line running now
     bool quit_ = false;
     // Pointer held by a press/drag until release, per object path.
     struct Held {

@@ -67,8 +67,10 @@ int RunHeadless(const Options& o) {
         long long maxFrames = o.frames >= 0 ? o.frames : (o.seconds >= 0 ? static_cast<long long>(o.seconds / o.dt + 0.5) : -1);
         if (maxFrames < 0 && !script.hasScript()) maxFrames = 600;  // ten seconds when nothing says otherwise
         for (long long frame = 0; maxFrames < 0 || frame < maxFrames; ++frame) {
-            if (!script.RunDue(world)) break;
+            // Once the last line has run (and its frame with it) nothing is left to wait for,
+            // even with a finger still down.
             if (maxFrames < 0 && script.finished()) break;
+            if (!script.RunDue(world)) break;
             world.Step(static_cast<float>(o.dt));
             if (frame == 0)
                 ReportFirstFrame(o, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count());
@@ -80,7 +82,8 @@ int RunHeadless(const Options& o) {
     }
     ReportSoundTotals(o);
     int saved = save.Close();
-    return code ? code : saved;
+    int written = script.Close();
+    return code ? code : saved ? saved : written;
 }
 
 }  // namespace engine

@@ -7,6 +7,11 @@
 namespace engine {
 namespace {
 
+// Limits of a run's length: beyond them frame counts and clocks lose their meaning.
+constexpr double kMaxSeconds = 1e6;
+constexpr double kMinDt = 1e-4;
+constexpr double kMaxFrames = 1e8;
+
 bool parseNumber(const std::string& s, double& out) {
     char* end = nullptr;
     errno = 0;
@@ -83,14 +88,16 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         else if (a == "--assets") { if (!(v = need(i, a))) return std::nullopt; o.assetsDir = *v; }
         else if (a == "--frames") {
             if (!(v = need(i, a))) return std::nullopt;
-            if (!parseInt(*v, 0, 100000000, n)) return error = "--frames takes a whole number", std::nullopt;
+            if (!parseInt(*v, 0, static_cast<long long>(kMaxFrames), n)) return error = "--frames takes a whole number", std::nullopt;
             o.frames = static_cast<int>(n);
         } else if (a == "--seconds") {
             if (!(v = need(i, a))) return std::nullopt;
-            if (!parseDouble(*v, o.seconds) || o.seconds < 0) return error = "--seconds takes a number", std::nullopt;
+            if (!parseDouble(*v, o.seconds) || o.seconds < 0 || o.seconds > kMaxSeconds)
+                return error = "--seconds takes a number from 0 to 1000000", std::nullopt;
         } else if (a == "--dt") {
             if (!(v = need(i, a))) return std::nullopt;
-            if (!parseDouble(*v, o.dt) || o.dt <= 0 || o.dt > 1) return error = "--dt takes a frame time in (0, 1]", std::nullopt;
+            if (!parseDouble(*v, o.dt) || o.dt < kMinDt || o.dt > 1)
+                return error = "--dt takes a frame time from 0.0001 to 1", std::nullopt;
         } else if (a == "--seed") {
             if (!(v = need(i, a))) return std::nullopt;
             if (!parseInt(*v, 0, 4294967295ll, n)) return error = "--seed takes a whole number", std::nullopt;
@@ -109,6 +116,9 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             return std::nullopt;
         }
     }
+    // The frame count a run of --seconds makes must fit the frame counter, whatever the order.
+    if (o.seconds >= 0 && o.seconds / o.dt > kMaxFrames)
+        return error = "--seconds and --dt make more than 100000000 frames", std::nullopt;
     return o;
 }
 

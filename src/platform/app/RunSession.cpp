@@ -10,6 +10,7 @@ ScriptSession::~ScriptSession() {
 }
 
 int ScriptSession::Open(const Options& o) {
+    logPath_ = o.logPath;
     if (!o.scriptPath.empty()) {
         std::vector<std::string> errors;
         script_.Load(o.scriptPath, errors);
@@ -18,6 +19,7 @@ int ScriptSession::Open(const Options& o) {
         hasScript_ = true;
     }
     if (!o.outPath.empty()) {
+        outName_ = o.outPath;
         out_ = std::fopen(o.outPath.c_str(), "w");
         if (!out_) {
             LogError("automation", "cannot write " + o.outPath);
@@ -30,9 +32,29 @@ int ScriptSession::Open(const Options& o) {
 bool ScriptSession::RunDue(World& world) {
     std::vector<std::string> dumps;
     bool goOn = script_.RunDue(world, dumps, capture_);
-    for (const std::string& d : dumps) std::fprintf(out_, "%s\n", d.c_str());
-    if (!dumps.empty()) std::fflush(out_);
+    for (const std::string& d : dumps)
+        if (std::fprintf(out_, "%s\n", d.c_str()) < 0) outFailed_ = true;
+    if (!dumps.empty() && std::fflush(out_) != 0) outFailed_ = true;
     return goOn;
+}
+
+int ScriptSession::Close() {
+    if (out_) {
+        if (std::fflush(out_) != 0 || std::ferror(out_)) outFailed_ = true;
+        if (out_ != stdout && std::fclose(out_) != 0) outFailed_ = true;
+        out_ = nullptr;
+    }
+    int code = 0;
+    if (outFailed_) {
+        LogError("automation", "dumps could not be written to " + outName_);
+        code = 3;
+    }
+    if (!logPath_.empty() && LogFileFailed()) {
+        CloseLogFile();
+        LogError("log", "log lines could not be written to " + logPath_);
+        code = 3;
+    }
+    return code;
 }
 
 SaveData::SaveData(const Options& o) {
@@ -44,14 +66,26 @@ void SaveData::AfterFrame(World& world) {
     if (world.sceneName() != lastScene_) {
         bool first = lastScene_.empty();
         lastScene_ = world.sceneName();
-        if (!first) prefs_.Flush();
+        if (!first) note(prefs_.Flush());
     }
-    prefs_.FlushIfDue(world.time.unscaledTime);
+    if (std::optional<StoreResult> r = prefs_.FlushIfDue(world.time.unscaledTime)) note(*r);
+}
+
+void SaveData::note(const StoreResult& r) {
+    // The file was damaged under the running game: what it held is rewritten from memory, but
+    // whatever else it held (another run's values) may be gone.
+    if (r.status == StoreStatus::Recovered) damagedWhileRunning_ = true;
 }
 
 int SaveData::Close() {
-    if (StoreResult r = prefs_.Flush(); !r.ok()) {
+    StoreResult r = prefs_.Flush();
+    note(r);
+    if (!r.ok()) {
         LogError("store", "progress could not be saved: " + r.message);
+        return 3;
+    }
+    if (damagedWhileRunning_) {
+        LogError("store", "the saved data was damaged while the game ran; progress may be lost");
         return 3;
     }
     return 0;

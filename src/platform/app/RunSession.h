@@ -30,11 +30,17 @@ public:
     bool finished() const { return script_.finished(); }
     // Runs the lines due now and writes their dumps. False once the script has quit.
     bool RunDue(World& world);
+    // Completes the dumps' file (and the log file); returns 0, or 3 when some output could not
+    // be written (logged).
+    int Close();
 
 private:
     ScriptRunner script_;
     LogCapture capture_;  // log lines since the last dump
     std::FILE* out_ = stdout;
+    std::string outName_ = "standard output";
+    std::string logPath_;  // --log, empty without
+    bool outFailed_ = false;
     bool hasScript_ = false;
 };
 
@@ -47,12 +53,16 @@ public:
     Prefs& prefs() { return prefs_; }
     // After each frame.
     void AfterFrame(World& world);
-    // The last flush; returns 0, or 3 when progress could not be saved (logged).
+    // The last flush; returns 0, or 3 when progress could not be saved or the file was found
+    // damaged during the run (logged).
     int Close();
 
 private:
+    void note(const StoreResult& result);
+
     Prefs prefs_;
     std::string lastScene_;
+    bool damagedWhileRunning_ = false;
 };
 
 }  // namespace engine

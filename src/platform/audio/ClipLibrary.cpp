@@ -9,6 +9,7 @@
 #include "platform/audio/Sequencer.h"
 #include "platform/audio/SoundAssetParser.h"
 #include "platform/audio/WavFile.h"
+#include "platform/core/FileText.h"
 #include "platform/core/Log.h"
 
 namespace engine {
@@ -17,12 +18,8 @@ namespace fs = std::filesystem;
 namespace {
 
 bool readText(const fs::path& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream s;
-    s << in.rdbuf();
-    out = s.str();
-    return true;
+    std::string error;
+    return ReadFileText(path.string(), kMaxDataFileBytes, out, error);
 }
 
 }  // namespace

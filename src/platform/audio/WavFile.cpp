@@ -6,6 +6,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/core/FileText.h"
+
 namespace engine {
 namespace {
 
@@ -129,13 +131,14 @@ ClipPtr DecodeWav(const uint8_t* data, size_t size, std::string clipName, const 
 }
 
 ClipPtr LoadWavFile(const std::string& path, std::string clipName, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        fail(error, path, "cannot be opened");
+    // A 16-bit stereo clip of three minutes is 32 MB; sound effects are far smaller.
+    std::string bytes, why;
+    if (!ReadFileText(path, 64u << 20, bytes, why)) {
+        if (why == path + ": cannot be read") fail(error, path, "cannot be opened");
+        else if (error) *error = why;
         return nullptr;
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return DecodeWav(bytes.data(), bytes.size(), std::move(clipName), path, error);
+    return DecodeWav(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), std::move(clipName), path, error);
 }
 
 bool WriteWav16(const std::string& path, const std::vector<float>& interleaved, int channels, int sampleRate,

@@ -13,6 +13,7 @@ struct Logger {
     std::vector<LogSink*> sinks;
     bool toStderr = true;
     std::FILE* file = nullptr;
+    bool fileFailed = false;  // a line did not reach the file (or it could not be opened)
 };
 
 Logger& logger() {
@@ -20,7 +21,54 @@ Logger& logger() {
     return instance;
 }
 
-void emit(LogLevel level, std::string_view line) {
+// Length of the valid UTF-8 sequence at the start of `s`, 0 when it is not one (overlong forms,
+// surrogates and code points past U+10FFFF are not).
+size_t utf8Length(std::string_view s) {
+    auto byte = [&](size_t i) { return static_cast<unsigned char>(s[i]); };
+    unsigned char c = byte(0);
+    if (c < 0x80) return 1;
+    size_t n = c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xF0 && c <= 0xF4 ? 4 : 0;
+    if (n == 0 || s.size() < n) return 0;
+    for (size_t i = 1; i < n; ++i)
+        if ((byte(i) & 0xC0) != 0x80) return 0;
+    if (c == 0xE0 && byte(1) < 0xA0) return 0;   // overlong
+    if (c == 0xED && byte(1) > 0x9F) return 0;   // surrogate
+    if (c == 0xF0 && byte(1) < 0x90) return 0;   // overlong
+    if (c == 0xF4 && byte(1) > 0x8F) return 0;   // past U+10FFFF
+    return n;
+}
+
+// Log lines carry outside text (file names, command-line values) and end up in JSON dumps and
+// files that other tools read: bytes that are not UTF-8 become U+FFFD.
+std::string validUtf8(std::string_view line) {
+    std::string out;
+    out.reserve(line.size() + 8);
+    while (!line.empty()) {
+        size_t n = utf8Length(line);
+        if (n == 0) {
+            out += "\xEF\xBF\xBD";
+            n = 1;
+        } else {
+            out.append(line.substr(0, n));
+        }
+        line.remove_prefix(n);
+    }
+    return out;
+}
+
+bool isValidUtf8(std::string_view line) {
+    for (size_t i = 0; i < line.size();) {
+        size_t n = utf8Length(line.substr(i));
+        if (n == 0) return false;
+        i += n;
+    }
+    return true;
+}
+
+void emit(LogLevel level, std::string_view raw) {
+    std::string repaired;
+    if (!isValidUtf8(raw)) repaired = validUtf8(raw);
+    std::string_view line = repaired.empty() ? raw : std::string_view(repaired);
     Logger& l = logger();
     std::lock_guard lock(l.mutex);
     if (l.toStderr) {
@@ -28,9 +76,10 @@ void emit(LogLevel level, std::string_view line) {
         std::fputc('\n', stderr);
     }
     if (l.file) {
-        std::fwrite(line.data(), 1, line.size(), l.file);
-        std::fputc('\n', l.file);
-        std::fflush(l.file);
+        bool written = std::fwrite(line.data(), 1, line.size(), l.file) == line.size();
+        written = std::fputc('\n', l.file) != EOF && written;
+        written = std::fflush(l.file) == 0 && written;
+        if (!written) l.fileFailed = true;
     }
     for (LogSink* sink : l.sinks) sink->Write(level, line);
 }
@@ -97,20 +146,29 @@ bool OpenLogFile(const std::string& path) {
     std::FILE* f = std::fopen(path.c_str(), "a");
     if (!f) {
         LogErrorf("log", "cannot open log file %s", path.c_str());
+        std::lock_guard lock(logger().mutex);
+        logger().fileFailed = true;
         return false;
     }
     Logger& l = logger();
     std::lock_guard lock(l.mutex);
     if (l.file) std::fclose(l.file);
     l.file = f;
+    l.fileFailed = false;
     return true;
 }
 
 void CloseLogFile() {
     Logger& l = logger();
     std::lock_guard lock(l.mutex);
-    if (l.file) std::fclose(l.file);
+    if (l.file && std::fclose(l.file) != 0) l.fileFailed = true;
     l.file = nullptr;
+}
+
+bool LogFileFailed() {
+    Logger& l = logger();
+    std::lock_guard lock(l.mutex);
+    return l.fileFailed;
 }
 
 struct LogCapture::Impl {

@@ -35,6 +35,9 @@ void SetLogToStderr(bool on);
 // Appends every line to a file as well; returns false (and logs) when it cannot be opened.
 bool OpenLogFile(const std::string& path);
 void CloseLogFile();
+// Whether the log file asked for last could not be opened, or a line (or its closing) failed
+// to reach it: the run's output is incomplete.
+bool LogFileFailed();
 
 // Collects the lines logged while it lives. Used by tests and by the automation dump.
 class LogCapture : public LogSink {

@@ -1,10 +1,9 @@
 #include "platform/data/FieldJson.h"
 
 #include <cmath>
-#include <fstream>
 #include <limits>
-#include <sstream>
 
+#include "platform/core/FileText.h"
 #include "platform/core/World.h"
 
 namespace engine {
@@ -105,20 +104,8 @@ bool ParseJsonText(const std::string& text, const std::string& what, Json& out, 
 }
 
 bool ParseJsonFile(const std::string& path, Json& out, std::string& error, size_t maxBytes) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path + ": cannot be read";
-        return false;
-    }
-    in.seekg(0, std::ios::end);
-    std::streamoff size = in.tellg();
-    if (size < 0 || static_cast<size_t>(size) > maxBytes) {
-        error = path + ": larger than " + std::to_string(maxBytes) + " bytes";
-        return false;
-    }
-    in.seekg(0);
-    std::string text(static_cast<size_t>(size), '\0');
-    in.read(text.data(), size);
+    std::string text;
+    if (!ReadFileText(path, maxBytes, text, error)) return false;
     return ParseJsonText(text, path, out, error);
 }
 

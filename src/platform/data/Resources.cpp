@@ -9,6 +9,7 @@
 #include <sstream>
 #include <unordered_map>
 
+#include "platform/core/FileText.h"
 #include "platform/core/Log.h"
 #include "platform/data/Reflect.h"
 
@@ -254,17 +255,10 @@ namespace {
 [[maybe_unused]] const bool textRegistered = (Resources::RegisterLoader<TextAsset>(
     "TextAsset", "text", ".txt",
     [](const std::string& path, const std::string&) -> std::shared_ptr<TextAsset> {
-        std::ifstream in(path, std::ios::binary);
-        if (!in) {
-            LogWarningf("resources", "cannot read %s", path.c_str());
-            return nullptr;
-        }
-        std::ostringstream ss;
-        ss << in.rdbuf();
         auto t = std::make_shared<TextAsset>();
-        t->text = ss.str();
-        if (t->text.size() > (8u << 20)) {
-            LogWarningf("resources", "%s is larger than 8 MiB; refused", path.c_str());
+        std::string error;
+        if (!ReadFileText(path, 8u << 20, t->text, error)) {
+            LogWarning("resources", error);
             return nullptr;
         }
         return t;

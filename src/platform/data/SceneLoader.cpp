@@ -24,6 +24,10 @@ Prefab::Prefab(std::string name, std::shared_ptr<const Data> data) : name_(std::
 namespace {
 
 constexpr int kMaxTemplateNesting = 16;
+// Objects one scene load or one Instantiate may create, templates expanded. The biggest scene
+// of the game has under 2,000; a file past this is hostile or broken, and building millions of
+// objects would hang the game.
+int gMaxBuiltObjects = kDefaultMaxBuiltObjects;
 
 // One file being built: its ids and the references waiting for them.
 struct Build {
@@ -40,6 +44,11 @@ struct Build {
     // resolved. Every component of such an object is checked: a component this file adds can
     // be what another one (from a template) needs, like an animation event's receiver.
     std::vector<Ref<GameObject>> written;
+    Build* outer = nullptr;  // the build this template is expanded into
+    int created = 0;         // objects created by the whole expansion (counted on the outermost)
+    bool overflowed = false;
+
+    Build& outermost() { return outer ? outer->outermost() : *this; }
 };
 
 void fault(Build& b, const std::string& where, const std::string& msg) { b.errors->push_back(where + ": " + msg); }
@@ -136,7 +145,16 @@ GameObject* buildTemplate(Build& outer, const Prefab& prefab, Transform* parent,
         fault(outer, where, "templates nested more than " + std::to_string(kMaxTemplateNesting) + " deep");
         return nullptr;
     }
+    // A template inside itself (directly or through others) would never end.
+    const std::string file = std::filesystem::path(prefab.data().file).lexically_normal().string();
+    for (const Build* b = &outer; b && b->templateDepth > 0; b = b->outer) {
+        if (std::filesystem::path(b->file).lexically_normal().string() == file) {
+            fault(outer, where, "the template '" + prefab.name() + "' contains itself");
+            return nullptr;
+        }
+    }
     Build inner(outer.world, prefab.data().file, outer.errors, outer.templateDepth + 1, outer.checkNames);
+    inner.outer = &outer;
     GameObject* root = buildObject(inner, prefab.data().root, parent, "");
     resolveRefs(inner);
     checkNames(inner);
@@ -150,6 +168,14 @@ GameObject* buildObject(Build& b, const Json& obj, Transform* parent, const std:
     }
     static const char* const known[] = {"name", "id", "tag", "layer", "active", "position", "rotation", "scale",
                                         "template", "components", "children", "dontDestroyOnLoad"};
+    Build& top = b.outermost();
+    if (top.created >= gMaxBuiltObjects) {
+        if (!top.overflowed)
+            fault(b, b.file + ": under '" + parentPath + "'",
+                  "more than " + std::to_string(gMaxBuiltObjects) + " objects; the rest is not built");
+        top.overflowed = true;
+        return nullptr;
+    }
     std::string name = obj.contains("name") && obj["name"].is_string() ? obj["name"].get<std::string>() : "";
     GameObject* go = nullptr;
     std::string path = parentPath.empty() ? name : parentPath + "/" + name;
@@ -173,6 +199,7 @@ GameObject* buildObject(Build& b, const Json& obj, Transform* parent, const std:
         }
     } else {
         go = b.world.CreateAsleep(name.empty() ? "GameObject" : name, parent);
+        ++top.created;
     }
     if (!name.empty()) go->name = name;
     std::string where = objectWhere(b, path);
@@ -329,6 +356,9 @@ std::shared_ptr<void> LoadRecordAsset(const TypeInfo& type, const std::string& p
 }
 
 std::unique_ptr<SceneSource> MakeJsonSceneSource() { return std::make_unique<JsonSceneSource>(); }
+
+void SetMaxBuiltObjects(int count) { gMaxBuiltObjects = count > 0 ? count : kDefaultMaxBuiltObjects; }
+int MaxBuiltObjects() { return gMaxBuiltObjects; }
 
 bool LoadSceneFile(World& world, const std::string& path, LoadReport* report) {
     std::vector<std::string> errors;

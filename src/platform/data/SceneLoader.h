@@ -40,4 +40,12 @@ LoadReport CheckSceneFile(const std::string& path);
 LoadReport CheckTemplateFile(const std::string& path);
 LoadReport CheckSettingsFile(const std::string& path);
 
+// Objects one scene load or one Instantiate may create, templates expanded; past it the rest
+// of the file is a fault and is not built. Templates may also nest at most 16 deep and never
+// contain themselves. A tool that builds bigger generated scenes may raise the limit; 0 or less
+// restores the default.
+inline constexpr int kDefaultMaxBuiltObjects = 50000;
+void SetMaxBuiltObjects(int count);
+int MaxBuiltObjects();
+
 }  // namespace engine

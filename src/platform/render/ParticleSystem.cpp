@@ -73,6 +73,10 @@ void ParticleSystem::Stop() {
 void ParticleSystem::Clear() { particles_.clear(); }
 
 void ParticleSystem::Emit(int count) {
+    // A burst never makes more than the system has room for (a count from data or a script may
+    // be anything up to 2^31).
+    int room = std::min(std::max(maxParticles, 0), kMaxParticlesLimit) - static_cast<int>(particles_.size());
+    count = std::min(count, room);
     for (int i = 0; i < count; ++i) Spawn();
 }
 
@@ -91,7 +95,7 @@ float ParticleSystem::Vary(float value) {
 }
 
 void ParticleSystem::Spawn() {
-    if (static_cast<int>(particles_.size()) >= std::max(maxParticles, 0)) return;
+    if (static_cast<int>(particles_.size()) >= std::min(std::max(maxParticles, 0), kMaxParticlesLimit)) return;
     // A direction within the shape, and a start point inside its radius.
     float u = Random01(), v = Random01();
     float phi = 2.0f * Mathf::PI * u;
@@ -142,7 +146,8 @@ void ParticleSystem::Simulate(float dt) {
             const bool cycleEnds = end >= cycle;
             for (const ParticleBurst& b : bursts)
                 if (b.time >= cycleTime_ && (b.time < end || (cycleEnds && b.time <= cycle))) Emit(b.count);
-            emitCarry_ += std::max(emissionRate, 0.0f) * step;
+            // No more than can be alive at once: a rate of 1e30 must not overflow the count.
+            emitCarry_ = std::min(emitCarry_ + std::max(emissionRate, 0.0f) * step, static_cast<float>(kMaxParticlesLimit));
             int n = static_cast<int>(emitCarry_);
             emitCarry_ -= static_cast<float>(n);
             Emit(n);

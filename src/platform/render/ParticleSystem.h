@@ -52,18 +52,22 @@ public:
     float gravityModifier = 0.0f; // times 9.81 units/s^2 downwards
     float emissionRate = 10.0f;   // particles per second while emitting
     std::vector<ParticleBurst> bursts;
-    int maxParticles = 1000;
+    int maxParticles = 1000;      // alive at once; never more than kMaxParticlesLimit
     ParticleShape shape = ParticleShape::Cone;
     float shapeAngle = 25.0f;     // cone half-angle, degrees
     float shapeRadius = 0.5f;     // emission volume radius
     ParticleSpace simulationSpace = ParticleSpace::Local;
     int randomSeed = 0;           // 0: derived from the object
 
+    // However high maxParticles is set, one system keeps no more than this alive.
+    static constexpr int kMaxParticlesLimit = 100000;
+
     static void describe(TypeBuilder<ParticleSystem>& t);
 
     void Play();
     void Stop();
     void Clear();
+    // Spawns `count` particles at once, as many as there is room for under maxParticles.
     void Emit(int count);
     // Playing from Play() until Stop(), or until a one-shot cycle ended and its particles died.
     bool isPlaying() const { return playing_; }

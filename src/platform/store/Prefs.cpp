@@ -219,6 +219,9 @@ StoreResult Prefs::flushOnce() {
         if (!db_) return opened;
     }
     sqlite::Error error = writeDirty();
+    // Damage from outside (the file emptied, cut or overwritten in place) is invisible to the
+    // write itself: read back that the file holds every value.
+    if (!error) error = db_->Verify(values_.size());
     if (error && sqlite::IsDamage(error.code)) {
         // The file went bad while open: set it aside and save everything into a fresh one.
         db_.reset();

@@ -246,6 +246,36 @@ sqlite::Error PrefsDatabase::EmptyLog() {
     return {};
 }
 
+sqlite::Error PrefsDatabase::Verify(std::size_t expectedRows) const {
+    const PrefsFileState state = Inspect(file_);
+    if (state.absent) return damage("it vanished while in use");
+    if (!state.damage.empty()) return damage(state.damage);
+    sqlite::Db reader;
+    if (sqlite::Error e = sqlite::Open(file_.string(), SQLITE_OPEN_READONLY, reader))
+        return sqlite::IsDamage(e.code) ? e : sqlite::Error{};
+    sqlite3_busy_timeout(reader.get(), kBusyTimeoutMs);
+    // The rows readRows() takes as ours.
+    sqlite::Stmt count;
+    sqlite::Error e = sqlite::Prepare(reader.get(),
+                                      "SELECT count(*) FROM prefs WHERE key IS NOT NULL AND typeof(value) = 'integer' "
+                                      "AND value BETWEEN -2147483648 AND 2147483647",
+                                      count);
+    if (e) {
+        if ((e.code & 0xff) == SQLITE_ERROR) return damage("its table is gone");
+        return sqlite::IsDamage(e.code) ? e : sqlite::Error{};
+    }
+    int rc = sqlite3_step(count.get());
+    if (rc != SQLITE_ROW) {
+        e = sqlite::LastError(reader.get(), rc);
+        return sqlite::IsDamage(e.code) ? e : sqlite::Error{};
+    }
+    const auto rows = static_cast<std::size_t>(sqlite3_column_int64(count.get(), 0));
+    if (rows < expectedRows)
+        return damage("it holds " + std::to_string(rows) + " of the " + std::to_string(expectedRows) +
+                      " values written");
+    return {};
+}
+
 sqlite::Error PrefsDatabase::Write(std::span<const PrefWrite> writes) {
     sqlite3* db = db_.get();
     auto step = [db](sqlite3_stmt* stmt) -> sqlite::Error {

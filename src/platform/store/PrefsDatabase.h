@@ -65,6 +65,12 @@ public:
     // Writes every row in one transaction; on failure nothing is written.
     sqlite::Error Write(std::span<const PrefWrite> writes);
 
+    // Reads the file back through a connection of its own (this one's cache could hide what
+    // happened to the file underneath) and checks that it holds at least `expectedRows` of our
+    // rows. Damage (emptied, cut short, overwritten, rows gone) is returned as such; a check
+    // that cannot run for other reasons (another process busy) passes.
+    sqlite::Error Verify(std::size_t expectedRows) const;
+
 private:
     PrefsDatabase() = default;
 

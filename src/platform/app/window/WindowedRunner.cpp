@@ -205,7 +205,8 @@ int RunWindowed(const Options& o) {
     ReportSoundTotals(o);
     window->SetLifecycleHandler(nullptr);  // it refers to locals of this function
     int saved = save.Close();
-    return code ? code : saved;
+    int written = script.Close();
+    return code ? code : saved ? saved : written;
 }
 
 }  // namespace engine

@@ -1,0 +1,48 @@
+#include "redlight/FieldCamera.h"
+
+#include <cmath>
+
+namespace game {
+
+FB_REGISTER_COMPONENT(FieldCamera)
+
+void FieldCamera::describe(engine::TypeBuilder<FieldCamera>& t) {
+    t.field("target", &FieldCamera::target)
+        .field("height", &FieldCamera::height)
+        .field("behind", &FieldCamera::behind)
+        .field("sideFollow", &FieldCamera::sideFollow)
+        .field("lookAhead", &FieldCamera::lookAhead)
+        .field("lookHeight", &FieldCamera::lookHeight)
+        .field("damp", &FieldCamera::damp);
+}
+
+void FieldCamera::findTarget() {
+    if (target) return;
+    if (engine::GameObject* player = world().FindWithTag("Player")) target = &player->transform();
+}
+
+engine::Vector3 FieldCamera::goal(engine::Vector3 player) const {
+    return {player.x * sideFollow, player.y + height, player.z + behind};
+}
+
+void FieldCamera::Start() {
+    findTarget();
+    if (engine::Transform* t = target.get()) {
+        transform().SetPosition(goal(t->position()));
+        transform().LookAt(t->position() + engine::Vector3{0, lookHeight, -lookAhead});
+    }
+}
+
+void FieldCamera::LateUpdate() {
+    findTarget();
+    engine::Transform* t = target.get();
+    if (!t) return;
+    const engine::Vector3 p = t->position();
+    // Frame-rate independent easing; unscaled so the view settles while the game is paused.
+    const float k = 1.0f - std::exp(-damp * time().unscaledDeltaTime);
+    engine::Vector3 at = transform().position();
+    transform().SetPosition(at + (goal(p) - at) * k);
+    transform().LookAt(engine::Vector3{p.x * sideFollow, p.y + lookHeight, p.z - lookAhead});
+}
+
+}  // namespace game

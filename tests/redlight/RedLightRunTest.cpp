@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include "../support/HeadlessScript.h"
+#include "platform/core/ClassWide.h"
+#include "platform/data/Resources.h"
+
+using namespace engine;
+using enginetest::Json;
+
+namespace {
+
+// The red-light field played headless with the keyboard, through the same desktop keys,
+// on-screen stick and input events as a person at the window. The clock starts with the scene:
+// the first red comes at 5 s, the next green at 20 s.
+struct RedLightRun : ::testing::Test {
+    enginetest::HeadlessScript run{"redlight"};
+    std::string script;
+    void SetUp() override {
+        engine::ResetClassWideState();
+        Resources::SetRoot(std::string(FB_SOURCE_DIR) + "/assets");
+    }
+    void TearDown() override { engine::ResetClassWideState(); }
+
+    void Line(const std::string& l) { script += l + "\n"; }
+    void Key(float at, const char* state) {
+        Line(R"({"at": )" + std::to_string(at) + R"(, "cmd": "key", "key": "UpArrow", "state": ")" + state + R"("})");
+    }
+    void DumpAt(float at) {
+        Line(R"({"at": )" + std::to_string(at) +
+             R"(, "cmd": "dump", "objects": ["Player", "Doll"], "components": ["UIJoystick"],)"
+             R"( "prefs": ["redgreen3", "PlayerDeath", "Death", "Player"]})");
+    }
+    std::vector<Json> Run() { return run.Run("RedLightField", script); }
+};
+
+float Z(const Json& d) { return enginetest::PositionIn(d, "Player").z; }
+int Pref(const Json& d, const char* key) { return d["prefs"][key].get<int>(); }
+using enginetest::Shows;
+
+}  // namespace
+
+TEST_F(RedLightRun, RunOnGreenStandOnRedAndReachTheFinish) {
+    Line(R"({"at": 1.0, "cmd": "tap", "object": "UI/FarstScren/Play"})");
+    // Each run goes on for half a second into the red: the knob is back at the centre long
+    // before the grace runs out.
+    Key(1.1f, "down");
+    DumpAt(4.9f);  // 0 running on the opening's green
+    Key(5.5f, "up");
+    DumpAt(9.0f);   // 1 standing through the red, well past the grace
+    DumpAt(19.9f);  // 2 still standing at the red's end
+    Key(20.1f, "down");
+    Key(25.5f, "up");
+    DumpAt(39.9f);  // 3 standing through the second red
+    Key(40.1f, "down");
+    DumpAt(46.5f);  // 4 at the finish, the win shown
+    Line(R"({"at": 46.6, "cmd": "quit"})");
+    std::vector<Json> d = Run();
+    ASSERT_EQ(d.size(), 5u);
+    EXPECT_LT(Z(d[0]), -10.0f);
+    EXPECT_EQ(Pref(d[0], "redgreen3"), 1);
+    EXPECT_NEAR(Z(d[2]), Z(d[1]), 0.01f) << "the player stood on red";
+    for (int i : {1, 2, 3}) {
+        EXPECT_EQ(Pref(d[i], "redgreen3"), 3) << i;
+        EXPECT_EQ(Pref(d[i], "PlayerDeath"), 0) << i;
+    }
+    EXPECT_LT(Z(d[3]), Z(d[2]) - 15.0f) << "it ran on the second green";
+    EXPECT_TRUE(Shows(d[4], "YOU WIN!"));
+    EXPECT_FALSE(Shows(d[4], "ROUND OVER"));
+    EXPECT_LT(Z(d[4]), -43.5f);  // touching the finish line's trigger
+    EXPECT_EQ(Pref(d[4], "PlayerDeath"), 0);
+    EXPECT_EQ(Pref(d[4], "Player"), 0);
+}
+
+TEST_F(RedLightRun, MovingOnRedIsShotAfterTheGrace) {
+    Line(R"({"at": 1.0, "cmd": "tap", "object": "UI/FarstScren/Play"})");
+    Key(1.1f, "down");
+    DumpAt(6.9f);  // 0 red for 1.9 s, still running
+    DumpAt(7.4f);  // 1 shot
+    DumpAt(8.4f);  // 2 stopped where it was shot
+    DumpAt(10.0f); // 3 the round is over
+    Key(10.0f, "up");
+    Line(R"({"at": 10.5, "cmd": "tap", "object": "UI/GameOver/Restart"})");
+    DumpAt(13.0f); // 4 a fresh round
+    Line(R"({"at": 13.1, "cmd": "quit"})");
+    std::vector<Json> d = Run();
+    ASSERT_EQ(d.size(), 5u);
+    EXPECT_EQ(Pref(d[0], "redgreen3"), 3);
+    EXPECT_EQ(Pref(d[0], "PlayerDeath"), 0);
+    EXPECT_EQ(Pref(d[1], "PlayerDeath"), 500);
+    EXPECT_LT(Z(d[1]), Z(d[0]) - 0.5f) << "it kept running until the grace ran out";
+    EXPECT_NEAR(Z(d[2]), Z(d[1]), 0.3f);
+    EXPECT_TRUE(Shows(d[3], "ROUND OVER"));
+    EXPECT_FALSE(Shows(d[3], "YOU WIN!"));
+    // Restarting runs the clock from the top: every light key back at its start value.
+    EXPECT_EQ(d[4]["scene"], "RedLightField");
+    EXPECT_EQ(Pref(d[4], "redgreen3"), 1);
+    EXPECT_EQ(Pref(d[4], "PlayerDeath"), 0);
+    EXPECT_EQ(Pref(d[4], "Death"), 0);
+    EXPECT_NEAR(Z(d[4]), 0.6f, 0.1f);
+}
+
+// The first fighting level names this field as its next level: the first screen's NEXT LEVEL
+// button (the wave system's nextlevel) goes there.
+TEST_F(RedLightRun, TheFirstLevelLeadsHere) {
+    Line(R"({"at": 1.2, "cmd": "tap", "object": "UI/FarstScren/Menu/NextLevel"})");
+    Line(R"({"at": 3.0, "cmd": "dump", "prefs": ["redgreen3"], "objects": ["Clock"]})");
+    Line(R"({"at": 3.1, "cmd": "quit"})");
+    std::vector<Json> d = run.Run("LEVEL 1", script);
+    ASSERT_EQ(d.size(), 1u);
+    EXPECT_EQ(d[0]["scene"], "RedLightField");
+    EXPECT_NE(enginetest::ObjectIn(d[0], "Clock"), nullptr);
+}
