@@ -227,7 +227,7 @@ def main():
                                             "fogStart": 25}]},
             {"name": "GameCamera", "template": "GameCamera", "position": [8, 2, 10],
              "components": [{"type": "CameraFollow", "MinLeft": 9, "MaxRight": END + 5, "UseWaveAreaCollider": True,
-                             "AreaColliderViewOffset": 4.5}]},
+                             "AreaColliderViewOffset": 1.5}]},
             street(), ends(), pit(), props(), scenery(), items(), fences(), enemy_root,
             {"name": "Player", "template": "Player", "position": [8, 0, 0]},
         ],
