@@ -5,11 +5,12 @@
 // coins paid once. Checked through automation dumps.
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <memory>
 
 #include <nlohmann/json.hpp>
 
 #include "../frame/GameFixture.h"
+#include "../frame/LevelBot.h"
 #include "ads/AdsDuration.h"
 #include "ads/GDPR.h"
 #include "economy/FarstScren.h"
@@ -28,8 +29,7 @@ using Json = nlohmann::json;
 namespace {
 
 struct LaunchToNextLevel : game::testing::GameFixture {
-    Input* input = nullptr;
-    bool held[static_cast<size_t>(KeyCode::Count)] = {};
+    std::unique_ptr<game::testing::LevelBot> bot;
 
     void SetUp() override {
         GameFixture::SetUp();
@@ -41,58 +41,8 @@ struct LaunchToNextLevel : game::testing::GameFixture {
         Resources::ClearCache();
     }
 
-    void Key(KeyCode k, bool down) {
-        auto& h = held[static_cast<size_t>(k)];
-        if (h == down) return;
-        h = down;
-        input->QueueKey(k, down);
-    }
-    void Hold(bool right, bool left, bool up, bool downKey) {
-        Key(KeyCode::RightArrow, right);
-        Key(KeyCode::LeftArrow, left);
-        Key(KeyCode::UpArrow, up);
-        Key(KeyCode::DownArrow, downKey);
-    }
-    GameObject* NearestEnemy(Vector3 from) const {
-        GameObject* best = nullptr;
-        float bestD = 1e9f;
-        for (auto* ai : world->FindObjectsOfType<game::EnemyAI>()) {
-            if (ai->isDead) continue;
-            const Vector3 p = ai->transform().position();
-            const float d = std::fabs(p.x - from.x) + std::fabs(p.z - from.z);
-            if (d < bestD) bestD = d, best = &ai->gameObject();
-        }
-        return best;
-    }
-    // A thumb on the keyboard: line up with the nearest enemy, face it, punch; with nobody
-    // left, walk on down the street into the next opened fence.
     void BotFrame(int frame) {
-        GameObject* player = world->FindWithTag("Player");
-        if (!player) return Step();
-        const Vector3 p = player->transform().position();
-        auto* combat = player->GetComponent<game::PlayerCombat>();
-        if (frame % 30 == 0) {
-            Hold(false, false, false, false);
-            return Step();
-        }
-        if (GameObject* enemy = NearestEnemy(p)) {
-            const Vector3 e = enemy->transform().position();
-            const float dx = e.x - p.x, dz = e.z - p.z;
-            const bool wantRight = dx < 0;
-            const bool facing =
-                combat && combat->currentDirection == (wantRight ? game::DIRECTION::Right : game::DIRECTION::Left);
-            if (std::fabs(dz) > 0.45f || std::fabs(dx) > 1.15f || !facing) {
-                const bool walkX = std::fabs(dx) > 0.9f || !facing;
-                Hold(walkX && wantRight, walkX && !wantRight, dz < -0.45f, dz > 0.45f);
-                Key(KeyCode::J, false);
-            } else {
-                Hold(false, false, false, false);
-                Key(KeyCode::J, frame % 8 < 2);
-            }
-        } else {
-            Key(KeyCode::J, false);
-            Hold(true, false, p.z > -0.6f, p.z < -1.4f);
-        }
+        bot->Decide(frame);
         Step();
     }
 
@@ -119,7 +69,7 @@ struct LaunchToNextLevel : game::testing::GameFixture {
 TEST_F(LaunchToNextLevel, FromTheStartUpSceneThroughLevelOneToTheFirstScreenOfLevelTwo) {
     ASSERT_TRUE(world->LoadSceneNow("Start"));
     Step();  // the loader asks for the first level at once, without a fade
-    input = world->GetSubsystem<Input>();
+    bot = std::make_unique<game::testing::LevelBot>(*world, *world->GetSubsystem<Input>());
     StepSeconds(1.0f);
     Json first = Dump();
     EXPECT_EQ(first["scene"], "LEVEL 1");
@@ -145,8 +95,7 @@ TEST_F(LaunchToNextLevel, FromTheStartUpSceneThroughLevelOneToTheFirstScreenOfLe
         if (world->FindObjectOfType<game::EnemyWaveSystem>()->winStarted()) break;
     }
     ASSERT_LT(frame, 60 * 240) << "the level was not cleared";
-    Hold(false, false, false, false);
-    Key(KeyCode::J, false);
+    bot->LetGo();
     StepSeconds(6.5f);
     Json won = Dump();
     EXPECT_TRUE(Active(won, "UI/Win"));

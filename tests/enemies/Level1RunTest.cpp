@@ -2,11 +2,13 @@
 
 #include <cmath>
 #include <map>
+#include <memory>
 #include <set>
 
 #include <nlohmann/json.hpp>
 
 #include "../frame/GameFixture.h"
+#include "../frame/LevelBot.h"
 #include "economy/FarstScren.h"
 #include "frame/GameOverScrn.h"
 #include "enemies/EnemyAI.h"
@@ -28,8 +30,7 @@ namespace {
 // fight it walks on down the street (away from the pit's side) into the next opened fence.
 // Progress is read from automation dumps, as a bug report would.
 struct Level1Run : game::testing::GameFixture {
-    Input* input = nullptr;
-    bool held[static_cast<size_t>(KeyCode::Count)] = {};
+    std::unique_ptr<game::testing::LevelBot> bot;
 
     void SetUp() override {
         GameFixture::SetUp();
@@ -43,64 +44,18 @@ struct Level1Run : game::testing::GameFixture {
 
     void Load() {
         ASSERT_TRUE(world->LoadSceneNow("LEVEL 1"));
-        input = world->GetSubsystem<Input>();
+        auto* input = world->GetSubsystem<Input>();
         ASSERT_NE(input, nullptr);
+        bot = std::make_unique<game::testing::LevelBot>(*world, *input);
         StepSeconds(1.0f);
         auto* first = world->FindObjectOfType<game::FarstScren>();
         ASSERT_NE(first, nullptr);
         first->DisableAllScreens();  // the PLAY button
     }
 
-    void Key(KeyCode k, bool down) {
-        auto& h = held[static_cast<size_t>(k)];
-        if (h == down) return;
-        h = down;
-        input->QueueKey(k, down);
-    }
-    void Hold(bool right, bool left, bool up, bool downKey) {
-        Key(KeyCode::RightArrow, right);
-        Key(KeyCode::LeftArrow, left);
-        Key(KeyCode::UpArrow, up);
-        Key(KeyCode::DownArrow, downKey);
-    }
-
-    GameObject* NearestEnemy(Vector3 from) const {
-        GameObject* best = nullptr;
-        float bestD = 1e9f;
-        for (auto* ai : world->FindObjectsOfType<game::EnemyAI>()) {
-            if (ai->isDead) continue;
-            const Vector3 p = ai->transform().position();
-            const float d = std::fabs(p.x - from.x) + std::fabs(p.z - from.z);
-            if (d < bestD) bestD = d, best = &ai->gameObject();
-        }
-        return best;
-    }
-
     // One frame of the bot's decisions, then the frame.
     void BotFrame(int frame, bool fight = true) {
-        GameObject* player = world->FindWithTag("Player");
-        if (!player) return Step();
-        const Vector3 p = player->transform().position();
-        auto* combat = player->GetComponent<game::PlayerCombat>();
-        if (GameObject* enemy = NearestEnemy(p)) {
-            const Vector3 e = enemy->transform().position();
-            const float dx = e.x - p.x, dz = e.z - p.z;
-            const bool wantRight = dx < 0;  // screen right is world -X
-            const game::DIRECTION toward = wantRight ? game::DIRECTION::Right : game::DIRECTION::Left;
-            const bool facing = combat && combat->currentDirection == toward;
-            if (std::fabs(dz) > 0.45f || std::fabs(dx) > 1.15f || !facing) {
-                const bool walkX = std::fabs(dx) > 0.9f || !facing;
-                Hold(walkX && wantRight, walkX && !wantRight, dz < -0.45f, dz > 0.45f);
-                Key(KeyCode::J, false);
-            } else {
-                Hold(false, false, false, false);
-                Key(KeyCode::J, fight && frame % 8 < 2);  // a tap every 8 frames: the combo chains
-            }
-        } else {
-            // On towards the next fence, along the back half of the street.
-            Key(KeyCode::J, false);
-            Hold(true, false, p.z > -0.6f, p.z < -1.4f);
-        }
+        bot->Decide(frame, fight);
         Step();
     }
 
@@ -149,8 +104,7 @@ TEST_F(Level1Run, TheBotFightsThroughEveryWaveToTheWinScreen) {
         if (waves->winStarted()) break;
     }
     ASSERT_LT(frame, maxFrames) << "the level was not cleared";
-    Hold(false, false, false, false);
-    Key(KeyCode::J, false);
+    bot->LetGo();
 
     // Level 1 fights three waves: two street groups and the leader's.
     ASSERT_EQ(changes.size(), 3u);
@@ -187,10 +141,10 @@ TEST_F(Level1Run, EveryEnemyThatEngagesAttacksAPlayerWhoStandsStill) {
         return true;
     };
     for (int frame = 0; frame < 60 * 10 && !spotted(); ++frame) {
-        Hold(true, false, false, false);
+        bot->Hold(true, false, false, false);
         Step();
     }
-    Hold(false, false, false, false);
+    bot->Hold(false, false, false, false);
     ASSERT_TRUE(spotted());
     std::map<std::string, float> engagedFor;  // seconds spent engaging, by enemy
     std::set<std::string> attacked;
@@ -224,7 +178,7 @@ TEST_F(Level1Run, ANonFighterDiesInTheFirstWaveToGameOverAndPaysTwentyCoinsOnce)
         died = player->GetComponent<game::PlayerCombat>()->dead();
     }
     ASSERT_TRUE(died);
-    Hold(false, false, false, false);
+    bot->Hold(false, false, false, false);
     Json atDeath = Dump();
     EXPECT_EQ(atDeath["prefs"]["Best"], -15);
     EXPECT_EQ(atDeath["prefs"]["Best2"], -15);
