@@ -11,13 +11,8 @@ using enginetest::Json;
 namespace {
 
 // The Arena played headless: the five enemies around a player who only moves about and stands.
-struct ArenaFight : ::testing::Test {
-    enginetest::HeadlessScript run{"arena-fight"};
-    void SetUp() override {
-        engine::ResetClassWideState();
-        Resources::SetRoot(std::string(FB_SOURCE_DIR) + "/assets");
-    }
-    void TearDown() override { engine::ResetClassWideState(); }
+struct ArenaFight : enginetest::ScriptedRunTest {
+    ArenaFight() : ScriptedRunTest("arena-fight") {}
 };
 
 const Json& AI(const Json& dump, const std::string& path) {

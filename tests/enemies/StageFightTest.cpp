@@ -14,13 +14,8 @@ namespace {
 
 // The Stage played headless with the keyboard: the player goes down the street past the steps
 // to the first group of enemies.
-struct StageFight : ::testing::Test {
-    enginetest::HeadlessScript run{"stage-fight"};
-    void SetUp() override {
-        engine::ResetClassWideState();
-        Resources::SetRoot(std::string(FB_SOURCE_DIR) + "/assets");
-    }
-    void TearDown() override { engine::ResetClassWideState(); }
+struct StageFight : enginetest::ScriptedRunTest {
+    StageFight() : ScriptedRunTest("stage-fight") {}
 
     static constexpr const char* kGroup[] = {"Enemies/Brawler", "Enemies/Kicker", "Enemies/Bruiser"};
     static constexpr const char* kLater[] = {"Enemies/Counter", "Enemies/Boss"};

@@ -9,13 +9,8 @@ using enginetest::Json;
 namespace {
 
 // The demo scene played headless through an automation script, as a bug report would.
-struct FrameDemo : ::testing::Test {
-    enginetest::HeadlessScript run{"demo"};
-    void SetUp() override {
-        engine::ResetClassWideState();
-        Resources::SetRoot(std::string(FB_SOURCE_DIR) + "/assets");
-    }
-    void TearDown() override { engine::ResetClassWideState(); }
+struct FrameDemo : enginetest::ScriptedRunTest {
+    FrameDemo() : ScriptedRunTest("demo") {}
     std::vector<Json> Run(const std::string& script) { return run.Run("Frame", script); }
 };
 

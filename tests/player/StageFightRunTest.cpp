@@ -10,13 +10,8 @@ namespace {
 
 // The Stage's training ground played headless with the keyboard: a punch combo on the dummy,
 // the bat picked up and swung at the dummy until it breaks, the crate smashed and the meal inside eaten.
-struct StageFight : ::testing::Test {
-    enginetest::HeadlessScript run{"stage-fight"};
-    void SetUp() override {
-        engine::ResetClassWideState();
-        Resources::SetRoot(std::string(FB_SOURCE_DIR) + "/assets");
-    }
-    void TearDown() override { engine::ResetClassWideState(); }
+struct StageFight : enginetest::ScriptedRunTest {
+    StageFight() : ScriptedRunTest("stage-fight") {}
 };
 
 Json FieldsOf(const Json& dump, const std::string& path, const std::string& type) {

@@ -13,13 +13,8 @@ namespace {
 
 // The Stage scene played headless with the keyboard, through the same desktop keys, on-screen
 // controls and input events as a person at the window.
-struct StageRun : ::testing::Test {
-    enginetest::HeadlessScript run{"stage"};
-    void SetUp() override {
-        engine::ResetClassWideState();
-        Resources::SetRoot(std::string(FB_SOURCE_DIR) + "/assets");
-    }
-    void TearDown() override { engine::ResetClassWideState(); }
+struct StageRun : enginetest::ScriptedRunTest {
+    StageRun() : ScriptedRunTest("stage") {}
     std::vector<Json> Run(const std::string& script) { return run.Run("Stage", script); }
 };
 

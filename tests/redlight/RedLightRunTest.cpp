@@ -12,14 +12,9 @@ namespace {
 // The red-light field played headless with the keyboard, through the same desktop keys,
 // on-screen stick and input events as a person at the window. The clock starts with the scene:
 // the first red comes at 5 s, the next green at 20 s.
-struct RedLightRun : ::testing::Test {
-    enginetest::HeadlessScript run{"redlight"};
+struct RedLightRun : enginetest::ScriptedRunTest {
+    RedLightRun() : ScriptedRunTest("redlight") {}
     std::string script;
-    void SetUp() override {
-        engine::ResetClassWideState();
-        Resources::SetRoot(std::string(FB_SOURCE_DIR) + "/assets");
-    }
-    void TearDown() override { engine::ResetClassWideState(); }
 
     void Line(const std::string& l) { script += l + "\n"; }
     void Key(float at, const char* state) {

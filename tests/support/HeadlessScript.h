@@ -15,7 +15,9 @@
 
 #include "platform/app/Options.h"
 #include "platform/app/Runner.h"
+#include "platform/core/ClassWide.h"
 #include "platform/core/Math.h"
+#include "platform/data/Resources.h"
 
 namespace enginetest {
 
@@ -67,6 +69,20 @@ public:
 private:
     std::filesystem::path dir_;
     std::string output_;
+};
+
+// A test that plays the game's own scenes from the shipped assets, each run starting from fresh
+// class-wide state. `run` keeps its files under a folder named by `tag`.
+class ScriptedRunTest : public ::testing::Test {
+protected:
+    explicit ScriptedRunTest(const std::string& tag) : run(tag) {}
+    void SetUp() override {
+        engine::ResetClassWideState();
+        engine::Resources::SetRoot(std::string(FB_SOURCE_DIR) + "/assets");
+    }
+    void TearDown() override { engine::ResetClassWideState(); }
+
+    HeadlessScript run;
 };
 
 // The dump's entry for an object, or null.
