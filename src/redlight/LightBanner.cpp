@@ -41,8 +41,9 @@ void LightBanner::describe(engine::TypeBuilder<LightBanner>& t) {
 void LightBanner::Start() {
     if (!group)
         if (engine::GameObject* b = banner.get()) group = b->GetComponent<engine::CanvasGroup>();
-    // The light the level opens with is no change; the round's start tells it.
-    light_ = world().prefs().GetInt(PrefKeys::kRedGreen3);
+    // The level opens on green (the key may still hold the last level's light until the clock
+    // starts); that is no change, the round's start tells it.
+    light_ = kGreen;
     onScreen_ = roundOnScreen();
     hide();
 }

@@ -68,7 +68,7 @@ private:
 
     engine::Ref<PlayerCombat> player_;
     engine::Ref<UIManager> ui_;
-    int light_ = 0;      // the light last seen (3 or 1); 0 before any
+    int light_ = 0;      // the light last seen (3 or 1)
     bool onScreen_ = false;
     bool over_ = false;
     std::string shown_;
