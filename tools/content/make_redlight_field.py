@@ -142,7 +142,7 @@ def scene():
             {"type": "Light", "intensity": 1.15, "shadowStrength": 0.7, "shadowDistance": 70}]},
         {"name": "Sky", "components": [{"type": "RenderSettings", "skybox": "DemoSky", "fogDensity": 0.006, "fogStart": 60}]},
         {"name": "Field Camera", "position": [0, 6.5, 11], "components": [
-            {"type": "FieldCamera", "height": 5.5, "behind": 10.0, "lookAhead": 20, "lookHeight": 0.2}],
+            {"type": "FieldCamera", "height": 5.5, "behind": 10.0, "lookAhead": 20, "lookHeight": 0.2, "climb": 2.2, "course": 44}],
          "children": [{"name": "Main Camera", "tag": "MainCamera", "components": [
              {"type": "Camera", "fieldOfView": 50, "nearClipPlane": 0.3, "farClipPlane": 300},
              {"type": "AudioListener"}]}]},
@@ -178,12 +178,12 @@ def scene():
     objects.append({"name": "Lamps", "children": [lamp("Red Lamp", -7.0, "#FF2A2A", "#FF9A9A", False),
                                                   lamp("Green Lamp", 7.0, "#22E05A", "#A8FFC0", True)]})
     # A signal disc that spins above the doll and takes the light's colour.
-    objects.append({"name": "Signal", "position": [0, 11.4, DOLL_Z - 1], "components": [
+    objects.append({"name": "Signal", "position": [0, 10.3, DOLL_Z - 1], "components": [
         {"type": "Rotate", "humanRenderMesh": {"ref": "signaldisc"}}], "children": [
         {"name": "Disc", "id": "signaldisc", "rotation": [90, 0, 0], "scale": [1.4, 0.12, 1.4],
          "components": [{"type": "MeshRenderer", "mesh": "Cylinder", "materials": [dict({"color": "#22E05A"}, **glow(0.8))]}]},
         box("Stripe", [0, 0, 0.13], [2.6, 0.3, 0.05], "#F8F8F8")]})
-    objects.append({"name": "Signal Pole", "position": [0, 5.3, DOLL_Z - 1.2], "scale": [0.15, 5.6, 0.15],
+    objects.append({"name": "Signal Pole", "position": [0, 5.0, DOLL_Z - 1.2], "scale": [0.15, 5.0, 0.15],
                     "components": [{"type": "MeshRenderer", "mesh": "Cylinder", "materials": [{"color": "#2B2B36"}]}]})
     objects.append({"name": "Light Indicator", "components": [
         {"type": "AudioSource", "playOnAwake": False},
