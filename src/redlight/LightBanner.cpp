@@ -16,6 +16,7 @@ namespace {
 constexpr int kRed = 3;
 constexpr int kGreen = 1;
 constexpr float kOutShrink = 0.08f;  // the banner shrinks by this share while it fades out
+constexpr float kDark = 0.4f;        // a fade darker than this hides the view
 }  // namespace
 
 void LightBanner::describe(engine::TypeBuilder<LightBanner>& t) {
@@ -75,11 +76,15 @@ bool LightBanner::runOver() {
     return world().prefs().GetInt(PrefKeys::RedGreenLight(PrefKeys::kLightPhases)) != 0;
 }
 
-// Without a screen manager or a screen of that name the round is always on.
+// Without a screen manager or a screen of that name the round is always on. While the screen
+// fades in from black the banner waits, so the round's first words are not lost in the dark.
 bool LightBanner::roundOnScreen() {
     if (!ui_) ui_ = FindObjectOfType<UIManager>();
     const UIManager* ui = ui_.get();
     if (!ui) return true;
+    if (const UIFader* fader = ui->UI_fader.get())
+        if (const engine::Image* black = fader->img.get(); black && black->isActiveAndEnabled() && black->color.a > kDark)
+            return false;
     bool found = false;
     for (const UI_Screen& screen : ui->UIMenus) {
         if (screen.UI_Name != hudScreen) continue;

@@ -3,7 +3,8 @@
 // and the stick's check read ("redgreen3": 3 red, 1 green), so it can never disagree with the
 // rule that eliminates the player: each change of that key pops the banner in, holds it and
 // fades it out. It also tells the light once when the round begins for the player (the HUD
-// screen comes up), so a player who presses PLAY during a red is told at once.
+// screen is up and the view has faded in from black), so a player who presses PLAY during a
+// red is told at once. Behind any other screen, or in the dark of a fade, it keeps quiet.
 //
 // It stays away for good once the run is over: the player eliminated or at the finish, or the
 // clock run out (the final red is no signal to stop any more). It runs after the player in the

@@ -34,9 +34,13 @@ struct Banner : game::testing::RedLightFixture {
                {"type": "Text", "font": "Bold", "bestFit": true, "minSize": 30, "maxSize": 72}]}]}]})";
     }
     static constexpr const char* kPlayer = R"({"name": "Player", "tag": "Player", "components": [{"type": "PlayerCombat"}]})";
-    static constexpr const char* kScreens = R"({"name": "UI", "components": [{"type": "UIManager", "UIMenus": [
+    static constexpr const char* kScreens = R"({"name": "UI", "components": [{"type": "UIManager", "UI_fader": {"ref": "fader"}, "UIMenus": [
           {"UI_Name": "FarstScren", "UI_Gameobject": {"ref": "first"}}, {"UI_Name": "HUD", "UI_Gameobject": {"ref": "hud"}}]}],
-        "children": [{"name": "FarstScren", "id": "first"}, {"name": "HUD", "id": "hud"}]})";
+        "children": [{"name": "FarstScren", "id": "first"}, {"name": "HUD", "id": "hud"},
+          {"name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas"}], "children": [
+            {"name": "Fader", "id": "fader", "components": [{"type": "RectTransform"}, {"type": "Image", "color": "#000000"},
+              {"type": "UIFader", "img": {"ref": "black"}}], "children": [
+              {"name": "Black", "id": "black", "components": [{"type": "RectTransform"}, {"type": "Image", "color": "#00000000"}]}]}]}]})";
 
     void Build(bool withClock = true, const std::string& more = "") {
         const std::string objects = Objects() + (more.empty() ? "" : ",\n" + more);
@@ -161,19 +165,29 @@ TEST_F(Banner, NoBannerOnceTheRunIsOver) {
     }
 }
 
-// Behind the first screen it keeps quiet; when the HUD comes up it tells the light of the
-// moment, so a round begun during a red starts with "RED LIGHT"; a screen over the HUD hides it.
+// Behind the first screen it keeps quiet; when the HUD comes up and the view has faded in it
+// tells the light of the moment, so a round begun during a red starts with "RED LIGHT"; a
+// screen over the HUD hides it.
 TEST_F(Banner, TheRoundsScreenGatesItAndItsStartTellsTheLight) {
     Build(true, kScreens);
     UIManager& ui = *Find("UI")->GetComponent<UIManager>();
     ui.ShowMenu("FarstScren");
-    Step();
+    StepSeconds(1.0f);
     ChangeAt(115);
     Step(2);
     EXPECT_FALSE(Up()) << "the first screen is up";
     StepSeconds(0.5f);
     ui.ShowMenu("HUD");
     Step();
+    EXPECT_FALSE(Up()) << "the view is still dark";
+    float waited = 0;
+    while (!Up() && waited < 2) {
+        Step();
+        waited += kFrame;
+    }
+    EXPECT_GT(waited, 0.2f);
+    EXPECT_LT(waited, 1.0f);
+    EXPECT_LT(Find("UI/Canvas/Fader/Black")->GetComponent<Image>()->color.a, 0.41f);
     Expect("RED LIGHT");
     StepSeconds(kGone);
     EXPECT_FALSE(Up());

@@ -94,14 +94,14 @@ TEST_F(RedLightRun, MovingOnRedIsShotAfterTheGrace) {
     EXPECT_NEAR(Z(d[4]), 0.6f, 0.1f);
 }
 
-// The field tells each light in words as the round goes: GREEN LIGHT when PLAY starts it, RED
+// The field tells each light in words as the round goes: GREEN LIGHT once PLAY has faded in, RED
 // LIGHT at the first red, nothing behind the first screen, between changes, or once the player
 // has been shot for running on.
 TEST_F(RedLightRun, TheBannerTellsTheLightUntilThePlayerIsShot) {
     struct Moment {
         float at;
         const char* words;  // nullptr: no banner
-    } moments[] = {{0.8f, nullptr}, {1.3f, "GREEN LIGHT"}, {3.8f, nullptr}, {5.3f, "RED LIGHT"}, {6.9f, nullptr}, {7.6f, nullptr}};
+    } moments[] = {{0.8f, nullptr}, {1.15f, nullptr}, {1.9f, "GREEN LIGHT"}, {3.8f, nullptr}, {5.3f, "RED LIGHT"}, {6.9f, nullptr}, {7.6f, nullptr}};
     Line(R"({"at": 1.0, "cmd": "tap", "object": "UI/FarstScren/Play"})");
     Key(1.1f, "down");
     for (const Moment& m : moments) Line(R"({"at": )" + std::to_string(m.at) + R"(, "cmd": "dump", "prefs": ["PlayerDeath"]})");
