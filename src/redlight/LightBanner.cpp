@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "frame/GamePause.h"
 #include "frame/PrefKeys.h"
 #include "frame/UIManager.h"
 #include "platform/store/Prefs.h"
@@ -77,8 +78,10 @@ bool LightBanner::runOver() {
 }
 
 // Without a screen manager or a screen of that name the round is always on. While the screen
-// fades in from black the banner waits, so the round's first words are not lost in the dark.
+// fades in from black the banner waits, so the round's first words are not lost in the dark;
+// while the game is paused it stays away, and the light is told again on resuming.
 bool LightBanner::roundOnScreen() {
+    if (GamePause::paused) return false;
     if (!ui_) ui_ = FindObjectOfType<UIManager>();
     const UIManager* ui = ui_.get();
     if (!ui) return true;

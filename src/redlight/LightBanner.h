@@ -4,7 +4,8 @@
 // rule that eliminates the player: each change of that key pops the banner in, holds it and
 // fades it out. It also tells the light once when the round begins for the player (the HUD
 // screen is up and the view has faded in from black), so a player who presses PLAY during a
-// red is told at once. Behind any other screen, or in the dark of a fade, it keeps quiet.
+// red is told at once. Behind any other screen, in the dark of a fade or while the game is
+// paused it keeps quiet, and tells the light again when the round is back.
 //
 // It stays away for good once the run is over: the player eliminated or at the finish, or the
 // clock run out (the final red is no signal to stop any more). It runs after the player in the

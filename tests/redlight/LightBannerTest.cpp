@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "RedLightFixture.h"
+#include "frame/GamePause.h"
 #include "frame/UIManager.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
@@ -167,7 +168,7 @@ TEST_F(Banner, NoBannerOnceTheRunIsOver) {
 
 // Behind the first screen it keeps quiet; when the HUD comes up and the view has faded in it
 // tells the light of the moment, so a round begun during a red starts with "RED LIGHT"; a
-// screen over the HUD hides it.
+// pause or a screen over the HUD hides it.
 TEST_F(Banner, TheRoundsScreenGatesItAndItsStartTellsTheLight) {
     Build(true, kScreens);
     UIManager& ui = *Find("UI")->GetComponent<UIManager>();
@@ -194,6 +195,18 @@ TEST_F(Banner, TheRoundsScreenGatesItAndItsStartTellsTheLight) {
     ChangeAt(100);
     Step();
     Expect("GREEN LIGHT");
+    // Paused: away at once; resumed: the light of the moment again.
+    GamePause::paused = true;
+    world->time.timeScale = 0;
+    Step();
+    EXPECT_FALSE(Up());
+    StepSeconds(3.0f);
+    EXPECT_FALSE(Up());
+    GamePause::paused = false;
+    world->time.timeScale = 1;
+    Step();
+    Expect("GREEN LIGHT");
+    EXPECT_LT(banner().age(), 0.02f);
     ui.ShowMenu("FarstScren");
     Step();
     EXPECT_FALSE(Up());
