@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <barrier>
 #include <filesystem>
 #include <fstream>
@@ -125,6 +126,37 @@ TEST_F(ClipCacheFiles, ADamagedOrTruncatedFileIsRenderedAgainNeverPlayed) {
         uint64_t c0 = fromCache();
         EXPECT_EQ(load("blip"), good);
         EXPECT_EQ(fromCache(), c0 + 1);
+    }
+}
+
+// The device's buffer holds a played clip's samples; ours are let go and made again, the
+// same, when wanted - from the cache, or rendered when the cache has lost them.
+TEST_F(ClipCacheFiles, SamplesLetGoAreMadeAgainTheSame) {
+    ClipLibrary lib(root.string());
+    for (const char* name : {"blip", "loop"}) {
+        SCOPED_TRACE(name);
+        ClipPtr clip = lib.Get(name);
+        ASSERT_TRUE(clip && clip->render());
+        const std::vector<int16_t> made = clip->int16Samples();
+        const size_t frames = clip->frames();
+        ASSERT_GT(frames, 0u);
+        for (bool cacheLost : {false, true}) {
+            SCOPED_TRACE(cacheLost ? "cache lost" : "from the cache");
+            clip->render()->Release();
+            EXPECT_TRUE(clip->render()->released());
+            EXPECT_TRUE(clip->ready()) << "a let-go clip must still play at once";
+            EXPECT_EQ(clip->frames(), frames);
+            EXPECT_TRUE(ClipRender::PendingEffects().empty() ||
+                        std::none_of(ClipRender::PendingEffects().begin(), ClipRender::PendingEffects().end(),
+                                     [&](const auto& r) { return r == clip->render(); }))
+                << "the prefetcher would make it again for nothing";
+            if (cacheLost) fs::remove_all(cache);
+            const uint64_t r0 = rendered(), c0 = fromCache();
+            EXPECT_EQ(clip->int16Samples(), made);
+            EXPECT_FALSE(clip->render()->released());
+            EXPECT_EQ(rendered(), r0 + (cacheLost ? 1 : 0));
+            EXPECT_EQ(fromCache(), c0 + (cacheLost ? 0 : 1));
+        }
     }
 }
 

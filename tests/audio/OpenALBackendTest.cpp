@@ -19,6 +19,7 @@
 
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/NullAudioBackend.h"
+#include "platform/audio/ClipRender.h"
 #include "platform/audio/OpenALBackend.h"
 #include "platform/audio/WavFile.h"
 #include "platform/core/Log.h"
@@ -146,6 +147,22 @@ TEST_F(OpenAL, Int16StereoAndFloatClipsUpload) {
     auto empty = AudioClip::FromInt16("empty", 1, 22050, {});
     EXPECT_EQ(backend->Start(empty, {}), 0u);
     EXPECT_EQ(backend->Start(nullptr, {}), 0u);
+}
+
+// Once a made clip is in the device's buffer our copy goes; the clip plays on from the buffer.
+TEST_F(OpenAL, AMadeClipsSamplesAreLetGoOnceUploaded) {
+    const std::vector<int16_t> pcm(4410, 1200);
+    auto render = ClipRender::Shared(ClipContentKey({"openal-upload-test"}), {1, 44100, 0, false},
+                                     [&pcm](std::vector<float>&) { return RenderedClip{pcm, {}}; });
+    ClipPtr clip = AudioClip::Deferred("made", render);
+    ASSERT_EQ(clip->int16Samples(), pcm);
+    VoiceId first = backend->Start(clip, {});
+    ASSERT_NE(first, 0u);
+    EXPECT_TRUE(render->released());
+    EXPECT_EQ(clip->frames(), pcm.size());
+    backend->Stop(first);
+    EXPECT_NE(backend->Start(clip, {}), 0u) << "the buffer plays again without our samples";
+    EXPECT_TRUE(render->released());
 }
 
 // -- fall-back when no device opens ----------------------------------------------------------

@@ -77,9 +77,9 @@ ClipRender::Counts ClipRender::Totals() {
 }
 
 const RenderedClip& ClipRender::Get(std::vector<float>* scratch) {
-    if (ready()) return result_;
+    if (ready() && !released()) return result_;
     std::unique_lock lock(mutex_);
-    if (state_ == State::Idle) {
+    if (state_ == State::Idle || (state_ == State::Done && released())) {
         std::vector<float> local;
         make(lock, scratch ? *scratch : local);
     } else {
@@ -96,6 +96,13 @@ bool ClipRender::TryMake(std::vector<float>& scratch) {
     return true;
 }
 
+void ClipRender::Release() {
+    std::lock_guard lock(mutex_);
+    if (state_ != State::Done || released()) return;
+    result_.samples = std::vector<int16_t>();
+    released_.store(true, std::memory_order_release);
+}
+
 void ClipRender::make(std::unique_lock<std::mutex>& lock, std::vector<float>& scratch) {
     state_ = State::Making;
     lock.unlock();
@@ -110,10 +117,13 @@ void ClipRender::make(std::unique_lock<std::mutex>& lock, std::vector<float>& sc
         if (made.samples.empty()) made.samples.assign(static_cast<size_t>(shape_.channels), 0);
         ClipCache::Write(key_, shape_, made);
     }
-    RenderFn spent = std::move(render_);  // the recipe it holds is not needed any more
+    // The recipe stays: samples that were let go are made from it again when the cache has
+    // lost them.
     lock.lock();
     result_ = std::move(made);
+    frames_.store(result_.samples.size() / static_cast<size_t>(shape_.channels), std::memory_order_release);
     state_ = State::Done;
+    released_.store(false, std::memory_order_release);
     ready_.store(true, std::memory_order_release);
     lock.unlock();
     done_.notify_all();

@@ -3,6 +3,7 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
+#include <AL/efx.h>
 #include <dlfcn.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/audio/ClipRender.h"
 #include "platform/core/Log.h"
 
 namespace engine {
@@ -282,6 +284,9 @@ private:
             return 0;
         }
         buffers_[clip->id()] = Buffer{name, clip};
+        // The device holds the samples now; a made clip's own copy would only double them. It
+        // is made again (from the sound cache) should another clip of the same sound need it.
+        if (const auto& render = clip->render()) render->Release();
         return name;
     }
 
@@ -330,7 +335,11 @@ std::unique_ptr<AudioBackend> CreateOpenALBackend(std::string* error) {
         if (error) *error = "no audio output device could be opened";
         return nullptr;
     }
-    ALCcontext* context = alcCreateContext(device, nullptr);
+    // OpenAL Soft sizes its voice table from these: its defaults (256 sources, two effect sends
+    // each) cost about 8 MB of mixing state that a game playing at most kSourceCap sounds never
+    // touches. We use no effect sends.
+    const ALCint attributes[] = {ALC_MONO_SOURCES, kSourceCap, ALC_STEREO_SOURCES, 4, ALC_MAX_AUXILIARY_SENDS, 0, 0};
+    ALCcontext* context = alcCreateContext(device, attributes);
     if (!context || alcMakeContextCurrent(context) != ALC_TRUE) {
         if (context) alcDestroyContext(context);
         alcCloseDevice(device);

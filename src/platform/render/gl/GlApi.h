@@ -19,7 +19,7 @@ namespace engine::gl {
     X(COLORMASK, ColorMask) X(COMPILESHADER, CompileShader)         \
     X(CREATEPROGRAM, CreateProgram) X(CREATESHADER, CreateShader) X(CULLFACE, CullFace)         \
     X(DELETEBUFFERS, DeleteBuffers) X(DELETEFRAMEBUFFERS, DeleteFramebuffers)                   \
-    X(DELETEPROGRAM, DeleteProgram) X(DELETESHADER, DeleteShader)                               \
+    X(DELETEPROGRAM, DeleteProgram) X(DELETESHADER, DeleteShader) X(DETACHSHADER, DetachShader) \
     X(DELETETEXTURES, DeleteTextures) X(DELETEVERTEXARRAYS, DeleteVertexArrays)                 \
     X(DEPTHFUNC, DepthFunc) X(DEPTHMASK, DepthMask) X(DISABLE, Disable)                         \
     X(DISABLEVERTEXATTRIBARRAY, DisableVertexAttribArray) X(DRAWARRAYS, DrawArrays)             \

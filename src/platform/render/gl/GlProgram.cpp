@@ -50,6 +50,10 @@ bool Program::Build(const Api& gl, const char* name, const char* vertexBody, con
     gl.AttachShader(program, vs);
     gl.AttachShader(program, fs);
     gl.LinkProgram(program);
+    // Detached, the shader objects go at once with their compiled forms; left attached, the
+    // driver keeps both for as long as the program lives.
+    gl.DetachShader(program, vs);
+    gl.DetachShader(program, fs);
     gl.DeleteShader(vs);
     gl.DeleteShader(fs);
     GLint ok = 0;
