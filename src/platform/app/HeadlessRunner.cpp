@@ -12,6 +12,7 @@
 #include "platform/core/World.h"
 #include "platform/data/ProjectSettings.h"
 #include "platform/data/Resources.h"
+#include "platform/render/GlRenderBackend.h"
 #include "platform/services/Services.h"
 #include "platform/store/DataDir.h"
 
@@ -25,6 +26,8 @@ void PrepareRun(const Options& o) {
     // Synthesised sounds are kept beside the saved data, so a second launch renders none.
     std::filesystem::path data = ResolveDataDir(o.dataDir);
     if (!data.empty()) ClipCache::SetDirectory(data / "sound-cache");
+    // So are the GL programs, as the driver's binaries: a second launch compiles no shader.
+    if (!data.empty()) SetGlProgramCacheDirectory(data / "shader-cache");
     // The game's layer names and collision rules, before any scene or physics world exists.
     ProjectSettings::Apply();
     // Class-wide game state starts as in a fresh program, also when a process runs several

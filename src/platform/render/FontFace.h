@@ -49,6 +49,7 @@ public:
 private:
     FontFace() = default;
     struct Impl;
+    static std::unique_ptr<FontFace> FromImpl(std::unique_ptr<Impl> impl, std::string name);
     std::unique_ptr<Impl> impl_;
     std::string name_;
     float unitsPerEm_ = 2048;
