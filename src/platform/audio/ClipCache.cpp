@@ -74,6 +74,22 @@ fs::path PathFor(uint64_t key) {
     return dir / name;
 }
 
+std::optional<size_t> Peek(uint64_t key, const ClipRender::Shape& shape) {
+    fs::path path = PathFor(key);
+    if (path.empty()) return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    Header h{};
+    if (!in || !in.read(reinterpret_cast<char*>(&h), sizeof h)) return std::nullopt;
+    if (std::memcmp(h.magic, kMagic, sizeof kMagic) != 0 || h.version != kSynthVersion || h.key != key ||
+        static_cast<int>(h.channels) != shape.channels || static_cast<int>(h.frequency) != shape.frequency ||
+        h.samples == 0 || h.samples > kMaxSamples || h.samples % h.channels != 0 ||
+        (shape.frames != 0 && h.samples != shape.frames * h.channels))
+        return std::nullopt;
+    std::error_code ec;
+    if (fs::file_size(path, ec) != sizeof h + h.samples * sizeof(int16_t)) return std::nullopt;
+    return h.samples / h.channels;
+}
+
 std::optional<RenderedClip> Read(uint64_t key, const ClipRender::Shape& shape) {
     fs::path path = PathFor(key);
     if (path.empty()) return std::nullopt;

@@ -25,6 +25,9 @@ std::filesystem::path PathFor(uint64_t key);
 // The clip of that key when a sound file for it is there and whole; nullopt otherwise (a
 // damaged file is logged once when found).
 std::optional<RenderedClip> Read(uint64_t key, const ClipRender::Shape& shape);
+// The sample frames of the clip of that key when a file for it is there with a header that
+// matches and the length it declares; its samples are not read (nor checked: Read does that).
+std::optional<size_t> Peek(uint64_t key, const ClipRender::Shape& shape);
 // False (logged) when the file cannot be written; the clip plays all the same.
 bool Write(uint64_t key, const ClipRender::Shape& shape, const RenderedClip& clip);
 

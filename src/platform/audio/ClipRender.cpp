@@ -88,10 +88,22 @@ const RenderedClip& ClipRender::Get(std::vector<float>* scratch) {
     return result_;
 }
 
-bool ClipRender::TryMake(std::vector<float>& scratch) {
+bool ClipRender::TryMake(std::vector<float>& scratch, bool keepSamples) {
     if (ready()) return false;
     std::unique_lock lock(mutex_);
     if (state_ != State::Idle) return false;
+    if (!keepSamples) {
+        if (std::optional<size_t> frames = ClipCache::Peek(key_, shape_)) {
+            frames_.store(*frames, std::memory_order_release);
+            cached_.store(true, std::memory_order_release);
+            state_ = State::Done;
+            released_.store(true, std::memory_order_release);
+            ready_.store(true, std::memory_order_release);
+            lock.unlock();
+            done_.notify_all();
+            return true;
+        }
+    }
     make(lock, scratch);
     return true;
 }
@@ -108,6 +120,7 @@ void ClipRender::make(std::unique_lock<std::mutex>& lock, std::vector<float>& sc
     lock.unlock();
     // Only the thread that set Making gets here; render_ is its alone until Done.
     RenderedClip made;
+    bool inCache = true;
     if (auto cached = ClipCache::Read(key_, shape_)) {
         made = std::move(*cached);
         registry().fromCache.fetch_add(1, std::memory_order_relaxed);
@@ -115,8 +128,9 @@ void ClipRender::make(std::unique_lock<std::mutex>& lock, std::vector<float>& sc
         made = render_(scratch);
         registry().rendered.fetch_add(1, std::memory_order_relaxed);
         if (made.samples.empty()) made.samples.assign(static_cast<size_t>(shape_.channels), 0);
-        ClipCache::Write(key_, shape_, made);
+        inCache = ClipCache::Write(key_, shape_, made);
     }
+    cached_.store(inCache, std::memory_order_release);
     // The recipe stays: samples that were let go are made from it again when the cache has
     // lost them.
     lock.lock();

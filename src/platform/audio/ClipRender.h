@@ -74,13 +74,17 @@ public:
     // making them, waited for.
     const RenderedClip& Get(std::vector<float>* scratch = nullptr);
     // The worker's call: makes the samples unless they are made or being made. False when it
-    // did nothing.
-    bool TryMake(std::vector<float>& scratch);
+    // did nothing. Without `keepSamples` (for a device that keeps its own copies) a clip the
+    // sound cache already holds is only looked up there: it is ready, released, its length
+    // known, and its first Get() reads it.
+    bool TryMake(std::vector<float>& scratch, bool keepSamples = true);
     // Frees the made samples; for whoever holds a copy of its own (a device buffer). The clip
     // stays ready and its length known. Main thread only, like every Get() after Done: no
     // reference from an earlier Get() may be held across it.
     void Release();
     bool released() const { return released_.load(std::memory_order_acquire); }
+    // The made samples are in the sound cache (read from it or written to it).
+    bool cached() const { return cached_.load(std::memory_order_acquire); }
 
     // What the process did so far (logs, benchmarks, tests).
     struct Counts {
@@ -102,6 +106,7 @@ private:
     State state_ = State::Idle;
     std::atomic<bool> ready_{false};
     std::atomic<bool> released_{false};
+    std::atomic<bool> cached_{false};
     std::atomic<size_t> frames_{0};
     RenderFn render_;
     RenderedClip result_;

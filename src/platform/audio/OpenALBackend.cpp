@@ -69,6 +69,7 @@ public:
     std::string_view name() const override { return "openal"; }
     bool silent() const override { return false; }
     int maxVoices() const override { return maxVoices_; }
+    bool keepsCopies() const override { return true; }
 
     VoiceId Start(const ClipPtr& clip, const VoiceParams& params) override {
         if (!clip || clip->frames() == 0) return 0;
