@@ -13,6 +13,7 @@
 #include "platform/data/ProjectSettings.h"
 #include "platform/data/Resources.h"
 #include "platform/render/GlRenderBackend.h"
+#include "platform/render/RenderSubsystem.h"
 #include "platform/services/Services.h"
 #include "platform/store/DataDir.h"
 
@@ -28,6 +29,8 @@ void PrepareRun(const Options& o) {
     if (!data.empty()) ClipCache::SetDirectory(data / "sound-cache");
     // So are the GL programs, as the driver's binaries: a second launch compiles no shader.
     if (!data.empty()) SetGlProgramCacheDirectory(data / "shader-cache");
+    // And the glyph atlas: a second launch bakes no glyph.
+    if (!data.empty()) SetFontAtlasDirectory(data / "font-cache");
     // The game's layer names and collision rules, before any scene or physics world exists.
     ProjectSettings::Apply();
     // Class-wide game state starts as in a fresh program, also when a process runs several

@@ -52,7 +52,22 @@ std::unique_ptr<FontFace> FontFace::Load(const std::string& path) {
         impl->size = got;
     }
     close(fd);
-    return FromImpl(std::move(impl), path);
+    std::unique_ptr<FontFace> face = FromImpl(std::move(impl), path);
+    if (face) {
+        const long long identity[3] = {static_cast<long long>(st.st_size), static_cast<long long>(st.st_mtim.tv_sec),
+                                       static_cast<long long>(st.st_mtim.tv_nsec)};
+        uint64_t h = 1469598103934665603ull;
+        auto mix = [&h](const void* p, size_t n) {
+            for (size_t i = 0; i < n; ++i) {
+                h ^= static_cast<const unsigned char*>(p)[i];
+                h *= 1099511628211ull;
+            }
+        };
+        mix(path.data(), path.size());
+        mix(identity, sizeof identity);
+        face->sourceKey_ = h ? h : 1;
+    }
+    return face;
 }
 
 std::unique_ptr<FontFace> FontFace::FromMemory(std::vector<unsigned char> bytes, std::string name) {
@@ -115,6 +130,13 @@ int FontFace::NextSlot(std::string_view text, size_t& pos) {
         ++pos;
     }
     return kMissingSlot;
+}
+
+uint64_t FontSet::sourceKey() const {
+    const FontFace* r = Face(false);
+    const FontFace* b = Face(true);
+    if (!r || !r->sourceKey() || !b->sourceKey()) return 0;
+    return r->sourceKey() * 1099511628211ull ^ (b->sourceKey() + (b == r ? 1 : 2));
 }
 
 bool FontSet::Load(const std::string& regularPath, const std::string& boldPath) {

@@ -50,7 +50,10 @@ GLuint fromCache(const Api& gl, uint64_t key) {
     GLuint program = gl.CreateProgram();
     gl.GetError();  // only the binary's own error counts below
     gl.ProgramBinary(program, b->format, b->bytes.data(), static_cast<GLsizei>(b->bytes.size()));
-    if (gl.GetError() == GL_NO_ERROR && linked(gl, program)) return program;
+    if (gl.GetError() == GL_NO_ERROR && linked(gl, program)) {
+        ProgramCache::CountUse();
+        return program;
+    }
     // Refused (an updated driver, usually): compiled from source and stored anew.
     gl.DeleteProgram(program);
     return 0;

@@ -45,6 +45,12 @@ fs::path& dirPath() {
 
 void SetDirectory(const fs::path& dir) { dirPath() = dir; }
 
+namespace {
+uint64_t gUsed = 0;
+}
+uint64_t Used() { return gUsed; }
+void CountUse() { ++gUsed; }
+
 fs::path PathFor(uint64_t key) {
     if (dirPath().empty()) return {};
     char name[32];

@@ -33,4 +33,8 @@ std::optional<Binary> Read(uint64_t key);
 // False (logged) when it cannot be written; the program works all the same.
 bool Write(uint64_t key, const Binary& binary);
 
+// Programs the driver took from a stored binary, in this process so far (tests, benchmarks).
+uint64_t Used();
+void CountUse();
+
 }  // namespace engine::gl::ProgramCache
