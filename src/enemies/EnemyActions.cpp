@@ -38,6 +38,9 @@ constexpr float kHitSlowMotion = 0.2f;
 constexpr int kNameDraws = 100;
 // An engaging enemy lines up this far inside the depth reach of its attacks.
 constexpr float kDepthInset = 0.1f;
+// A side-step along an obstacle that the body already touches: the probe ahead is this much
+// thinner than the body, so the touching face itself does not count as in the way.
+constexpr float kSideStepSkin = 0.05f;
 
 // Animator parameters, interned once: the walking and idling ones are set every frame.
 const engine::Name kIdle("Idle");
@@ -456,13 +459,8 @@ void EnemyActions::WalkTo(float proximityRange, float movementMargin) {
 
     const bool engage = enemyTactic == ENEMYTACTIC::ENGAGE;
     const float depthReach = hitZRange * 0.5f;  // the depth from which a blow counts as in range
-    float zs = ZSpread;
-    // An engaging enemy lines up at a depth its blows reach: its place in the group's spread is
-    // kept only as far as that depth allows, so it does not settle beside a target it cannot hit.
-    if (engage) {
-        const float deepest = std::max(0.0f, std::min(attackRangeDistance, depthReach - kDepthInset));
-        zs = engine::Mathf::Clamp(zs, 0.0f, deepest);
-    }
+    const float zs = engage ? engageDepth(std::max(0.0f, std::min(attackRangeDistance, depthReach - kDepthInset)))
+                            : ZSpread;
 
     const engine::Vector3 own = transform().position();
     const engine::Vector3 goal = target->transform().position();
@@ -472,7 +470,7 @@ void EnemyActions::WalkTo(float proximityRange, float movementMargin) {
     const bool depthOutOfReach = engage && std::fabs(goal.z - own.z) >= depthReach;
     if (distance >= proximityRange || depthOutOfReach) {
         moveDirection = {dx, 0, goal.z - (own.z + zs)};
-        if (clearPathAhead()) {
+        if (clearPathAhead() || (isGrounded && sideStep(goal.z - (own.z + zs)))) {
             Move(moveDirection.normalized(), walkSpeed);
             if (animator) animator->SetAnimatorFloat(kMovementSpeed, rb ? rb->velocity().sqrMagnitude() : 0.0f);
             return;
@@ -487,6 +485,60 @@ void EnemyActions::WalkTo(float proximityRange, float movementMargin) {
     }
     Move(engine::Vector3::zero(), 0);
     if (animator) animator->SetAnimatorFloat(kMovementSpeed, 0);
+}
+
+float EnemyActions::engageDepth(float deepest) const {
+    // The engaging enemies share out the depth band in front of and behind the target line in
+    // the order in which they stand in depth, so nobody crosses another's path to its place.
+    int count = 0, rank = 0;
+    bool listed = false;
+    const float ownZ = transform().position().z;
+    for (const auto& entry : EnemyManager::activeEnemies) {
+        engine::GameObject* go = entry.get();
+        const EnemyActions* other = go ? go->GetComponent<EnemyActions>() : nullptr;
+        if (!other || other->isDead || other->enemyTactic != ENEMYTACTIC::ENGAGE || other->target != target ||
+            !go->activeInHierarchy())
+            continue;
+        ++count;
+        if (other == this) {
+            listed = true;
+            continue;
+        }
+        // The one nearest the camera (largest Z) takes the place nearest the camera; a tie goes
+        // by the order of the list.
+        const float z = other->transform().position().z;
+        if (z > ownZ || (z == ownZ && !listed)) ++rank;
+    }
+    // Not registered (an enemy set up by hand): its own offset, kept within reach.
+    if (!listed) return engine::Mathf::Clamp(ZSpread, -deepest, deepest);
+    if (count < 2) return 0;
+    // The group's spacing (a body width times zSpreadMultiplier), closed up when the band is too
+    // shallow for all of them. The offset is subtracted from the target's Z: the first rank,
+    // nearest the camera, has the most negative one.
+    const float spacing = std::min(zSpreadMultiplier * 2 * capsuleRadius(), 2 * deepest / static_cast<float>(count - 1));
+    return spacing * (static_cast<float>(rank) - static_cast<float>(count - 1) / 2);
+}
+
+bool EnemyActions::sideStep(float towardsDepth) {
+    // Blocked on the way to the target (a crate, a dumpster): walk round it in depth, on the side
+    // taken last time if it is still clear (so it does not turn back halfway round), else first
+    // on the side of the depth it is heading for.
+    if (!capsule) return false;
+    const float first = sideStepSide != 0 ? sideStepSide : (towardsDepth < 0 ? -1.0f : 1.0f);
+    const float r = capsuleRadius();
+    for (const float side : {first, -first}) {
+        const engine::Vector3 step{0, 0, side};
+        const engine::Vector3 centre = transform().position() + capsule->center() + step * lookaheadDistance;
+        if (engine::Physics::CheckSphere(world(), centre, std::max(0.0f, r - kSideStepSkin), CollisionLayer)) continue;
+        if (!ignoreCliffs) {
+            const engine::Vector3 origin = transform().position() + engine::Vector3{0, kPitfallHeight, (r + lookaheadDistance) * side};
+            if (!engine::Physics::Raycast(world(), origin, engine::Vector3::down(), kPitfallDepth, CollisionLayer)) continue;
+        }
+        moveDirection = step;
+        sideStepSide = side;
+        return true;
+    }
+    return false;
 }
 
 // ---- probes ----

@@ -110,8 +110,9 @@ public:
     engine::Routine GroundHit();
     // Walks to `proximityRange` of the target and stands in the band down to
     // proximityRange - movementMargin; backs off when closer. Called every frame while walking.
-    // Engaging, it heads for a depth from which its blows reach (within hitZRange / 2 of the
-    // target) and keeps closing in while the target is beyond that depth, however near in X.
+    // Engaging, it heads for its own place in depth among the engaging enemies, within the depth
+    // from which its blows reach (hitZRange / 2 of the target), and keeps closing in while the
+    // target is beyond that depth, however near in X.
     void WalkTo(float proximityRange, float movementMargin);
     void Move(engine::Vector3 vector, float speed);
     bool WallSpotted();
@@ -151,7 +152,14 @@ protected:
     std::vector<UNITSTATE> defendableStates{UNITSTATE::IDLE, UNITSTATE::WALK, UNITSTATE::DEFEND};
 
 private:
+    // The depth offset from the target line at which this enemy lines up while engaging: its
+    // place among the engaging enemies, within `deepest` on either side.
+    float engageDepth(float deepest) const;
     bool clearPathAhead();
+    // Points moveDirection along Z past an obstacle in the way, when one side is clear (and has
+    // ground); `towardsDepth` picks the side tried first.
+    bool sideStep(float towardsDepth);
+    float sideStepSide = 0;  // +1 or -1 along Z once a side-step was taken
     float capsuleRadius() const;
 };
 
