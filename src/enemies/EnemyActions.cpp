@@ -306,6 +306,7 @@ void EnemyActions::interrupt() {
 }
 
 void EnemyActions::Hit(DamageObject& d) {
+    lastHitOutcome_ = HitOutcome::Ignored;
     // A late blow or a projectile reaching a corpse would stop its removal.
     if (isDead) return;
     if (!inState(HitableStates)) return;
@@ -318,9 +319,11 @@ void EnemyActions::Hit(DamageObject& d) {
     if ((enemyState == UNITSTATE::GROUNDHIT || grounded) && !d.isGroundAttack) return;
 
     if (!d.DefenceOverride && inState(defendableStates) && defendChance > engine::Random::Range(0, 100)) {
+        lastHitOutcome_ = HitOutcome::Blocked;
         Defend();
         return;
     }
+    lastHitOutcome_ = HitOutcome::Landed;
 
     const engine::Vector3 own = transform().position();
     engine::GameObject* inflictor = d.inflictor.get();

@@ -27,6 +27,7 @@
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "player/DamageObject.h"
+#include "player/IDamagable.h"
 #include "player/Direction.h"
 #include "player/UnitAnimator.h"
 #include "player/UnitState.h"
@@ -129,6 +130,8 @@ public:
     // The attack that CheckForHit applies: the entry whose trigger the last ATTACK fired.
     const DamageObject* lastAttack() const;
     int attackCounter() const { return AttackCounter; }
+    // How the last Hit went: blocked, ignored (not in a state to take it) or landed.
+    HitOutcome lastHitOutcome() const { return lastHitOutcome_; }
 
     static void describe(engine::TypeBuilder<EnemyActions>& t);
 
@@ -138,6 +141,7 @@ protected:
     void interrupt();
 
     int lastAttackIndex = -1;  // into AttackList; -1 before the first attack
+    HitOutcome lastHitOutcome_ = HitOutcome::Ignored;
     int AttackCounter = 0;
     engine::LayerMask HitLayerMask;
     engine::Vector3 moveDirection;

@@ -110,7 +110,10 @@ TEST_F(Actions, BlockingIsAChanceOfTheSeededGenerator) {
             DamageObject d = Blow(player, 0);
             d.DefenceOverride = c.override;
             enemy->Hit(d);
-            blocked += enemy->enemyState == UNITSTATE::DEFEND;
+            const bool guarded = enemy->enemyState == UNITSTATE::DEFEND;
+            blocked += guarded;
+            // What the attacker is told, for its spark and hit-stop.
+            EXPECT_EQ(enemy->lastHitOutcome(), guarded ? HitOutcome::Blocked : HitOutcome::Landed);
         }
         EXPECT_EQ(blocked, c.blocked);
     }
@@ -179,11 +182,13 @@ TEST_F(Actions, HitsAreIgnoredInTheAirAndOnTheGroundUnlessTheyAreGroundAttacks) 
     DamageObject d = Blow(player, 5);
     enemy->Hit(d);
     EXPECT_EQ(HealthOf(enemy)->CurrentHp, 18);
+    EXPECT_EQ(enemy->lastHitOutcome(), HitOutcome::Ignored);
     // Lying on the ground.
     for (int i = 0; i < 200 && enemy->enemyState != UNITSTATE::KNOCKDOWNGROUNDED; ++i) Steps(1);
     ASSERT_EQ(enemy->enemyState, UNITSTATE::KNOCKDOWNGROUNDED);
     enemy->Hit(d);
     EXPECT_EQ(HealthOf(enemy)->CurrentHp, 18);
+    EXPECT_EQ(enemy->lastHitOutcome(), HitOutcome::Ignored);
     EXPECT_EQ(enemy->enemyState, UNITSTATE::KNOCKDOWNGROUNDED);
     DamageObject stomp = Blow(player, 3);
     stomp.isGroundAttack = true;
