@@ -473,7 +473,7 @@ void EnemyActions::WalkTo(float proximityRange, float movementMargin) {
     const bool depthOutOfReach = engage && std::fabs(goal.z - own.z) >= depthReach;
     if (distance >= proximityRange || depthOutOfReach) {
         moveDirection = {dx, 0, goal.z - (own.z + zs)};
-        if (clearPathAhead() || (isGrounded && sideStep(goal.z - (own.z + zs)))) {
+        if (clearPathAhead() || (isGrounded && sideStep(moveDirection))) {
             Move(moveDirection.normalized(), walkSpeed);
             if (animator) animator->SetAnimatorFloat(kMovementSpeed, rb ? rb->velocity().sqrMagnitude() : 0.0f);
             return;
@@ -522,23 +522,28 @@ float EnemyActions::engageDepth(float deepest) const {
     return spacing * (static_cast<float>(rank) - static_cast<float>(count - 1) / 2);
 }
 
-bool EnemyActions::sideStep(float towardsDepth) {
-    // Blocked on the way to the target (a crate, a dumpster): walk round it in depth, on the side
-    // taken last time if it is still clear (so it does not turn back halfway round), else first
-    // on the side of the depth it is heading for.
+bool EnemyActions::sideStep(engine::Vector3 wanted) {
+    // Blocked on the way (a crate, a dumpster): walk round the obstacle across the wanted way -
+    // in depth when heading mostly along the street, along it when heading mostly in depth - on
+    // the side taken last time if it is still clear (so it does not turn back halfway round),
+    // else first on the side the wanted way leans to.
     if (!capsule) return false;
-    const float first = sideStepSide != 0 ? sideStepSide : (towardsDepth < 0 ? -1.0f : 1.0f);
+    const bool acrossInDepth = std::fabs(wanted.x) >= std::fabs(wanted.z);
+    const float lean = acrossInDepth ? wanted.z : wanted.x;
+    float& taken = acrossInDepth ? sideStepZ : sideStepX;
+    const float first = taken != 0 ? taken : (lean < 0 ? -1.0f : 1.0f);
     const float r = capsuleRadius();
     for (const float side : {first, -first}) {
-        const engine::Vector3 step{0, 0, side};
+        const engine::Vector3 step = acrossInDepth ? engine::Vector3{0, 0, side} : engine::Vector3{side, 0, 0};
         const engine::Vector3 centre = transform().position() + capsule->center() + step * lookaheadDistance;
         if (engine::Physics::CheckSphere(world(), centre, std::max(0.0f, r - kSideStepSkin), CollisionLayer)) continue;
         if (!ignoreCliffs) {
-            const engine::Vector3 origin = transform().position() + engine::Vector3{0, kPitfallHeight, (r + lookaheadDistance) * side};
+            const engine::Vector3 origin =
+                transform().position() + engine::Vector3{0, kPitfallHeight, 0} + step * (r + lookaheadDistance);
             if (!engine::Physics::Raycast(world(), origin, engine::Vector3::down(), kPitfallDepth, CollisionLayer)) continue;
         }
         moveDirection = step;
-        sideStepSide = side;
+        taken = side;
         return true;
     }
     return false;

@@ -160,10 +160,10 @@ private:
     // place among the engaging enemies, within `deepest` on either side.
     float engageDepth(float deepest) const;
     bool clearPathAhead();
-    // Points moveDirection along Z past an obstacle in the way, when one side is clear (and has
-    // ground); `towardsDepth` picks the side tried first.
-    bool sideStep(float towardsDepth);
-    float sideStepSide = 0;  // +1 or -1 along Z once a side-step was taken
+    // Points moveDirection across `wanted`, past an obstacle in the way, when one side is clear
+    // (and has ground).
+    bool sideStep(engine::Vector3 wanted);
+    float sideStepX = 0, sideStepZ = 0;  // +1 or -1 along each axis once a side-step was taken
     float capsuleRadius() const;
 };
 

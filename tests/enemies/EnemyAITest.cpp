@@ -166,10 +166,11 @@ TEST_F(Decisions, AnEnemyWalksRoundAnObstacleBetweenItAndTheTarget) {
     // steps round it in depth instead of standing behind it for good.
     struct Case {
         const char* what;
-        Vector3 crate, size;
+        Vector3 crate, size, from;
     } cases[] = {
-        {"square in the way", {2.6f, 0.5f, 0}, {1, 1, 1}},
-        {"long side across, mostly behind the line", {2.6f, 0.7f, -0.5f}, {1.4f, 1.4f, 2.6f}},
+        {"square in the way", {2.6f, 0.5f, 0}, {1, 1, 1}, {5, 0, 0}},
+        {"long side across, mostly behind the line", {2.6f, 0.7f, -0.5f}, {1.4f, 1.4f, 2.6f}, {5, 0, 0}},
+        {"in the way in depth", {0, 0.7f, -1.8f}, {2.6f, 1.4f, 1.0f}, {0.3f, 0, -3.2f}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -177,7 +178,7 @@ TEST_F(Decisions, AnEnemyWalksRoundAnObstacleBetweenItAndTheTarget) {
         AddGround();
         AddBox("Crate", c.crate, c.size);
         MakePlayer({0, 0, 0});
-        EnemyAI* e = MakeEnemy("Enemy", {5, 0, 0});
+        EnemyAI* e = MakeEnemy("Enemy", c.from);
         e->lookaheadDistance = 0.2f;
         e->attackInterval = 0.5f;
         StepsFor(8);
