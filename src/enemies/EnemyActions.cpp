@@ -26,9 +26,11 @@ FB_CLASS_WIDE(EnemyActions::OnUnitDestroy, EnemyActions::UnitEventHandler)
 namespace {
 // The ground probe ends this far above the bottom of the body.
 constexpr float kGroundReach = 0.1f;
-// The drop probe starts this high and looks this far down.
+// The drop probe starts this high and looks this far down: a ledge of up to 2 m (the top of a
+// crate stack or a dumpster that a knockdown threw the enemy onto) is stepped down from, so it
+// does not strand the enemy there; deeper, or with no floor at all (a pit), is a drop.
 constexpr float kPitfallHeight = 0.3f;
-constexpr float kPitfallDepth = 1.0f;
+constexpr float kPitfallDepth = 2.3f;
 // A knockdown phase that waits for the ground (or for the top of the flight) gives up after
 // this long, so a body knocked off the stage or wedged on an edge still stands up.
 constexpr float kKnockdownPhaseLimit = 2.0f;

@@ -189,6 +189,40 @@ TEST_F(Decisions, AnEnemyWalksRoundAnObstacleBetweenItAndTheTarget) {
     SetUp();
 }
 
+TEST_F(Decisions, AnEnemyThrownOntoAPropStepsDownToTheTargetButStopsAtAPit) {
+    struct Case {
+        const char* what;
+        float height;  // of the prop the enemy stands on
+        bool pit;      // the target stands beyond a hole without a floor
+        bool reaches;
+    } cases[] = {
+        {"a crate", 1.0f, false, true},
+        {"a stack of crates", 1.8f, false, true},
+        {"the street edge over a pit", 0, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        if (c.pit) {
+            AddBox("Street", {6, -0.5f, 0}, {8, 1, 20});  // ends at x = 2: the hole lies below x < 2
+            AddBox("Far side", {-6, -0.5f, 0}, {8, 1, 20});
+        } else {
+            AddGround();
+            AddBox("Prop", {3.5f, c.height / 2, 0}, {1.2f, c.height, 1.2f});
+        }
+        MakePlayer({0, 0, 0});
+        if (c.pit) player->transform().SetPosition({-2.5f, 0, 0});
+        EnemyAI* e = MakeEnemy("Enemy", {3.5f, c.height, 0});
+        e->lookaheadDistance = 0.2f;
+        e->attackInterval = 0.5f;
+        StepsFor(6);
+        EXPECT_EQ(!standIn->hits.empty(), c.reaches);
+        EXPECT_GT(e->transform().position().y, -0.5f);  // nobody walked into the hole
+        TearDown();
+    }
+    SetUp();
+}
+
 TEST_F(Decisions, AttacksComeStrictlyAfterTheIntervalAndAHitTakenDelaysThem) {
     AddGround();
     MakePlayer({1.2f, 0, 0});
