@@ -43,6 +43,8 @@ constexpr float kDepthInset = 0.1f;
 // A side-step along an obstacle that the body already touches: the probe ahead is this much
 // thinner than the body, so the touching face itself does not count as in the way.
 constexpr float kSideStepSkin = 0.05f;
+// Enemies walking up lean away from each other while their bodies are closer than this.
+constexpr float kElbowRoom = 0.35f;
 
 // Animator parameters, interned once: the walking and idling ones are set every frame.
 const engine::Name kIdle("Idle");
@@ -474,7 +476,7 @@ void EnemyActions::WalkTo(float proximityRange, float movementMargin) {
     // standing or backing off along X, which would never bring the depth into reach.
     const bool depthOutOfReach = engage && std::fabs(goal.z - own.z) >= depthReach;
     if (distance >= proximityRange || depthOutOfReach) {
-        moveDirection = {dx, 0, goal.z - (own.z + zs)};
+        moveDirection = engine::Vector3{dx, 0, goal.z - (own.z + zs)}.normalized() + elbowRoom();
         if (clearPathAhead() || (isGrounded && sideStep(moveDirection))) {
             Move(moveDirection.normalized(), walkSpeed);
             if (animator) animator->SetAnimatorFloat(kMovementSpeed, rb ? rb->velocity().sqrMagnitude() : 0.0f);
@@ -522,6 +524,25 @@ float EnemyActions::engageDepth(float deepest) const {
     // nearest the camera, has the most negative one.
     const float spacing = std::min(zSpreadMultiplier * 2 * capsuleRadius(), 2 * deepest / static_cast<float>(count - 1));
     return spacing * (static_cast<float>(rank) - static_cast<float>(count - 1) / 2);
+}
+
+engine::Vector3 EnemyActions::elbowRoom() const {
+    // Walking up beside another enemy, each leans away from the other, so a group coming in
+    // does not arrive as one knot of bodies; the lean fades out at a hand's width apart.
+    engine::Vector3 lean;
+    const engine::Vector3 own = transform().position();
+    for (const auto& entry : EnemyManager::activeEnemies) {
+        engine::GameObject* go = entry.get();
+        const EnemyActions* other = go ? go->GetComponent<EnemyActions>() : nullptr;
+        if (!other || other == this || other->isDead || !go->activeInHierarchy()) continue;
+        const engine::Vector3 p = other->transform().position();
+        engine::Vector3 away{own.x - p.x, 0, own.z - p.z};
+        const float reach = capsuleRadius() + other->capsuleRadius() + kElbowRoom;
+        const float d = away.magnitude();
+        if (d >= reach || d < 1e-4f) continue;
+        lean = lean + away * ((reach - d) / (reach * d));
+    }
+    return lean;
 }
 
 bool EnemyActions::sideStep(engine::Vector3 wanted) {

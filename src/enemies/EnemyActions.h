@@ -160,6 +160,8 @@ private:
     // place among the engaging enemies, within `deepest` on either side.
     float engageDepth(float deepest) const;
     bool clearPathAhead();
+    // A lean away from the enemies walking up close beside this one (zero when nobody is).
+    engine::Vector3 elbowRoom() const;
     // Points moveDirection across `wanted`, past an obstacle in the way, when one side is clear
     // (and has ground).
     bool sideStep(engine::Vector3 wanted);

@@ -161,6 +161,31 @@ TEST_F(Decisions, EngagingEnemiesSpreadInDepthAroundTheTargetInsteadOfQueuing) {
     SetUp();
 }
 
+TEST_F(Decisions, EnemiesWalkingUpSideBySideKeepABodyApart) {
+    // Two enemies that hold the same distance on the same depth line walk up together: they must
+    // not arrive as one knot of bodies pressed against each other.
+    AddGround();
+    MakePlayer({0, 0, 0});
+    EnemyAI* a = MakeEnemy("A", {8, 0, 0.2f});
+    EnemyAI* b = MakeEnemy("B", {8.4f, 0, -0.2f});
+    StepsFor(0.2f);
+    for (EnemyAI* e : {a, b}) {
+        e->enemyTactic = ENEMYTACTIC::KEEPMEDIUMDISTANCE;
+        e->ZSpread = 0;
+        e->attackInterval = 1000;
+    }
+    float closest = 1e9f;
+    for (int step = 0; step < 300; ++step) {
+        Steps(1);
+        if (step < 60) continue;  // drawing apart
+        const Vector3 p = a->transform().position(), q = b->transform().position();
+        closest = std::min(closest, std::hypot(p.x - q.x, p.z - q.z));
+    }
+    EXPECT_GT(closest, 2 * kRadius + 0.1f);
+    EXPECT_LT(a->transform().position().x, 3.1f);  // both came up to their distance
+    EXPECT_LT(b->transform().position().x, 3.1f);
+}
+
 TEST_F(Decisions, AnEnemyWalksRoundAnObstacleBetweenItAndTheTarget) {
     // A crate on the straight way (as a dumpster or a stack of boxes on the street): the enemy
     // steps round it in depth instead of standing behind it for good.
