@@ -176,12 +176,24 @@ std::string EnemyActions::GetRandomName() {
         else
             pieces.back() += c;
     }
-    std::string name;
+    // A name another enemy of the fight already wears is drawn again, so two on screen are not
+    // both called the same; when every draw is taken, the first name drawn is shared.
+    const auto worn = [this](const std::string& n) {
+        for (const auto& entry : EnemyManager::enemyList) {
+            const engine::GameObject* go = entry.get();
+            const EnemyActions* other = go ? go->GetComponent<EnemyActions>() : nullptr;
+            if (other && other != this && !other->isDead && other->enemyName == n) return true;
+        }
+        return false;
+    };
+    std::string name, shared;
     for (int draw = 0; draw < kNameDraws; ++draw) {
         name = pieces[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(pieces.size())))];
-        if (!name.empty()) break;
+        if (name.empty()) continue;
+        if (!worn(name)) return name;
+        if (shared.empty()) shared = name;
     }
-    return name;
+    return shared.empty() ? name : shared;
 }
 
 void EnemyActions::SetRandomValues() {
