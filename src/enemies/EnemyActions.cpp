@@ -45,6 +45,7 @@ constexpr float kDepthInset = 0.1f;
 constexpr float kSideStepSkin = 0.05f;
 // Enemies walking up lean away from each other while their bodies are closer than this.
 constexpr float kElbowRoom = 0.35f;
+constexpr float kWidestBody = 1.0f;  // a capsule radius no enemy exceeds
 
 // Animator parameters, interned once: the walking and idling ones are set every frame.
 const engine::Name kIdle("Idle");
@@ -543,15 +544,20 @@ engine::Vector3 EnemyActions::elbowRoom() const {
     // does not arrive as one knot of bodies; the lean fades out at a hand's width apart.
     engine::Vector3 lean;
     const engine::Vector3 own = transform().position();
+    // Anyone further than this is out of reach whatever its size: skipped before its logic is
+    // looked up, so a crowded street costs little.
+    const float farthest = capsuleRadius() + kWidestBody + kElbowRoom;
     for (const auto& entry : EnemyManager::activeEnemies) {
         engine::GameObject* go = entry.get();
-        const EnemyActions* other = go ? go->GetComponent<EnemyActions>() : nullptr;
-        if (!other || other == this || other->isDead || !go->activeInHierarchy()) continue;
-        const engine::Vector3 p = other->transform().position();
+        if (!go || go == &gameObject()) continue;
+        const engine::Vector3 p = go->transform().position();
         engine::Vector3 away{own.x - p.x, 0, own.z - p.z};
-        const float reach = capsuleRadius() + other->capsuleRadius() + kElbowRoom;
         const float d = away.magnitude();
-        if (d >= reach || d < 1e-4f) continue;
+        if (d >= farthest || d < 1e-4f) continue;
+        const EnemyActions* other = go->GetComponent<EnemyActions>();
+        if (!other || other->isDead || !go->activeInHierarchy()) continue;
+        const float reach = capsuleRadius() + other->capsuleRadius() + kElbowRoom;
+        if (d >= reach) continue;
         lean = lean + away * ((reach - d) / (reach * d));
     }
     return lean;
