@@ -68,8 +68,7 @@ void ClipPrefetcher::run() {
         if (!job) continue;
         busy_ = true;
         lock.unlock();
-        // Loops were asked for to play now: always in memory.
-        const bool made = job->TryMake(scratch, keepSamples_.load() || job->shape().slow);
+        const bool made = job->TryMake(scratch, keepSamples_.load());
         lock.lock();
         if (made) made_.push_back(job);
         lock.unlock();
