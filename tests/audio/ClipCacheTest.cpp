@@ -160,6 +160,26 @@ TEST_F(ClipCacheFiles, SamplesLetGoAreMadeAgainTheSame) {
     }
 }
 
+// For a device, a sound the cache holds is only looked up ahead of its first play; that play
+// reads it, and a file damaged meanwhile is rendered again, never played.
+TEST_F(ClipCacheFiles, ASoundLookedUpAheadIsReadWhenFirstPlayed) {
+    const std::vector<int16_t> made = load("blip");
+    for (bool damaged : {false, true}) {
+        SCOPED_TRACE(damaged ? "damaged after the look-up" : "whole");
+        ClipLibrary lib(root.string());
+        ClipPtr clip = lib.Get("blip");
+        std::vector<float> scratch;
+        const uint64_t r0 = rendered();
+        ASSERT_TRUE(clip->render()->TryMake(scratch, false));
+        EXPECT_TRUE(clip->ready());
+        EXPECT_TRUE(clip->render()->released()) << "nothing read into memory";
+        EXPECT_EQ(clip->frames(), made.size());
+        if (damaged) fs::resize_file(ClipCache::PathFor(clip->render()->key()), 60);
+        EXPECT_EQ(clip->int16Samples(), made);
+        EXPECT_EQ(rendered(), r0 + (damaged ? 1 : 0));
+    }
+}
+
 TEST_F(ClipCacheFiles, ScenesAskingForTheSameSoundAtOnceRenderItOnce) {
     // Two libraries (two scenes' loads), two threads reading the samples at the same moment.
     ClipLibrary a(root.string()), b(root.string());

@@ -46,7 +46,7 @@ void ReportFirstFrame(const Options& o, double milliseconds) {
 void ReportSoundTotals(const Options& o) {
     if (!o.timings) return;
     ClipRender::Counts c = ClipRender::Totals();
-    std::fprintf(stderr, "audio: %llu sounds rendered, %llu read from the sound cache\n",
+    std::fprintf(stderr, "audio: %llu sounds rendered, %llu found in the sound cache\n",
                  static_cast<unsigned long long>(c.rendered), static_cast<unsigned long long>(c.fromCache));
 }
 

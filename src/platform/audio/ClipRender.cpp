@@ -94,6 +94,7 @@ bool ClipRender::TryMake(std::vector<float>& scratch, bool keepSamples) {
     if (state_ != State::Idle) return false;
     if (!keepSamples) {
         if (std::optional<size_t> frames = ClipCache::Peek(key_, shape_)) {
+            registry().fromCache.fetch_add(1, std::memory_order_relaxed);
             frames_.store(*frames, std::memory_order_release);
             cached_.store(true, std::memory_order_release);
             state_ = State::Done;
