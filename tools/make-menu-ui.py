@@ -109,6 +109,8 @@ def first_screen():
                 node("Amount", rt((-20, 0), (200, 40)), [text("+1000 COINS", 28, INK)]),
                 node("Price", rt((-60, 0), (100, 44), (1, 0.5)), [img("#FFFFFF55", radius=22)], [
                     node("Label", full(), [text("0.49", 24, INK)])])]),
+            menu_button("NextLevel", (0, -150), (410, 72), "#0EA5E9", "NEXT LEVEL", "DisableAllScreens2", r,
+                        "FarstScren", label_size=33),
         ]),
         fighter_cards(r),
         node("Links", rt((0, 0), (0, 80), (0, 0), (1, 0), (0.5, 0)), [], [
@@ -247,6 +249,64 @@ def store_confirm():
 
 # ---- the level UI ----------------------------------------------------------------------------
 
+# The touch controls of the HUD, packed into the two bottom corners so that the fight (the
+# middle band of the screen, see the game camera's framing) stays clear of them: on the right the
+# action buttons in an arc round the corner, PUNCH biggest and nearest the thumb; on the left the
+# stick. Positions are from the corner, in canvas units of the 1280 x 720 reference.
+#   id: (x from the right edge, y from the bottom, diameter, label size)
+ACTION_BUTTONS = {
+    "a-punch": (-116, 116, 140, 24),
+    "a-kick": (-282, 70, 104, 20),
+    "a-jump": (-86, 282, 104, 20),
+    "a-run": (-246, 222, 96, 19),
+    "a-defend": (-414, 58, 96, 17),
+}
+STICK = {"centre": (180, 180), "area": 280, "base": 220, "arrow_at": 84, "knob": 104}
+
+
+def _resize(o, k):
+    """Scales a control's pieces below its root by k (sizes and offsets from the centre)."""
+    for c in o.get("children", []):
+        r = c["components"][0]
+        r["sizeDelta"] = [round(v * k, 2) for v in r["sizeDelta"]]
+        r["anchoredPosition"] = [round(v * k, 2) for v in r["anchoredPosition"]]
+        _resize(c, k)
+
+
+def layout_touch_controls(controls):
+    by_id = {c.get("id"): c for c in controls.get("children", [])}
+    missing = [i for i in list(ACTION_BUTTONS) + ["stick"] if i not in by_id]
+    if missing:
+        raise SystemExit("the level UI's touch controls lack " + ", ".join(missing))
+    for i, (x, y, d, label_size) in ACTION_BUTTONS.items():
+        b = by_id[i]
+        r = b["components"][0]
+        k = d / r["sizeDelta"][0]
+        r.update({"anchorMin": [1, 0], "anchorMax": [1, 0], "pivot": [0.5, 0.5], "anchoredPosition": [x, y],
+                  "sizeDelta": [d, d]})
+        _resize(b, k)
+        for c in b["children"]:
+            if c["name"] == "Label":
+                c["components"][0]["sizeDelta"] = [d, 40]
+                next(t for t in c["components"] if t["type"] == "Text")["fontSize"] = label_size
+    stick = by_id["stick"]
+    r = stick["components"][0]
+    r.update({"anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0.5, 0.5],
+              "anchoredPosition": list(STICK["centre"]), "sizeDelta": [STICK["area"]] * 2})
+    for c in stick["children"]:
+        cr = c["components"][0]
+        if c["name"] in ("Base", "Ring"):
+            cr["sizeDelta"] = [STICK["base"]] * 2
+        elif c["name"].startswith("Arrow"):
+            x, y = cr["anchoredPosition"]
+            sign = lambda v: (v > 0) - (v < 0)
+            cr["anchoredPosition"] = [sign(x) * STICK["arrow_at"], sign(y) * STICK["arrow_at"]]
+        elif c["name"] == "Knob":
+            k = STICK["knob"] / cr["sizeDelta"][0]
+            cr["sizeDelta"] = [STICK["knob"]] * 2
+            _resize(c, k)
+
+
 def patch_level_ui(ui):
     """Puts the menu screens into the level UI in place of the plain ones, keeping their ids (the
     screen list and the desktop keys refer to them) and the PLAY button's place and keys."""
@@ -277,6 +337,12 @@ def patch_level_ui(ui):
             by_name[name] = kids[at]
     ensure_screen("Reward", "s-reward", "ui/Reward")
     ensure_screen("StoreConfirm", "s-store", "ui/StoreConfirm")
+
+    layout_touch_controls(by_name["TouchScreenControls"])
+    # Landscape layout everywhere: a screen narrower than 16:9 (a tall desktop window, a 4:3
+    # tablet) gets the whole reference layout, smaller, instead of corners that run into each other.
+    canvas = next(c for c in ui["components"] if c["type"] == "Canvas")
+    canvas["expandToFit"] = True
 
     manager = next(c for c in ui["components"] if c["type"] == "UIManager")
     names = [m["UI_Name"] for m in manager["UIMenus"]]

@@ -1,5 +1,6 @@
 #include "platform/ui/Canvas.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -13,23 +14,25 @@ FB_REGISTER_COMPONENT(Canvas)
 void Canvas::describe(TypeBuilder<Canvas>& t) {
     t.field("referenceResolution", &Canvas::referenceResolution)
         .field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
+        .field("expandToFit", &Canvas::expandToFit)
         .field("sortOrder", &Canvas::sortOrder);
 }
 
-float Canvas::ScaleFor(Vector2 screen, Vector2 reference, float match) {
+float Canvas::ScaleFor(Vector2 screen, Vector2 reference, float match, bool expandToFit) {
     // A degenerate screen or reference (zero, negative, not a number) would poison every
     // position below the canvas; draw at 1:1 instead.
     if (!(screen.x > 0 && screen.y > 0 && reference.x > 0 && reference.y > 0)) return 1.0f;
     match = Mathf::Clamp01(std::isfinite(match) ? match : 0.0f);
     float logW = std::log2(screen.x / reference.x);
     float logH = std::log2(screen.y / reference.y);
+    if (expandToFit) return std::exp2(std::min(logW, logH));
     return std::exp2(logW + (logH - logW) * match);
 }
 
 float Canvas::scaleFactor() const {
     const Screen& s = world().screen;
     return ScaleFor({static_cast<float>(s.width), static_cast<float>(s.height)}, referenceResolution,
-                    matchWidthOrHeight);
+                    matchWidthOrHeight, expandToFit);
 }
 
 Vector2 Canvas::size() const {
@@ -55,7 +58,7 @@ RectTransform& Canvas::rectTransform() const {
 }
 
 Canvas::LaidOutFor Canvas::Current() const {
-    return {world().screen.width, world().screen.height, referenceResolution, matchWidthOrHeight};
+    return {world().screen.width, world().screen.height, referenceResolution, matchWidthOrHeight, expandToFit};
 }
 
 bool Canvas::LayoutOutdated() const { return !(laidOutFor_ == Current()); }

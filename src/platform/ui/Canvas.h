@@ -7,6 +7,10 @@
 // height). The canvas is then screen size / scale canvas units large, so the side that is
 // matched keeps its reference length and the other grows or shrinks with the aspect. The
 // default matches height: on wider phones a landscape game gains width and keeps its height.
+// With expandToFit the smaller of the two ratios is taken instead, whatever the match factor:
+// the canvas is then never smaller than its reference on either side, so a layout made for the
+// reference never runs into itself on a screen of another shape (a portrait or 4:3 window gets
+// the whole landscape layout, smaller, with room above and below).
 //
 // A root canvas (one with no canvas above it) drives its own RectTransform: its rectangle is the
 // canvas size, centred on the screen, scaled by the scale factor, so world space below it is
@@ -24,12 +28,13 @@ class Canvas : public Component {
 public:
     Vector2 referenceResolution{1280, 720};
     float matchWidthOrHeight = 1.0f;
+    bool expandToFit = false;
     int sortOrder = 0;
 
     static void describe(TypeBuilder<Canvas>& t);
 
     // Screen pixels per canvas unit for a screen of that size.
-    static float ScaleFor(Vector2 screen, Vector2 reference, float matchWidthOrHeight);
+    static float ScaleFor(Vector2 screen, Vector2 reference, float matchWidthOrHeight, bool expandToFit = false);
     // For the world's current screen.
     float scaleFactor() const;
     // The canvas's size in canvas units for the current screen.
@@ -52,6 +57,7 @@ private:
         int width = -1, height = -1;
         Vector2 reference;
         float match = -1;
+        bool expand = false;
         bool operator==(const LaidOutFor&) const = default;
     };
     LaidOutFor Current() const;

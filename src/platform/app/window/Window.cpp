@@ -181,6 +181,10 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& o, std::string* error)
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, o.highDpi ? "0" : "1");
+    // A landscape game: on phones and tablets the window keeps to the two landscape turns and
+    // never rotates to portrait (desktops ignore the hint; a tall desktop window is left to the
+    // UI's fit, see Canvas::expandToFit).
+    SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
     if (std::string reason; !StartVideo(reason)) return fail(reason);
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
         LogWarningf("window", "game controllers unavailable: %s", SDL_GetError());
