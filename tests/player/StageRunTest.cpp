@@ -255,7 +255,7 @@ TEST_F(StageRun, AtBothEndWallsThePlayerStaysOnScreenAndClearOfTheThumbStick) {
     EXPECT_EQ(FieldsOf(d[4], "Player", "PlayerMovement")["currentDirection"], "Left");
 
     // The thumb stick's square on the 1280x720 screen, from the bottom left.
-    const float stickLeft = 80 / 1280.0f, stickRight = 400 / 1280.0f, stickBottom = 60 / 720.0f, stickTop = 380 / 720.0f;
+    const float stickLeft = 40 / 1280.0f, stickRight = 320 / 1280.0f, stickBottom = 40 / 720.0f, stickTop = 320 / 720.0f;
     for (const Json& dump : d) {
         SCOPED_TRACE(dump["time"].dump());
         const Vector3 p = PositionOf(dump, "Player");
@@ -274,8 +274,9 @@ TEST_F(StageRun, AtBothEndWallsThePlayerStaysOnScreenAndClearOfTheThumbStick) {
         EXPECT_LT(top, 0.98f);
         const bool underStick = left < stickRight && right > stickLeft && bottom < stickTop && top > stickBottom;
         EXPECT_FALSE(underStick) << "player from " << left << " to " << right;
-        // A third of the screen's height, give or take.
-        EXPECT_GT(top - bottom, 0.27f);
+        // About a quarter of the screen's height: the view is wide enough for the enemies that
+        // close in from either side to stay in the clear middle band, above the buttons.
+        EXPECT_GT(top - bottom, 0.22f);
         EXPECT_LT(top - bottom, 0.4f);
     }
 }

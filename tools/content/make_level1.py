@@ -160,11 +160,11 @@ def items():
     # the street from its front, so a prop in the front half would stand between it and the fight.
     placed = [
         ("Bat", "items/BatPickup", (2.0, -1.4)), ("Crate 1", "props/Crate", (-1.0, -3.2)),
-        ("Barrel 1", "props/Barrel", (-9.5, -2.6)), ("Meal 1", "items/HealthPickup", (-15.0, 1.6)),
+        ("Barrel 1", "props/Barrel", (-9.5, -3.2)), ("Meal 1", "items/HealthPickup", (-15.0, 1.6)),
         ("Pipe", "items/PipePickup", (-17.0, -1.8)), ("Crate 2", "props/Crate", (-28.0, -3.2)),
-        ("Barrel 2", "props/Barrel", (-33.5, -2.8)), ("Bottles", "items/BottlesPickup", (-42.0, -2.2)),
+        ("Barrel 2", "props/Barrel", (-33.5, -3.2)), ("Bottles", "items/BottlesPickup", (-42.0, -2.2)),
         ("Crate 3", "props/Crate", (-52.0, -3.2)), ("Meal 2", "items/HealthPickup", (-58.0, -1.6)),
-        ("Bat 2", "items/BatPickup", (-60.0, 1.8)), ("Barrel 3", "props/Barrel", (-70.0, -2.6)),
+        ("Bat 2", "items/BatPickup", (-60.0, 1.8)), ("Barrel 3", "props/Barrel", (-70.0, -3.2)),
         ("Meal 3", "items/HealthPickup", (-76.0, 1.2)), ("Pipe 2", "items/PipePickup", (-77.5, -1.6)),
         ("Crate 4", "props/Crate", (-91.5, -3.2)), ("Weapon Rack", "props/WeaponRack", (-78.5, -3.0)),
     ]
