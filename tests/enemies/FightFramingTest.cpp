@@ -140,7 +140,7 @@ TEST_F(FightFraming, FightersStayClearOfTheTouchControls) {
                 what << s.w << "x" << s.h << " player z " << z << (ahead < 0 ? " facing right" : " facing left");
                 ExpectClear(Fighter(player->transform().position()), what.str() + ": player");
                 for (float dx : {0.9f, 1.3f, 2.0f, 3.0f, 4.0f, -0.9f, -1.3f, -2.0f, -3.0f})
-                    for (float dz : {-1.5f, 0.0f, 1.5f}) {
+                    for (float dz : {-2.0f, -1.0f, 0.0f, 1.5f}) {
                         const Vector3 e{p.x + ahead * dx, 0, std::clamp(p.z + dz, -3.0f, 3.0f)};
                         std::ostringstream who;
                         who << what.str() << ": enemy " << dx << " ahead, " << dz << " deeper";

@@ -83,7 +83,7 @@ TEST_F(FrameDemo, PlayHudJoystickRestartThroughAScript) {
     EXPECT_NEAR(heroX, 3.5f, 0.2f);  // a second at the walking speed
     EXPECT_GT(cameraX, 1.0f);
     EXPECT_LT(cameraX, heroX);
-    EXPECT_NEAR((*camera)["position"][2].get<float>(), (*hero)["position"][2].get<float>() + 8, 0.05f);
+    EXPECT_NEAR((*camera)["position"][2].get<float>(), (*hero)["position"][2].get<float>() + 9.5f, 0.05f);
     EXPECT_FALSE((*FieldsIn(d[3], "UI/TouchScreenControls/Joystick", "UIJoystick"))["returnToStartPos"].get<bool>());
 
     // END shows the restart screen without the controls.
