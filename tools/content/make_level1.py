@@ -106,8 +106,8 @@ def pit():
             z = PIT_Z[0] + (i + 0.5) * d / 3
             kids.append(look(f"Warning {side} {i + 1}", (x, 0.012, z), (0.3, 0.02, d / 3 * 0.98),
                              "#FFC83D" if i % 2 == 0 else "#1B1B1F", shadows=False))
-    kids.append(look("Cone 1", (PIT_X[0] + 0.4, 0.35, PIT_Z[0] - 0.4), (0.35, 0.35, 0.35), "#FF7A1A", mesh="Cylinder"))
-    kids.append(look("Cone 2", (PIT_X[1] - 0.4, 0.35, PIT_Z[0] - 0.4), (0.35, 0.35, 0.35), "#FF7A1A", mesh="Cylinder"))
+    # No cones or posts at the edge: the lane runs behind it, and anything standing there would
+    # stand between the camera and the fighters' feet. The flat stripes mark it.
     del cz
     return {"name": "Pit", "children": kids}
 
