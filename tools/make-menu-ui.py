@@ -220,7 +220,7 @@ def pause_ui():
             button("Resume", (0, -50), (360, 88), GREEN, "RESUME", [call(r, "play", "PauseGame")], id="p-resume"),
             button("Restart", (0, -150), (360, 72), GREY, "RESTART LEVEL", [call(r, "Restart", "PauseGame")],
                    label_size=28)])], id="pause-panel", active=False)
-    pause_button = node("Button", rt((-186, -54), (64, 64), (1, 1)), [
+    pause_button = node("Button", rt((-206, -54), (64, 64), (1, 1)), [  # left of END, 10 apart
         img("#0B1020AA", "Circle", raycast=True),
         {"type": "Button", "pressedColor": [0.72, 0.72, 0.72, 1], "onClick": [call(r, "Pause", "PauseGame")]}], [
         node("Icon", rt((0, 0), (30, 30)), [img("#FFFFFF", "Pause", aspect=True)])], id="p-button")

@@ -178,6 +178,40 @@ TEST_F(FightFraming, ThePlayedFirstFightStaysClearOfTheTouchControls) {
     EXPECT_GT(looked, 20);  // the fight was looked at, not just the walk
 }
 
+// The HUD keeps its landscape layout on any screen shape: in a tall window, on a 4:3 tablet,
+// on a 16:9 screen and on a wide phone, the stick, the buttons, the bars and the top-right
+// buttons are all on the screen and none covers another.
+TEST_F(FightFraming, TheHudsPartsNeverCoverEachOtherWhateverTheScreensShape) {
+    const Screen shapes[] = {{720, 1280}, {1080, 2340}, {1024, 768}, {1280, 720}, {2340, 1080}};
+    for (const Screen& s : shapes) {
+        Load(s.w, s.h);
+        std::vector<std::pair<std::string, Box>> parts = Controls();
+        for (const char* path : {"UI/HUD/Badge", "UI/HUD/End", "UI/HUD/Pause/Button"}) {
+            GameObject* go = Find(path);
+            ASSERT_NE(go, nullptr) << path;
+            Vector3 corners[4];
+            dynamic_cast<RectTransform&>(go->transform()).GetWorldCorners(corners);
+            Box b;
+            for (const Vector3& c : corners) b.Add(c);
+            parts.emplace_back(path, b);
+        }
+        ASSERT_EQ(parts.size(), 11u);
+        const std::string screen = std::to_string(s.w) + "x" + std::to_string(s.h);
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            const Box& a = parts[i].second;
+            EXPECT_TRUE(a.x0 >= 0 && a.y0 >= 0 && a.x1 <= s.w && a.y1 <= s.h) << screen << " " << parts[i].first << " " << a.Str();
+            for (std::size_t j = i + 1; j < parts.size(); ++j)
+                EXPECT_FALSE(a.Overlaps(parts[j].second)) << screen << " " << parts[i].first << " over " << parts[j].first;
+        }
+        // The buttons are no smaller than on the reference screen's shorter side would make them:
+        // in the tall window the whole 1280-unit width fits the screen's width.
+        const Box punch = parts[1].second;
+        EXPECT_NEAR(punch.x1 - punch.x0, 140.0f * std::min(s.w / 1280.0f, s.h / 720.0f), 0.5f) << screen;
+        world.reset();
+        world = std::make_unique<World>();
+    }
+}
+
 // Crates, barrels and the street's solid props never stand between the camera and a fighter in
 // the lane: wherever one is, a player in the lane beside it is not hidden behind it.
 TEST_F(FightFraming, NoPropStandsBetweenTheCameraAndTheFight) {

@@ -60,6 +60,39 @@ TEST_F(UiTest, CanvasScalesFromItsReferenceByTheMatchFactor) {
     EXPECT_NEAR(canvas->size().x, 1560, 1e-2f);
 }
 
+// Fitting takes the smaller of the two ratios whatever the match factor, so the canvas is at
+// least as large as its reference on both sides: a landscape layout keeps its room in a tall
+// window and on a 4:3 screen, and wide screens are matched by height as before.
+TEST_F(UiTest, ACanvasThatFitsItsReferenceIsNeverSmallerThanIt) {
+    GameObject* go = MakeCanvas();
+    auto* canvas = go->GetComponent<Canvas>();
+    canvas->expandToFit = true;
+    struct Case {
+        int w, h;
+        float scale;
+    } cases[] = {{1280, 720, 1}, {2340, 1080, 1.5f}, {720, 1280, 0.5625f}, {1024, 768, 0.8f}, {2560, 720, 1}};
+    for (const Case& c : cases) {
+        for (float match : {0.0f, 1.0f}) {
+            SetScreen(c.w, c.h);
+            canvas->matchWidthOrHeight = match;
+            Frame();
+            const std::string what = std::to_string(c.w) + "x" + std::to_string(c.h) + " match " + std::to_string(match);
+            EXPECT_NEAR(canvas->scaleFactor(), c.scale, 1e-4f) << what;
+            EXPECT_GE(canvas->size().x, 1280 - 1e-2f) << what;
+            EXPECT_GE(canvas->size().y, 720 - 1e-2f) << what;
+            ExpectRect(WorldRect(go), {0, 0, float(c.w), float(c.h)}, what);
+        }
+    }
+    // Switching the fit on lays the canvas out again.
+    SetScreen(720, 1280);
+    canvas->expandToFit = false;
+    Frame();
+    EXPECT_NEAR(canvas->size().x, 405, 1e-2f);
+    canvas->expandToFit = true;
+    Frame();
+    EXPECT_NEAR(canvas->size().x, 1280, 1e-2f);
+}
+
 TEST_F(UiTest, ACanvasOnAPlainObjectGetsARectangleOverTheScreen) {
     GameObject* go = world.CreateGameObject("Plain");
     go->AddComponent<Canvas>();

@@ -78,7 +78,7 @@ def light_banner():
     words = {"type": "Text", "font": "Bold", "alignH": "Center", "alignV": "Middle", "bestFit": True,
              "minSize": 30, "maxSize": 72, "raycastTarget": False}
     return {"name": "Light Banner", "components": [
-        {"type": "RectTransform"}, {"type": "Canvas", "sortOrder": -4},
+        {"type": "RectTransform"}, {"type": "Canvas", "sortOrder": -4, "expandToFit": True},
         {"type": "LightBanner", "maxWidth": 520, "banner": {"ref": "lightbanner"}, "plate": {"ref": "bannerplate"},
          "label": {"ref": "bannerwords"}, "shadow": {"ref": "bannershadow"}}], "children": [
         {"name": "Banner", "id": "lightbanner", "active": False, "components": [
@@ -193,7 +193,7 @@ def scene():
             {"type": "AudioSource", "clip": "GreenTune", "playOnAwake": False, "volume": 0.9}]}]})
     objects.append({"name": "Clock", "components": [{"type": "Timer", "TimerText": {"ref": "clocklabel"}}]})
     objects.append({"name": "Clock Display", "components": [
-        {"type": "RectTransform"}, {"type": "Canvas", "sortOrder": -5}], "children": [
+        {"type": "RectTransform"}, {"type": "Canvas", "sortOrder": -5, "expandToFit": True}], "children": [
         {"name": "Plate", "components": [
             {"type": "RectTransform", "anchorMin": [0.5, 1], "anchorMax": [0.5, 1], "pivot": [0.5, 1],
              "anchoredPosition": [0, -14], "sizeDelta": [300, 112]},
