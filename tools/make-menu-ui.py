@@ -339,6 +339,17 @@ def patch_level_ui(ui):
     ensure_screen("StoreConfirm", "s-store", "ui/StoreConfirm")
 
     layout_touch_controls(by_name["TouchScreenControls"])
+    # The hit counter between the two health bars at the top, over the buildings, not over the
+    # band of the street where the enemies close in from the right.
+    combo = next((c for c in hud.get("children", []) if c.get("name") == "Combo"), None)
+    if combo is None:
+        raise SystemExit("the level UI's HUD has no Combo counter")
+    combo["components"][0] = rt((0, -70), (420, 96), (0.5, 1))
+    next(c for c in combo["components"] if c["type"] == "Text")["alignH"] = "Center"
+    # The frame-rate label (when switched on) at the bottom, between the stick and the buttons.
+    fps = next((c for c in hud.get("children", []) if c.get("name") == "FPS"), None)
+    if fps is not None:
+        fps["components"][0] = rt((0, 24), (200, 40), (0.5, 0), None, (0.5, 0))
     # Landscape layout everywhere: a screen narrower than 16:9 (a tall desktop window, a 4:3
     # tablet) gets the whole reference layout, smaller, instead of corners that run into each other.
     canvas = next(c for c in ui["components"] if c["type"] == "Canvas")

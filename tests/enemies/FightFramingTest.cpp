@@ -69,14 +69,14 @@ struct FightFraming : game::testing::GameFixture {
         ASSERT_NE(camera, nullptr);
     }
 
-    // The drawn parts of the stick and the action buttons, and the two health bars at the top,
-    // in screen pixels.
+    // The drawn parts of the stick and the action buttons, the two health bars and the hit
+    // counter, in screen pixels.
     std::vector<std::pair<std::string, Box>> Controls() {
         std::vector<std::pair<std::string, Box>> out;
         for (const char* path : {"TouchScreenControls/Joystick/Base", "TouchScreenControls/Punch/Ring",
                                  "TouchScreenControls/Kick/Ring", "TouchScreenControls/Jump/Ring",
                                  "TouchScreenControls/Run/Ring", "TouchScreenControls/Defend/Ring", "HUD/PlayerBar",
-                                 "HUD/EnemyBar"}) {
+                                 "HUD/EnemyBar", "HUD/Combo"}) {
             GameObject* go = Find(std::string("UI/") + path);
             EXPECT_NE(go, nullptr) << path;
             if (!go) continue;
@@ -130,7 +130,7 @@ TEST_F(FightFraming, FightersStayClearOfTheTouchControls) {
         Load(s.w, s.h);
         for (auto* ai : world->FindObjectsOfType<game::EnemyAI>()) ai->gameObject().SetActive(false);
         controls = Controls();
-        ASSERT_EQ(controls.size(), 8u);
+        ASSERT_EQ(controls.size(), 9u);
         for (float z : {-2.4f, 0.0f, 2.6f})
             for (game::DIRECTION facing : {game::DIRECTION::Right, game::DIRECTION::Left}) {
                 const Vector3 p{-4.0f, 0, z};
@@ -179,8 +179,8 @@ TEST_F(FightFraming, ThePlayedFirstFightStaysClearOfTheTouchControls) {
 }
 
 // The HUD keeps its landscape layout on any screen shape: in a tall window, on a 4:3 tablet,
-// on a 16:9 screen and on a wide phone, the stick, the buttons, the bars and the top-right
-// buttons are all on the screen and none covers another.
+// on a 16:9 screen and on a wide phone, the stick, the buttons, the bars, the hit counter and
+// the top-right buttons are all on the screen and none covers another.
 TEST_F(FightFraming, TheHudsPartsNeverCoverEachOtherWhateverTheScreensShape) {
     const Screen shapes[] = {{720, 1280}, {1080, 2340}, {1024, 768}, {1280, 720}, {2340, 1080}};
     for (const Screen& s : shapes) {
@@ -195,7 +195,7 @@ TEST_F(FightFraming, TheHudsPartsNeverCoverEachOtherWhateverTheScreensShape) {
             for (const Vector3& c : corners) b.Add(c);
             parts.emplace_back(path, b);
         }
-        ASSERT_EQ(parts.size(), 11u);
+        ASSERT_EQ(parts.size(), 12u);
         const std::string screen = std::to_string(s.w) + "x" + std::to_string(s.h);
         for (std::size_t i = 0; i < parts.size(); ++i) {
             const Box& a = parts[i].second;
