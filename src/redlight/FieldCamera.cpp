@@ -13,6 +13,8 @@ void FieldCamera::describe(engine::TypeBuilder<FieldCamera>& t) {
         .field("sideFollow", &FieldCamera::sideFollow)
         .field("lookAhead", &FieldCamera::lookAhead)
         .field("lookHeight", &FieldCamera::lookHeight)
+        .field("climb", &FieldCamera::climb)
+        .field("course", &FieldCamera::course)
         .field("damp", &FieldCamera::damp);
 }
 
@@ -25,11 +27,17 @@ engine::Vector3 FieldCamera::goal(engine::Vector3 player) const {
     return {player.x * sideFollow, player.y + height, player.z + behind};
 }
 
+engine::Vector3 FieldCamera::lookPoint(engine::Vector3 player) const {
+    const float run = course > 0 ? engine::Mathf::Clamp01((startZ_ - player.z) / course) : 0.0f;
+    return {player.x * sideFollow, player.y + lookHeight + climb * run, player.z - lookAhead};
+}
+
 void FieldCamera::Start() {
     findTarget();
     if (engine::Transform* t = target.get()) {
+        startZ_ = t->position().z;
         transform().SetPosition(goal(t->position()));
-        transform().LookAt(t->position() + engine::Vector3{0, lookHeight, -lookAhead});
+        transform().LookAt(lookPoint(t->position()));
     }
 }
 
@@ -42,7 +50,7 @@ void FieldCamera::LateUpdate() {
     const float k = 1.0f - std::exp(-damp * time().unscaledDeltaTime);
     engine::Vector3 at = transform().position();
     transform().SetPosition(at + (goal(p) - at) * k);
-    transform().LookAt(engine::Vector3{p.x * sideFollow, p.y + lookHeight, p.z - lookAhead});
+    transform().LookAt(lookPoint(p));
 }
 
 }  // namespace game

@@ -16,6 +16,10 @@ public:
     float sideFollow = 0.6f;                // share of the player's sideways offset the camera takes
     float lookAhead = 18.0f;                // the point looked at, down the field from the player
     float lookHeight = 1.0f;
+    // The point looked at rises by `climb` over the first `course` metres the player runs, so
+    // the doll and the lamps stay below the clock as they loom nearer.
+    float climb = 0.0f;
+    float course = 44.0f;
     float damp = 4.0f;                      // per second
 
     void Start() override;
@@ -26,6 +30,8 @@ public:
 private:
     void findTarget();
     engine::Vector3 goal(engine::Vector3 player) const;
+    engine::Vector3 lookPoint(engine::Vector3 player) const;
+    float startZ_ = 0;
 };
 
 }  // namespace game

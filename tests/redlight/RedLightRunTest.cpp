@@ -94,6 +94,28 @@ TEST_F(RedLightRun, MovingOnRedIsShotAfterTheGrace) {
     EXPECT_NEAR(Z(d[4]), 0.6f, 0.1f);
 }
 
+// The field tells each light in words as the round goes: GREEN LIGHT once PLAY has faded in, RED
+// LIGHT at the first red, nothing behind the first screen, between changes, or once the player
+// has been shot for running on.
+TEST_F(RedLightRun, TheBannerTellsTheLightUntilThePlayerIsShot) {
+    struct Moment {
+        float at;
+        const char* words;  // nullptr: no banner
+    } moments[] = {{0.8f, nullptr}, {1.15f, nullptr}, {1.9f, "GREEN LIGHT"}, {3.8f, nullptr}, {5.3f, "RED LIGHT"}, {6.9f, nullptr}, {7.6f, nullptr}};
+    Line(R"({"at": 1.0, "cmd": "tap", "object": "UI/FarstScren/Play"})");
+    Key(1.1f, "down");
+    for (const Moment& m : moments) Line(R"({"at": )" + std::to_string(m.at) + R"(, "cmd": "dump", "prefs": ["PlayerDeath"]})");
+    Line(R"({"at": 7.7, "cmd": "quit"})");
+    std::vector<Json> d = Run();
+    ASSERT_EQ(d.size(), std::size(moments));
+    for (size_t i = 0; i < d.size(); ++i) {
+        SCOPED_TRACE(moments[i].at);
+        for (const char* words : {"GREEN LIGHT", "RED LIGHT"})
+            EXPECT_EQ(Shows(d[i], words), moments[i].words && std::string(words) == moments[i].words) << words;
+    }
+    EXPECT_EQ(Pref(d.back(), "PlayerDeath"), 500) << "shot before the last look";
+}
+
 // The first fighting level names this field as its next level: the first screen's NEXT LEVEL
 // button (the wave system's nextlevel) goes there.
 TEST_F(RedLightRun, TheFirstLevelLeadsHere) {

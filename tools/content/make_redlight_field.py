@@ -12,6 +12,7 @@ import os
 FINISH_Z = -44.0
 DOLL_Z = -54.0
 HALF_WIDTH = 10.0
+LAMP_Z = DOLL_Z + 4.0
 
 
 def box(name, pos, scale, color, collider=False, layer=None, mesh="Box", extra=None, shadows=True):
@@ -32,16 +33,70 @@ def glow(value):
     return {"floats": [{"name": "_Emission", "value": value}]}
 
 
-def lamp(name, x, color, active):
-    # A round lamp on a post; the bright head is what switches.
-    return {"name": name + " Post", "position": [x, 0, DOLL_Z + 1.5], "children": [
-        box("Post", [0, 2.8, 0], [0.3, 2.8, 0.3], "#2B2B36", mesh="Cylinder"),
-        box("Housing", [0, 6.0, 0], [3.0, 3.0, 0.7], "#1C1C24"),
-        {"name": name, "id": name.lower().replace(" ", ""), "active": active, "position": [0, 6.0, 0.4],
-         "scale": [2.5, 2.5, 0.4],
-         "components": [{"type": "MeshRenderer", "mesh": "Sphere", "materials": [dict({"color": color}, **glow(1.0))]}]},
-        box(name + " Off", [0, 6.0, 0.33], [2.4, 2.4, 0.3], "#3A3A44", mesh="Sphere"),
+def lamp(name, x, color, halo, active):
+    # A big round lamp on a tall post in front of the doll, sized to read from the start line;
+    # the lit head with its halo is what switches, the dark glass stays behind it.
+    return {"name": name + " Post", "position": [x, 0, LAMP_Z], "children": [
+        box("Post", [0, 4.0, 0], [0.45, 4.0, 0.45], "#2B2B36", mesh="Cylinder"),
+        box("Housing", [0, 8.5, 0], [5.0, 5.0, 0.9], "#1C1C24"),
+        {"name": name, "id": name.lower().replace(" ", ""), "active": active, "position": [0, 8.5, 0.5], "children": [
+            {"name": "Head", "scale": [4.0, 4.0, 0.6],
+             "components": [{"type": "MeshRenderer", "mesh": "Sphere", "castShadows": False,
+                             "materials": [dict({"color": color}, **glow(1.0))]}]},
+            {"name": "Halo", "position": [0, 0, -0.05], "rotation": [90, 0, 0], "scale": [4.7, 0.05, 4.7],
+             "components": [{"type": "MeshRenderer", "mesh": "Cylinder", "castShadows": False,
+                             "materials": [dict({"color": halo}, **glow(1.0))]}]}]},
+        box(name + " Off", [0, 8.5, 0.42], [3.9, 3.9, 0.4], "#3A3A44", mesh="Sphere"),
     ]}
+
+
+def finish_line():
+    # A chequered band across the field with a striped post at each end: the finish reads as
+    # one from the start line, in any light.
+    parts = []
+    squares = int(2 * HALF_WIDTH)
+    for row in range(2):
+        for i in range(squares):
+            dark = (i + row) % 2 == 1
+            parts.append(box("Square", [-HALF_WIDTH + 0.5 + i, 0.012, FINISH_Z + 0.25 - 0.5 * row], [1.0, 0.02, 0.5],
+                             "#1A1A1A" if dark else "#FAFAFA", shadows=False))
+    for side in (-1, 1):
+        x = side * (HALF_WIDTH - 0.45)
+        parts += [box("Post", [x, 2.0, FINISH_Z], [0.35, 2.0, 0.35], "#FAFAFA", mesh="Cylinder"),
+                  box("Band", [x, 2.6, FINISH_Z], [0.37, 0.35, 0.37], "#E0263A", mesh="Cylinder"),
+                  box("Band", [x, 1.4, FINISH_Z], [0.37, 0.35, 0.37], "#E0263A", mesh="Cylinder"),
+                  box("Flag", [x - side * 0.9, 3.55, FINISH_Z], [1.6, 0.9, 0.08], "#FAFAFA", extra=glow(0.3)),
+                  box("Flag Square", [x - side * 0.5, 3.78, FINISH_Z + 0.05], [0.4, 0.45, 0.04], "#1A1A1A"),
+                  box("Flag Square", [x - side * 1.3, 3.78, FINISH_Z + 0.05], [0.4, 0.45, 0.04], "#1A1A1A"),
+                  box("Flag Square", [x - side * 0.9, 3.33, FINISH_Z + 0.05], [0.4, 0.45, 0.04], "#1A1A1A")]
+    return {"name": "Finish Line", "children": parts}
+
+
+def light_banner():
+    # The light told in words, big, between the doll and the player: popped in on each change.
+    stretched = {"anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0.5]}
+    words = {"type": "Text", "font": "Bold", "alignH": "Center", "alignV": "Middle", "bestFit": True,
+             "minSize": 30, "maxSize": 72, "raycastTarget": False}
+    return {"name": "Light Banner", "components": [
+        {"type": "RectTransform"}, {"type": "Canvas", "sortOrder": -4},
+        {"type": "LightBanner", "maxWidth": 520, "banner": {"ref": "lightbanner"}, "plate": {"ref": "bannerplate"},
+         "label": {"ref": "bannerwords"}, "shadow": {"ref": "bannershadow"}}], "children": [
+        {"name": "Banner", "id": "lightbanner", "active": False, "components": [
+            {"type": "RectTransform", "anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "pivot": [0.5, 0.5],
+             "anchoredPosition": [0, -30], "sizeDelta": [520, 100]},
+            {"type": "CanvasGroup", "interactable": False, "blocksRaycasts": False}], "children": [
+            {"name": "Rim", "components": [
+                dict({"type": "RectTransform", "sizeDelta": [10, 10]}, **stretched),
+                {"type": "Image", "shape": "RoundedRect", "cornerRadius": 33.0, "color": "#FFFFFFE6", "raycastTarget": False}]},
+            {"name": "Plate", "id": "bannerplate", "components": [
+                dict({"type": "RectTransform", "sizeDelta": [0, 0]}, **stretched),
+                {"type": "Image", "shape": "RoundedRect", "cornerRadius": 28.0, "color": "#E0263AF0", "raycastTarget": False}]},
+            {"name": "Shadow", "id": "bannershadow", "components": [
+                dict({"type": "RectTransform", "sizeDelta": [-40, -12], "anchoredPosition": [3, -4]}, **stretched),
+                dict(words, color="#00000070")]},
+            {"name": "Words", "id": "bannerwords", "components": [
+                dict({"type": "RectTransform", "sizeDelta": [-40, -12]}, **stretched),
+                dict(words, color="#FFFFFF")]}]}]}
 
 
 def contestant(n, x, speed, target_x):
@@ -87,25 +142,25 @@ def scene():
             {"type": "Light", "intensity": 1.15, "shadowStrength": 0.7, "shadowDistance": 70}]},
         {"name": "Sky", "components": [{"type": "RenderSettings", "skybox": "DemoSky", "fogDensity": 0.006, "fogStart": 60}]},
         {"name": "Field Camera", "position": [0, 6.5, 11], "components": [
-            {"type": "FieldCamera", "height": 6.0, "behind": 8.5, "lookAhead": 20, "lookHeight": 0.5}],
+            {"type": "FieldCamera", "height": 5.5, "behind": 10.0, "lookAhead": 20, "lookHeight": 0.2, "climb": 2.2, "course": 44}],
          "children": [{"name": "Main Camera", "tag": "MainCamera", "components": [
-             {"type": "Camera", "fieldOfView": 55, "nearClipPlane": 0.3, "farClipPlane": 300},
+             {"type": "Camera", "fieldOfView": 50, "nearClipPlane": 0.3, "farClipPlane": 300},
              {"type": "AudioListener"}]}]},
     ]
     field = {"name": "Field", "children": [
         {"name": "Ground", "layer": "Environment", "position": [0, -0.5, -25],
          "components": [{"type": "BoxCollider", "size": [60, 1, 100]}]},
-        box("Sand", [0, 0, -27], [2.0 * HALF_WIDTH / 10, 1, 7.2], "#E2C58E", mesh="Plane", shadows=False),
+        box("Sand", [0, 0, -25], [2.0 * HALF_WIDTH / 10, 1, 7.6], "#E2C58E", mesh="Plane", shadows=False),
         box("Outside", [0, -0.01, -25], [10, 1, 12], "#7FA65A", mesh="Plane", shadows=False),
         box("Start Line", [0, 0.01, 0], [2 * HALF_WIDTH, 0.02, 0.35], "#F8F8F8", shadows=False),
-        box("Finish Line", [0, 0.01, FINISH_Z], [2 * HALF_WIDTH, 0.02, 0.6], "#E0263A", shadows=False, extra=glow(0.35)),
+        finish_line(),
         {"name": "Finish", "tag": "Fin", "position": [0, 1.5, FINISH_Z - 0.6],
          "components": [{"type": "BoxCollider", "size": [2 * HALF_WIDTH, 3, 1.0], "isTrigger": True}]},
-        box("Wall Left", [-HALF_WIDTH - 0.5, 1.6, -26.75], [1, 3.2, 66.5], "#F0A3B8", collider=True, layer="Environment"),
-        box("Wall Right", [HALF_WIDTH + 0.5, 1.6, -26.75], [1, 3.2, 66.5], "#F0A3B8", collider=True, layer="Environment"),
-        box("Wall Back", [0, 1.6, 6.5], [2 * HALF_WIDTH + 2, 3.2, 1], "#F0A3B8", collider=True, layer="Environment"),
+        box("Wall Left", [-HALF_WIDTH - 0.5, 1.6, -23.5], [1, 3.2, 73], "#F0A3B8", collider=True, layer="Environment"),
+        box("Wall Right", [HALF_WIDTH + 0.5, 1.6, -23.5], [1, 3.2, 73], "#F0A3B8", collider=True, layer="Environment"),
+        box("Wall Back", [0, 1.6, 13.0], [2 * HALF_WIDTH + 2, 3.2, 1], "#F0A3B8", collider=True, layer="Environment"),
         box("Wall Far", [0, 1.6, DOLL_Z - 6], [2 * HALF_WIDTH + 2, 3.2, 1], "#9FD0E8", collider=True, layer="Environment"),
-        box("Doll Platform", [0, 0.3, DOLL_Z], [5, 0.6, 4], "#C8A06A"),
+        box("Doll Platform", [0, 0.3, DOLL_Z], [6.5, 0.6, 5], "#C8A06A"),
     ]}
     for i, z in enumerate(range(-5, int(FINISH_Z), -5)):
         field["children"].append(box("Distance %d" % (i + 1), [0, 0.008, z], [2 * HALF_WIDTH, 0.01, 0.08], "#CDB07A",
@@ -119,16 +174,16 @@ def scene():
     ]})
     objects.append({"name": "Doll", "position": [0, 0.6, DOLL_Z], "rotation": [0, -90, 0],
                     "components": [{"type": "DollRotate", "speed1": 200, "speed2": 200}],
-                    "children": [{"name": "Model", "template": "characters/Doll", "rotation": [0, -90, 0]}]})
-    objects.append({"name": "Lamps", "children": [lamp("Red Lamp", -5.0, "#FF2A2A", False),
-                                                  lamp("Green Lamp", 5.0, "#22E05A", True)]})
+                    "children": [{"name": "Model", "template": "characters/Doll", "rotation": [0, -90, 0], "scale": 4.3}]})
+    objects.append({"name": "Lamps", "children": [lamp("Red Lamp", -7.0, "#FF2A2A", "#FF9A9A", False),
+                                                  lamp("Green Lamp", 7.0, "#22E05A", "#A8FFC0", True)]})
     # A signal disc that spins above the doll and takes the light's colour.
-    objects.append({"name": "Signal", "position": [0, 9.2, DOLL_Z - 1], "components": [
+    objects.append({"name": "Signal", "position": [0, 10.3, DOLL_Z - 1], "components": [
         {"type": "Rotate", "humanRenderMesh": {"ref": "signaldisc"}}], "children": [
         {"name": "Disc", "id": "signaldisc", "rotation": [90, 0, 0], "scale": [1.4, 0.12, 1.4],
          "components": [{"type": "MeshRenderer", "mesh": "Cylinder", "materials": [dict({"color": "#22E05A"}, **glow(0.8))]}]},
         box("Stripe", [0, 0, 0.13], [2.6, 0.3, 0.05], "#F8F8F8")]})
-    objects.append({"name": "Signal Pole", "position": [0, 4.2, DOLL_Z - 1.2], "scale": [0.15, 4.5, 0.15],
+    objects.append({"name": "Signal Pole", "position": [0, 5.0, DOLL_Z - 1.2], "scale": [0.15, 5.0, 0.15],
                     "components": [{"type": "MeshRenderer", "mesh": "Cylinder", "materials": [{"color": "#2B2B36"}]}]})
     objects.append({"name": "Light Indicator", "components": [
         {"type": "AudioSource", "playOnAwake": False},
@@ -152,6 +207,7 @@ def scene():
     for n, (x, speed, tx) in enumerate(lanes, start=1):
         objects += contestant(n, x, speed, tx)
     objects += train()
+    objects.append(light_banner())
     objects.append({"name": "Player", "template": "Player", "position": [0, 0, 0.6], "components": [
         {"type": "PlayerMovement", "ZSpeed": 3.6, "walkSpeed": 3.6},
         {"type": "PlayerCombat", "Shot": "Shot", "Cheer": "Cheer", "currentDirection": "Left"},
