@@ -22,6 +22,7 @@ import subprocess
 import sys
 import time
 
+GAME_SECONDS = 1500  # more than a run gets through before its kill
 FLUSH_INTERVAL = 3.0  # the store's default (Prefs::kDefaultFlushInterval), in unscaled game seconds
 KEYS = (["Best", "Best2", "cash", "Num", "Alock1", "Selected", "FeatureBought1", "FeatureBought2", "FeatureBought3",
          "FeatureOn1", "FeatureOn2", "FeatureOn3", "SoundOff", "MusicLevel", "EffectsLevel", "AudioLevelsSaved",
@@ -60,7 +61,7 @@ def main():
     parser.add_argument("--rounds", type=int, default=30)
     parser.add_argument("--seed", type=int, default=1)
     parser.add_argument("--out", default=os.path.join(here, "..", "build", "kill"))
-    parser.add_argument("--max-wall", type=float, default=15.0, help="latest kill, in seconds after the start")
+    parser.add_argument("--max-wall", type=float, default=10.0, help="latest kill, in seconds after the start")
     args = parser.parse_args()
 
     rng = random.Random(args.seed)
@@ -73,16 +74,19 @@ def main():
     inexact = 0
     for r in range(args.rounds):
         script = os.path.join(args.out, "round.jsonl")
-        play = subprocess.run([sys.executable, os.path.join(here, "soak_script.py"), "--seconds", "4000",
+        play = subprocess.run([sys.executable, os.path.join(here, "soak_script.py"), "--seconds", str(GAME_SECONDS),
                                "--seed", str(args.seed * 1000 + r), "--flows", "1", "--scenes", SCENES,
                                "--binary", args.binary, "--probe-cache", probe_cache],
                               capture_output=True, text=True, check=True, env=env).stdout.splitlines()
         probe = [json.dumps({"at": round(i * 0.1, 1), "cmd": "dump", "objects": False, "prefs": KEYS})
-                 for i in range(40000)]
+                 for i in range(int(GAME_SECONDS * 10))]
         with open(script, "w", encoding="utf-8") as f:
             f.write("\n".join(play + probe) + "\n")
         out = os.path.join(args.out, "round.dumps.jsonl")
         log = os.path.join(args.out, "round.log")
+        for f in (out, log):
+            if os.path.exists(f):
+                os.remove(f)
         game = subprocess.Popen([args.binary, "--headless", "--quiet", "--scene", "Start", "--seed", str(r),
                                  "--script", script, "--out", out, "--data-dir", data, "--log", log],
                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=env)
@@ -91,7 +95,7 @@ def main():
         time.sleep(wait)
         ended = game.poll() is not None
         game.send_signal(signal.SIGKILL)
-        game.wait()
+        code = game.wait()
         dumps = dumps_of(out) if os.path.exists(out) else []
         last = dumps[-1]["unscaledTime"] if dumps else 0.0
         # What the game held since the last flush that must have happened before the kill.
@@ -100,6 +104,8 @@ def main():
             window.append({k: before.get(k, 0) for k in KEYS})  # perhaps nothing was saved yet
         disk = on_disk(data)
         problems = []
+        if ended:
+            problems.append("the run ended by itself before the kill, exit code %d" % code)
         for key in KEYS:
             held = {w.get(key, 0) for w in window}
             if disk.get(key, 0) not in held:
