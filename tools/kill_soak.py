@@ -61,6 +61,8 @@ def main():
     parser.add_argument("--rounds", type=int, default=30)
     parser.add_argument("--seed", type=int, default=1)
     parser.add_argument("--out", default=os.path.join(here, "..", "build", "kill"))
+    parser.add_argument("--interval", type=float, default=FLUSH_INTERVAL,
+                        help="the flush interval the check allows for (a smaller one shows the check at work)")
     parser.add_argument("--max-wall", type=float, default=10.0, help="latest kill, in seconds after the start")
     args = parser.parse_args()
 
@@ -99,8 +101,8 @@ def main():
         dumps = dumps_of(out) if os.path.exists(out) else []
         last = dumps[-1]["unscaledTime"] if dumps else 0.0
         # What the game held since the last flush that must have happened before the kill.
-        window = [d["prefs"] for d in dumps if d["unscaledTime"] >= last - FLUSH_INTERVAL - 0.2]
-        if last < FLUSH_INTERVAL + 0.2:
+        window = [d["prefs"] for d in dumps if d["unscaledTime"] >= last - args.interval - 0.2]
+        if last < args.interval + 0.2:
             window.append({k: before.get(k, 0) for k in KEYS})  # perhaps nothing was saved yet
         disk = on_disk(data)
         problems = []
@@ -110,7 +112,7 @@ def main():
             held = {w.get(key, 0) for w in window}
             if disk.get(key, 0) not in held:
                 problems.append("%s is %d on disk; within the last %.1f s the game held %s" %
-                                (key, disk.get(key, 0), FLUSH_INTERVAL, sorted(held)))
+                                (key, disk.get(key, 0), args.interval, sorted(held)))
         if window and not any(all(disk.get(k, 0) == w.get(k, 0) for k in KEYS) for w in window):
             inexact += 1  # a flush between two dumps: each value matched, not one dump as a whole
         damaged = glob.glob(os.path.join(data, "prefs.db.damaged-*"))
