@@ -85,7 +85,7 @@ echo "soak: ran ${elapsed} s, exit code $code; dumps $(wc -l <"$out/soak.dumps.j
 echo "soak: RSS at ${first% *} s: ${first#* } kB; at ${last% *} s: ${last#* } kB; peak ${peak#* } kB (at ${peak% *} s)"
 findings=$(grep -cE "ERROR: AddressSanitizer|ERROR: LeakSanitizer|runtime error:" "$out/soak.stderr" || true)
 echo "soak: $findings sanitizer report(s); log lines: $(wc -l <"$out/soak.log"), distinct faults:"
-sed -E 's/script line [0-9]+/script line N/' "$out/soak.log" | sort | uniq -c | sort -rn | head -15
+sed -E 's/script line [0-9]+/script line N/' "$out/soak.log" | sort | uniq -c | sort -rn | head -15 || true  # head may close the pipe early
 tools/soak_reach.py "$out/soak.dumps.jsonl"
 if [ "$code" -ne 0 ] || [ "$findings" -ne 0 ]; then
   echo "soak: FAILED; see $out/soak.stderr"
