@@ -82,7 +82,7 @@ Outcome Run(const std::vector<std::string>& args) {
             if (out.firstFrameMs < 0 && line.find("first frame after") != std::string::npos)
                 out.firstFrameMs = std::chrono::duration<double, std::milli>(now - started).count();
             long r = 0, c = 0;
-            if (std::sscanf(line.c_str(), "audio: %ld sounds rendered, %ld read", &r, &c) == 2) {
+            if (std::sscanf(line.c_str(), "audio: %ld sounds rendered, %ld found", &r, &c) == 2) {
                 out.rendered = r;
                 out.fromCache = c;
             }

@@ -33,6 +33,7 @@ public:
 
     // The damage interface and the animator bridge's route.
     void Hit(DamageObject& d) override { EnemyActions::Hit(d); }
+    HitOutcome LastHitOutcome() const override { return lastHitOutcome(); }
     void Ready() override { EnemyActions::Ready(); }
     void CheckForHit() override { EnemyActions::CheckForHit(); }
 

@@ -26,9 +26,11 @@ FB_CLASS_WIDE(EnemyActions::OnUnitDestroy, EnemyActions::UnitEventHandler)
 namespace {
 // The ground probe ends this far above the bottom of the body.
 constexpr float kGroundReach = 0.1f;
-// The drop probe starts this high and looks this far down.
+// The drop probe starts this high and looks this far down: a ledge of up to 2 m (the top of a
+// crate stack or a dumpster that a knockdown threw the enemy onto) is stepped down from, so it
+// does not strand the enemy there; deeper, or with no floor at all (a pit), is a drop.
 constexpr float kPitfallHeight = 0.3f;
-constexpr float kPitfallDepth = 1.0f;
+constexpr float kPitfallDepth = 2.3f;
 // A knockdown phase that waits for the ground (or for the top of the flight) gives up after
 // this long, so a body knocked off the stage or wedged on an edge still stands up.
 constexpr float kKnockdownPhaseLimit = 2.0f;
@@ -38,6 +40,12 @@ constexpr float kHitSlowMotion = 0.2f;
 constexpr int kNameDraws = 100;
 // An engaging enemy lines up this far inside the depth reach of its attacks.
 constexpr float kDepthInset = 0.1f;
+// A side-step along an obstacle that the body already touches: the probe ahead is this much
+// thinner than the body, so the touching face itself does not count as in the way.
+constexpr float kSideStepSkin = 0.05f;
+// Enemies walking up lean away from each other while their bodies are closer than this.
+constexpr float kElbowRoom = 0.35f;
+constexpr float kWidestBody = 1.0f;  // a capsule radius no enemy exceeds
 
 // Animator parameters, interned once: the walking and idling ones are set every frame.
 const engine::Name kIdle("Idle");
@@ -169,12 +177,24 @@ std::string EnemyActions::GetRandomName() {
         else
             pieces.back() += c;
     }
-    std::string name;
+    // A name another enemy of the fight already wears is drawn again, so two on screen are not
+    // both called the same; when every draw is taken, the first name drawn is shared.
+    const auto worn = [this](const std::string& n) {
+        for (const auto& entry : EnemyManager::enemyList) {
+            const engine::GameObject* go = entry.get();
+            const EnemyActions* other = go ? go->GetComponent<EnemyActions>() : nullptr;
+            if (other && other != this && !other->isDead && other->enemyName == n) return true;
+        }
+        return false;
+    };
+    std::string name, shared;
     for (int draw = 0; draw < kNameDraws; ++draw) {
         name = pieces[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(pieces.size())))];
-        if (!name.empty()) break;
+        if (name.empty()) continue;
+        if (!worn(name)) return name;
+        if (shared.empty()) shared = name;
     }
-    return name;
+    return shared.empty() ? name : shared;
 }
 
 void EnemyActions::SetRandomValues() {
@@ -303,6 +323,7 @@ void EnemyActions::interrupt() {
 }
 
 void EnemyActions::Hit(DamageObject& d) {
+    lastHitOutcome_ = HitOutcome::Ignored;
     // A late blow or a projectile reaching a corpse would stop its removal.
     if (isDead) return;
     if (!inState(HitableStates)) return;
@@ -315,9 +336,11 @@ void EnemyActions::Hit(DamageObject& d) {
     if ((enemyState == UNITSTATE::GROUNDHIT || grounded) && !d.isGroundAttack) return;
 
     if (!d.DefenceOverride && inState(defendableStates) && defendChance > engine::Random::Range(0, 100)) {
+        lastHitOutcome_ = HitOutcome::Blocked;
         Defend();
         return;
     }
+    lastHitOutcome_ = HitOutcome::Landed;
 
     const engine::Vector3 own = transform().position();
     engine::GameObject* inflictor = d.inflictor.get();
@@ -456,13 +479,8 @@ void EnemyActions::WalkTo(float proximityRange, float movementMargin) {
 
     const bool engage = enemyTactic == ENEMYTACTIC::ENGAGE;
     const float depthReach = hitZRange * 0.5f;  // the depth from which a blow counts as in range
-    float zs = ZSpread;
-    // An engaging enemy lines up at a depth its blows reach: its place in the group's spread is
-    // kept only as far as that depth allows, so it does not settle beside a target it cannot hit.
-    if (engage) {
-        const float deepest = std::max(0.0f, std::min(attackRangeDistance, depthReach - kDepthInset));
-        zs = engine::Mathf::Clamp(zs, 0.0f, deepest);
-    }
+    const float zs = engage ? engageDepth(std::max(0.0f, std::min(attackRangeDistance, depthReach - kDepthInset)))
+                            : ZSpread;
 
     const engine::Vector3 own = transform().position();
     const engine::Vector3 goal = target->transform().position();
@@ -471,8 +489,8 @@ void EnemyActions::WalkTo(float proximityRange, float movementMargin) {
     // standing or backing off along X, which would never bring the depth into reach.
     const bool depthOutOfReach = engage && std::fabs(goal.z - own.z) >= depthReach;
     if (distance >= proximityRange || depthOutOfReach) {
-        moveDirection = {dx, 0, goal.z - (own.z + zs)};
-        if (clearPathAhead()) {
+        moveDirection = engine::Vector3{dx, 0, goal.z - (own.z + zs)}.normalized() + elbowRoom();
+        if (clearPathAhead() || (isGrounded && sideStep(moveDirection))) {
             Move(moveDirection.normalized(), walkSpeed);
             if (animator) animator->SetAnimatorFloat(kMovementSpeed, rb ? rb->velocity().sqrMagnitude() : 0.0f);
             return;
@@ -487,6 +505,89 @@ void EnemyActions::WalkTo(float proximityRange, float movementMargin) {
     }
     Move(engine::Vector3::zero(), 0);
     if (animator) animator->SetAnimatorFloat(kMovementSpeed, 0);
+}
+
+float EnemyActions::engageDepth(float deepest) const {
+    // The engaging enemies share out the depth band in front of and behind the target line in
+    // the order in which they stand in depth, so nobody crosses another's path to its place.
+    int count = 0, rank = 0;
+    bool listed = false;
+    const float ownZ = transform().position().z;
+    for (const auto& entry : EnemyManager::activeEnemies) {
+        engine::GameObject* go = entry.get();
+        const EnemyActions* other = go ? go->GetComponent<EnemyActions>() : nullptr;
+        if (!other || other->isDead || other->enemyTactic != ENEMYTACTIC::ENGAGE || other->target != target ||
+            !go->activeInHierarchy())
+            continue;
+        ++count;
+        if (other == this) {
+            listed = true;
+            continue;
+        }
+        // The one nearest the camera (largest Z) takes the place nearest the camera; a tie goes
+        // by the order of the list.
+        const float z = other->transform().position().z;
+        if (z > ownZ || (z == ownZ && !listed)) ++rank;
+    }
+    // Not registered (an enemy set up by hand): its own offset, kept within reach.
+    if (!listed) return engine::Mathf::Clamp(ZSpread, -deepest, deepest);
+    if (count < 2) return 0;
+    // The group's spacing (a body width times zSpreadMultiplier), closed up when the band is too
+    // shallow for all of them. The offset is subtracted from the target's Z: the first rank,
+    // nearest the camera, has the most negative one.
+    const float spacing = std::min(zSpreadMultiplier * 2 * capsuleRadius(), 2 * deepest / static_cast<float>(count - 1));
+    return spacing * (static_cast<float>(rank) - static_cast<float>(count - 1) / 2);
+}
+
+engine::Vector3 EnemyActions::elbowRoom() const {
+    // Walking up beside another enemy, each leans away from the other, so a group coming in
+    // does not arrive as one knot of bodies; the lean fades out at a hand's width apart.
+    engine::Vector3 lean;
+    const engine::Vector3 own = transform().position();
+    // Anyone further than this is out of reach whatever its size: skipped before its logic is
+    // looked up, so a crowded street costs little.
+    const float farthest = capsuleRadius() + kWidestBody + kElbowRoom;
+    for (const auto& entry : EnemyManager::activeEnemies) {
+        engine::GameObject* go = entry.get();
+        if (!go || go == &gameObject()) continue;
+        const engine::Vector3 p = go->transform().position();
+        engine::Vector3 away{own.x - p.x, 0, own.z - p.z};
+        const float d = away.magnitude();
+        if (d >= farthest || d < 1e-4f) continue;
+        const EnemyActions* other = go->GetComponent<EnemyActions>();
+        if (!other || other->isDead || !go->activeInHierarchy()) continue;
+        const float reach = capsuleRadius() + other->capsuleRadius() + kElbowRoom;
+        if (d >= reach) continue;
+        lean = lean + away * ((reach - d) / (reach * d));
+    }
+    return lean;
+}
+
+bool EnemyActions::sideStep(engine::Vector3 wanted) {
+    // Blocked on the way (a crate, a dumpster): walk round the obstacle across the wanted way -
+    // in depth when heading mostly along the street, along it when heading mostly in depth - on
+    // the side taken last time if it is still clear (so it does not turn back halfway round),
+    // else first on the side the wanted way leans to.
+    if (!capsule) return false;
+    const bool acrossInDepth = std::fabs(wanted.x) >= std::fabs(wanted.z);
+    const float lean = acrossInDepth ? wanted.z : wanted.x;
+    float& taken = acrossInDepth ? sideStepZ : sideStepX;
+    const float first = taken != 0 ? taken : (lean < 0 ? -1.0f : 1.0f);
+    const float r = capsuleRadius();
+    for (const float side : {first, -first}) {
+        const engine::Vector3 step = acrossInDepth ? engine::Vector3{0, 0, side} : engine::Vector3{side, 0, 0};
+        const engine::Vector3 centre = transform().position() + capsule->center() + step * lookaheadDistance;
+        if (engine::Physics::CheckSphere(world(), centre, std::max(0.0f, r - kSideStepSkin), CollisionLayer)) continue;
+        if (!ignoreCliffs) {
+            const engine::Vector3 origin =
+                transform().position() + engine::Vector3{0, kPitfallHeight, 0} + step * (r + lookaheadDistance);
+            if (!engine::Physics::Raycast(world(), origin, engine::Vector3::down(), kPitfallDepth, CollisionLayer)) continue;
+        }
+        moveDirection = step;
+        taken = side;
+        return true;
+    }
+    return false;
 }
 
 // ---- probes ----

@@ -27,6 +27,7 @@
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "player/DamageObject.h"
+#include "player/IDamagable.h"
 #include "player/Direction.h"
 #include "player/UnitAnimator.h"
 #include "player/UnitState.h"
@@ -110,8 +111,9 @@ public:
     engine::Routine GroundHit();
     // Walks to `proximityRange` of the target and stands in the band down to
     // proximityRange - movementMargin; backs off when closer. Called every frame while walking.
-    // Engaging, it heads for a depth from which its blows reach (within hitZRange / 2 of the
-    // target) and keeps closing in while the target is beyond that depth, however near in X.
+    // Engaging, it heads for its own place in depth among the engaging enemies, within the depth
+    // from which its blows reach (hitZRange / 2 of the target), and keeps closing in while the
+    // target is beyond that depth, however near in X.
     void WalkTo(float proximityRange, float movementMargin);
     void Move(engine::Vector3 vector, float speed);
     bool WallSpotted();
@@ -128,6 +130,8 @@ public:
     // The attack that CheckForHit applies: the entry whose trigger the last ATTACK fired.
     const DamageObject* lastAttack() const;
     int attackCounter() const { return AttackCounter; }
+    // How the last Hit went: blocked, ignored (not in a state to take it) or landed.
+    HitOutcome lastHitOutcome() const { return lastHitOutcome_; }
 
     static void describe(engine::TypeBuilder<EnemyActions>& t);
 
@@ -137,6 +141,7 @@ protected:
     void interrupt();
 
     int lastAttackIndex = -1;  // into AttackList; -1 before the first attack
+    HitOutcome lastHitOutcome_ = HitOutcome::Ignored;
     int AttackCounter = 0;
     engine::LayerMask HitLayerMask;
     engine::Vector3 moveDirection;
@@ -151,7 +156,16 @@ protected:
     std::vector<UNITSTATE> defendableStates{UNITSTATE::IDLE, UNITSTATE::WALK, UNITSTATE::DEFEND};
 
 private:
+    // The depth offset from the target line at which this enemy lines up while engaging: its
+    // place among the engaging enemies, within `deepest` on either side.
+    float engageDepth(float deepest) const;
     bool clearPathAhead();
+    // A lean away from the enemies walking up close beside this one (zero when nobody is).
+    engine::Vector3 elbowRoom() const;
+    // Points moveDirection across `wanted`, past an obstacle in the way, when one side is clear
+    // (and has ground).
+    bool sideStep(engine::Vector3 wanted);
+    float sideStepX = 0, sideStepZ = 0;  // +1 or -1 along each axis once a side-step was taken
     float capsuleRadius() const;
 };
 

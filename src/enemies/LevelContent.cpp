@@ -53,8 +53,12 @@ void LevelContent::Apply(const LevelTier& tier, EnemyWaveSystem& system) {
         return tier.kinds.empty() ||
                std::find(tier.kinds.begin(), tier.kinds.end(), KindOf(g.name)) != tier.kinds.end();
     };
+    // Switched off first: a dropped enemy is only removed at the end of the frame, and would
+    // otherwise start with the first wave and take up places in the group's depth spread.
     auto drop = [this](engine::GameObject* g) {
-        if (g) Destroy(g);
+        if (!g) return;
+        g->SetActive(false);
+        Destroy(g);
     };
 
     // Of the waves before the leader's, `fought` are kept, spread along the street so that no

@@ -31,6 +31,7 @@ void HitStop::describe(engine::TypeBuilder<HitStop>& t) {
     t.field("lightSeconds", &HitStop::lightSeconds)
         .field("mediumSeconds", &HitStop::mediumSeconds)
         .field("heavySeconds", &HitStop::heavySeconds)
+        .field("blockSeconds", &HitStop::blockSeconds)
         .op("Freeze", &HitStop::Freeze);
 }
 
@@ -38,6 +39,12 @@ void HitStop::Request(engine::World& world, const DamageObject& attack) {
     HitStop* stop = world.FindObjectOfType<HitStop>();
     if (!stop || !HitFeelEnabled(world)) return;
     stop->Freeze(stop->SecondsFor(WeightOf(attack)));
+}
+
+void HitStop::RequestBlocked(engine::World& world) {
+    HitStop* stop = world.FindObjectOfType<HitStop>();
+    if (!stop || !HitFeelEnabled(world)) return;
+    stop->Freeze(stop->blockSeconds);
 }
 
 float HitStop::SecondsFor(HitWeight weight) const {

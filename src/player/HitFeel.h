@@ -29,10 +29,14 @@ public:
     float lightSeconds = 0.045f;
     float mediumSeconds = 0.065f;
     float heavySeconds = 0.095f;
+    // A blocked blow: a shorter catch than any landed one.
+    float blockSeconds = 0.025f;
 
     // Freezes the scene of `world` for a blow of `attack`'s weight, when the scene has a hit-stop
     // and hit feel is on.
     static void Request(engine::World& world, const DamageObject& attack);
+    // The same for a blow that was blocked.
+    static void RequestBlocked(engine::World& world);
 
     float SecondsFor(HitWeight weight) const;
     void Freeze(float seconds);

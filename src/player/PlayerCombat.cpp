@@ -351,6 +351,15 @@ void PlayerCombat::strike(IDamagable<DamageObject>& target, engine::Collider& co
     const HitWeight weight = WeightOf(*lastAttack);
     DamageObject& attack = *lastAttack;
     target.Hit(attack);
+    switch (target.LastHitOutcome()) {
+        case HitOutcome::Ignored:  // nothing met: no spark, no catch, no count
+            return;
+        case HitOutcome::Blocked:  // the target shows its own guard spark
+            HitStop::RequestBlocked(world());
+            return;
+        case HitOutcome::Landed:
+            break;
+    }
     countComboHit();
     Instantiate(ImpactSpark, impact, engine::Quaternion::identity());
     if (weight == HitWeight::Heavy) {

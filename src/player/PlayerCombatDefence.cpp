@@ -96,6 +96,7 @@ void PlayerCombat::defendHit(DamageObject& d) {
         animator->AddForce(isFacingTarget(d.inflictor.get()) ? -hitKnockBackForce : hitKnockBackForce);
     }
     playAt(defenceHitSFX);
+    HitStop::RequestBlocked(world());
 }
 
 void PlayerCombat::UpdateHitCounter() {

@@ -69,20 +69,24 @@ TEST(AnimationAssets, EveryEventComesBeforeItsStateLeaves) {
     }
 }
 
-// Attacks: the blow lands, then the unit is told it may act again.
-TEST(AnimationAssets, AttackClipsHitOnceAndThenReportReady) {
+// Attacks: the swing is heard (a blow that misses makes no other sound), the blow lands, then
+// the unit is told it may act again.
+TEST(AnimationAssets, AttackClipsSwingAudiblyHitOnceAndThenReportReady) {
     int attacks = 0;
     for (const std::string& name : Resources::List<AnimationClip>()) {
         auto clip = Resources::Load<AnimationClip>(name);
-        float hit = -1, ready = -1;
+        float hit = -1, ready = -1, swing = -1;
         int hits = 0;
         for (const AnimationEvent& e : clip->events()) {
             if (e.function == "Check4Hit") hit = e.time, ++hits;
             if (e.function == "Ready") ready = e.time;
+            if (e.function == "PlaySFX" && swing < 0) swing = e.time;
         }
         if (hits == 0) continue;
         ++attacks;
         EXPECT_EQ(hits, 1) << name;
+        EXPECT_GE(swing, 0.0f) << name << ": the swing plays no sound";
+        EXPECT_LE(swing, hit) << name << ": the swing is heard only after the blow";
         EXPECT_GT(ready, hit) << name;
         EXPECT_GT(ready, clip->length() * 0.6f) << name << ": Ready should come near the end";
         EXPECT_GT(hit, 0.05f) << name << ": an attack needs a wind-up before its impact frame";

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <barrier>
 #include <filesystem>
 #include <fstream>
@@ -125,6 +126,57 @@ TEST_F(ClipCacheFiles, ADamagedOrTruncatedFileIsRenderedAgainNeverPlayed) {
         uint64_t c0 = fromCache();
         EXPECT_EQ(load("blip"), good);
         EXPECT_EQ(fromCache(), c0 + 1);
+    }
+}
+
+// The device's buffer holds a played clip's samples; ours are let go and made again, the
+// same, when wanted - from the cache, or rendered when the cache has lost them.
+TEST_F(ClipCacheFiles, SamplesLetGoAreMadeAgainTheSame) {
+    ClipLibrary lib(root.string());
+    for (const char* name : {"blip", "loop"}) {
+        SCOPED_TRACE(name);
+        ClipPtr clip = lib.Get(name);
+        ASSERT_TRUE(clip && clip->render());
+        const std::vector<int16_t> made = clip->int16Samples();
+        const size_t frames = clip->frames();
+        ASSERT_GT(frames, 0u);
+        for (bool cacheLost : {false, true}) {
+            SCOPED_TRACE(cacheLost ? "cache lost" : "from the cache");
+            clip->render()->Release();
+            EXPECT_TRUE(clip->render()->released());
+            EXPECT_TRUE(clip->ready()) << "a let-go clip must still play at once";
+            EXPECT_EQ(clip->frames(), frames);
+            EXPECT_TRUE(ClipRender::PendingEffects().empty() ||
+                        std::none_of(ClipRender::PendingEffects().begin(), ClipRender::PendingEffects().end(),
+                                     [&](const auto& r) { return r == clip->render(); }))
+                << "the prefetcher would make it again for nothing";
+            if (cacheLost) fs::remove_all(cache);
+            const uint64_t r0 = rendered(), c0 = fromCache();
+            EXPECT_EQ(clip->int16Samples(), made);
+            EXPECT_FALSE(clip->render()->released());
+            EXPECT_EQ(rendered(), r0 + (cacheLost ? 1 : 0));
+            EXPECT_EQ(fromCache(), c0 + (cacheLost ? 0 : 1));
+        }
+    }
+}
+
+// For a device, a sound the cache holds is only looked up ahead of its first play; that play
+// reads it, and a file damaged meanwhile is rendered again, never played.
+TEST_F(ClipCacheFiles, ASoundLookedUpAheadIsReadWhenFirstPlayed) {
+    const std::vector<int16_t> made = load("blip");
+    for (bool damaged : {false, true}) {
+        SCOPED_TRACE(damaged ? "damaged after the look-up" : "whole");
+        ClipLibrary lib(root.string());
+        ClipPtr clip = lib.Get("blip");
+        std::vector<float> scratch;
+        const uint64_t r0 = rendered();
+        ASSERT_TRUE(clip->render()->TryMake(scratch, false));
+        EXPECT_TRUE(clip->ready());
+        EXPECT_TRUE(clip->render()->released()) << "nothing read into memory";
+        EXPECT_EQ(clip->frames(), made.size());
+        if (damaged) fs::resize_file(ClipCache::PathFor(clip->render()->key()), 60);
+        EXPECT_EQ(clip->int16Samples(), made);
+        EXPECT_EQ(rendered(), r0 + (damaged ? 1 : 0));
     }
 }
 

@@ -19,6 +19,8 @@
 
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/NullAudioBackend.h"
+#include "platform/audio/ClipCache.h"
+#include "platform/audio/ClipRender.h"
 #include "platform/audio/OpenALBackend.h"
 #include "platform/audio/WavFile.h"
 #include "platform/core/Log.h"
@@ -146,6 +148,82 @@ TEST_F(OpenAL, Int16StereoAndFloatClipsUpload) {
     auto empty = AudioClip::FromInt16("empty", 1, 22050, {});
     EXPECT_EQ(backend->Start(empty, {}), 0u);
     EXPECT_EQ(backend->Start(nullptr, {}), 0u);
+}
+
+// Once a made clip is in the device's buffer our copy goes; the clip plays on from the buffer.
+TEST_F(OpenAL, AMadeClipsSamplesAreLetGoOnceUploaded) {
+    const std::vector<int16_t> pcm(4410, 1200);
+    auto render = ClipRender::Shared(ClipContentKey({"openal-upload-test"}), {1, 44100, 0, false},
+                                     [&pcm](std::vector<float>&) { return RenderedClip{pcm, {}}; });
+    ClipPtr clip = AudioClip::Deferred("made", render);
+    ASSERT_EQ(clip->int16Samples(), pcm);
+    VoiceId first = backend->Start(clip, {});
+    ASSERT_NE(first, 0u);
+    EXPECT_TRUE(render->released());
+    EXPECT_EQ(clip->frames(), pcm.size());
+    backend->Stop(first);
+    EXPECT_NE(backend->Start(clip, {}), 0u) << "the buffer plays again without our samples";
+    EXPECT_TRUE(render->released());
+}
+
+// A long clip the sound cache holds plays from its file a few short buffers at a time: it
+// never comes into memory whole, goes on past the buffers first queued, loops, and ends when
+// told not to loop. A damaged file is never played: the clip is made again instead.
+TEST_F(OpenAL, ALongCachedClipPlaysFromItsFile) {
+    const fs::path dir = fs::path(FB_TEST_BINARY_DIR) / "openal_stream";
+    fs::remove_all(dir);
+    ClipCache::SetDirectory(dir);
+    struct Reset {
+        ~Reset() { ClipCache::SetDirectory({}); }
+    } reset;
+    constexpr int kRate = 8000;
+    int makes = 0;
+    auto render = ClipRender::Shared(ClipContentKey({"openal-stream-test"}), {1, kRate, 0, true},
+                                     [&makes](std::vector<float>&) {
+                                         ++makes;
+                                         std::vector<int16_t> s(static_cast<size_t>(4.2 * kRate));
+                                         for (size_t i = 0; i < s.size(); ++i) s[i] = static_cast<int16_t>(i % 2000);
+                                         return RenderedClip{s, {}};
+                                     });
+    std::vector<float> scratch;
+    ASSERT_TRUE(render->TryMake(scratch));
+    ASSERT_TRUE(render->cached());
+    render->Release();
+    ClipPtr clip = AudioClip::Deferred("long", render);
+    VoiceParams looping;
+    looping.loop = true;
+    VoiceId id = backend->Start(clip, looping);
+    ASSERT_NE(id, 0u);
+    EXPECT_TRUE(render->released()) << "played from the file, not from memory";
+    EXPECT_TRUE(backend->Inspect(id)->loop);
+
+    auto runFor = [&](double seconds) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (std::chrono::steady_clock::now() < until && backend->State(id) != VoiceState::Stopped) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            backend->Advance(0.02f);
+        }
+    };
+    runFor(2.2);  // past the 1.5 s queued at the start
+    EXPECT_EQ(backend->State(id), VoiceState::Playing);
+    EXPECT_GT(backend->PlaybackTime(id), 1.2f);
+    VoiceParams once = looping;
+    once.loop = false;
+    backend->Update(id, once);
+    runFor(4.0);  // the rest of the clip, and the loop it no longer makes
+    EXPECT_EQ(backend->State(id), VoiceState::Stopped);
+    EXPECT_EQ(makes, 1);
+
+    // A damaged file: not streamed, the clip made again and played from memory.
+    const fs::path file = ClipCache::PathFor(render->key());
+    {
+        std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(-3, std::ios::end);
+        f.put('\x55');
+    }
+    ClipPtr again = AudioClip::Deferred("long again", render);
+    EXPECT_NE(backend->Start(again, looping), 0u);
+    EXPECT_EQ(makes, 2);
 }
 
 // -- fall-back when no device opens ----------------------------------------------------------

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "EnemyTestSupport.h"
 #include "frame/PrefKeys.h"
@@ -107,6 +109,140 @@ TEST_F(Decisions, AnEngagingEnemyEndsUpAtADepthFromWhichItAttacks) {
         EXPECT_FALSE(standIn->hits.empty());
         const float depth = std::fabs(e->transform().position().z - player->transform().position().z);
         EXPECT_LT(depth, e->hitZRange * 0.5f);
+        TearDown();
+    }
+    SetUp();
+}
+
+TEST_F(Decisions, EngagingEnemiesSpreadInDepthAroundTheTargetInsteadOfQueuing) {
+    // Three enemies engage a target that stands still. Each must end up at its own depth, a body
+    // apart from the others, within the depth its blows reach, and strike.
+    struct Case {
+        const char* what;
+        Vector3 from[3];
+    } cases[] = {
+        {"in a file on the target line", {{5, 0, 0}, {6.5f, 0, 0}, {8, 0, 0}}},
+        {"from both sides, registered from the back", {{6, 0, -1.5f}, {-6, 0, 0}, {7, 0, 1.5f}}},
+        {"abreast, registered against their depth order", {{6, 0, 1}, {6, 0, 0}, {6, 0, -1}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        AddGround();
+        MakePlayer({0, 0, 0});
+        std::vector<EnemyAI*> group;
+        for (int i = 0; i < 3; ++i) {
+            group.push_back(MakeEnemy(std::string(1, static_cast<char>('A' + i)), c.from[i]));
+            group.back()->attackInterval = 1.0f;
+            group.back()->hitRecoveryTime = 0.2f;
+        }
+        StepsFor(0.2f);  // registered, spread and distributed
+        for (EnemyAI* e : group) ASSERT_EQ(e->enemyTactic, ENEMYTACTIC::ENGAGE);
+        float closest = 1e9f;  // the least depth between two enemies on one side, once settled
+        for (int step = 0; step < 400; ++step) {
+            Steps(1);
+            if (step < 300) continue;
+            for (int i = 0; i < 3; ++i)
+                for (int j = i + 1; j < 3; ++j) {
+                    const Vector3 a = group[i]->transform().position(), b = group[j]->transform().position();
+                    if ((a.x > 0) == (b.x > 0)) closest = std::min(closest, std::fabs(a.z - b.z));
+                }
+        }
+        EXPECT_GE(closest, 2 * kRadius);
+        for (EnemyAI* e : group) {
+            SCOPED_TRACE(e->gameObject().name);
+            EXPECT_LT(std::fabs(e->transform().position().z), e->hitZRange * 0.5f);
+            bool struck = false;
+            for (const auto& h : standIn->hits) struck |= h.inflictor == &e->gameObject();
+            EXPECT_TRUE(struck);
+        }
+        TearDown();
+    }
+    SetUp();
+}
+
+TEST_F(Decisions, EnemiesWalkingUpSideBySideKeepABodyApart) {
+    // Two enemies that hold the same distance on the same depth line walk up together: they must
+    // not arrive as one knot of bodies pressed against each other.
+    AddGround();
+    MakePlayer({0, 0, 0});
+    EnemyAI* a = MakeEnemy("A", {8, 0, 0.2f});
+    EnemyAI* b = MakeEnemy("B", {8.4f, 0, -0.2f});
+    StepsFor(0.2f);
+    for (EnemyAI* e : {a, b}) {
+        e->enemyTactic = ENEMYTACTIC::KEEPMEDIUMDISTANCE;
+        e->ZSpread = 0;
+        e->attackInterval = 1000;
+    }
+    float closest = 1e9f;
+    for (int step = 0; step < 300; ++step) {
+        Steps(1);
+        if (step < 60) continue;  // drawing apart
+        const Vector3 p = a->transform().position(), q = b->transform().position();
+        closest = std::min(closest, std::hypot(p.x - q.x, p.z - q.z));
+    }
+    EXPECT_GT(closest, 2 * kRadius + 0.1f);
+    EXPECT_LT(a->transform().position().x, 3.1f);  // both came up to their distance
+    EXPECT_LT(b->transform().position().x, 3.1f);
+}
+
+TEST_F(Decisions, AnEnemyWalksRoundAnObstacleBetweenItAndTheTarget) {
+    // A crate on the straight way (as a dumpster or a stack of boxes on the street): the enemy
+    // steps round it in depth instead of standing behind it for good.
+    struct Case {
+        const char* what;
+        Vector3 crate, size, from;
+    } cases[] = {
+        {"square in the way", {2.6f, 0.5f, 0}, {1, 1, 1}, {5, 0, 0}},
+        {"long side across, mostly behind the line", {2.6f, 0.7f, -0.5f}, {1.4f, 1.4f, 2.6f}, {5, 0, 0}},
+        {"in the way in depth", {0, 0.7f, -1.8f}, {2.6f, 1.4f, 1.0f}, {0.3f, 0, -3.2f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        AddGround();
+        AddBox("Crate", c.crate, c.size);
+        MakePlayer({0, 0, 0});
+        EnemyAI* e = MakeEnemy("Enemy", c.from);
+        e->lookaheadDistance = 0.2f;
+        e->attackInterval = 0.5f;
+        StepsFor(8);
+        EXPECT_FALSE(standIn->hits.empty()) << "stood at " << e->transform().position().x << ", "
+                                            << e->transform().position().z;
+        TearDown();
+    }
+    SetUp();
+}
+
+TEST_F(Decisions, AnEnemyThrownOntoAPropStepsDownToTheTargetButStopsAtAPit) {
+    struct Case {
+        const char* what;
+        float height;  // of the prop the enemy stands on
+        bool pit;      // the target stands beyond a hole without a floor
+        bool reaches;
+    } cases[] = {
+        {"a crate", 1.0f, false, true},
+        {"a stack of crates", 1.8f, false, true},
+        {"the street edge over a pit", 0, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        if (c.pit) {
+            AddBox("Street", {6, -0.5f, 0}, {8, 1, 20});  // ends at x = 2: the hole lies below x < 2
+            AddBox("Far side", {-6, -0.5f, 0}, {8, 1, 20});
+        } else {
+            AddGround();
+            AddBox("Prop", {3.5f, c.height / 2, 0}, {1.2f, c.height, 1.2f});
+        }
+        MakePlayer({0, 0, 0});
+        if (c.pit) player->transform().SetPosition({-2.5f, 0, 0});
+        EnemyAI* e = MakeEnemy("Enemy", {3.5f, c.height, 0});
+        e->lookaheadDistance = 0.2f;
+        e->attackInterval = 0.5f;
+        StepsFor(6);
+        EXPECT_EQ(!standIn->hits.empty(), c.reaches);
+        EXPECT_GT(e->transform().position().y, -0.5f);  // nobody walked into the hole
         TearDown();
     }
     SetUp();

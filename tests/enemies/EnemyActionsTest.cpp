@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 
 #include "EnemyTestSupport.h"
 #include "platform/core/Random.h"
@@ -110,7 +111,10 @@ TEST_F(Actions, BlockingIsAChanceOfTheSeededGenerator) {
             DamageObject d = Blow(player, 0);
             d.DefenceOverride = c.override;
             enemy->Hit(d);
-            blocked += enemy->enemyState == UNITSTATE::DEFEND;
+            const bool guarded = enemy->enemyState == UNITSTATE::DEFEND;
+            blocked += guarded;
+            // What the attacker is told, for its spark and hit-stop.
+            EXPECT_EQ(enemy->lastHitOutcome(), guarded ? HitOutcome::Blocked : HitOutcome::Landed);
         }
         EXPECT_EQ(blocked, c.blocked);
     }
@@ -179,11 +183,13 @@ TEST_F(Actions, HitsAreIgnoredInTheAirAndOnTheGroundUnlessTheyAreGroundAttacks) 
     DamageObject d = Blow(player, 5);
     enemy->Hit(d);
     EXPECT_EQ(HealthOf(enemy)->CurrentHp, 18);
+    EXPECT_EQ(enemy->lastHitOutcome(), HitOutcome::Ignored);
     // Lying on the ground.
     for (int i = 0; i < 200 && enemy->enemyState != UNITSTATE::KNOCKDOWNGROUNDED; ++i) Steps(1);
     ASSERT_EQ(enemy->enemyState, UNITSTATE::KNOCKDOWNGROUNDED);
     enemy->Hit(d);
     EXPECT_EQ(HealthOf(enemy)->CurrentHp, 18);
+    EXPECT_EQ(enemy->lastHitOutcome(), HitOutcome::Ignored);
     EXPECT_EQ(enemy->enemyState, UNITSTATE::KNOCKDOWNGROUNDED);
     DamageObject stomp = Blow(player, 3);
     stomp.isGroundAttack = true;
@@ -338,4 +344,19 @@ TEST_F(Actions, RandomNamesSkipEmptyLinesAndAMissingListIsLogged) {
     EXPECT_EQ(enemy->GetRandomName(), "");
     EXPECT_TRUE(log.Contains("no list of names was found, please create 'EnemyNames.txt' that contains a list of "
                              "enemy names and put it in the 'Resources' folder."));
+}
+
+TEST_F(Actions, EnemiesOfOneFightWearDifferentNamesWhileTheListLasts) {
+    auto names = std::make_shared<TextAsset>();
+    names->text = "RAZOR\nSPIKE\nBLADE\n";
+    std::set<std::string> worn;
+    for (int i = 0; i < 4; ++i) {
+        EnemyAI* e = MakeEnemy("Named " + std::to_string(i), {2.0f * static_cast<float>(i) + 4, 0, 0});
+        e->pickARandomName = true;
+        e->enemyNamesList = names;
+        Steps(1);  // started: named
+        ASSERT_FALSE(e->enemyName.empty());
+        if (i < 3) EXPECT_TRUE(worn.insert(e->enemyName).second) << e->enemyName << " worn twice";
+        else EXPECT_TRUE(worn.count(e->enemyName)) << "the list ran out: a name is shared";
+    }
 }

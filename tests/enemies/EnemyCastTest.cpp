@@ -55,6 +55,28 @@ TEST_F(Cast, EveryAttackHasItsClipImpactAndARecoveryThatTheRecordCovers) {
     }
 }
 
+TEST_F(Cast, EachWalksRoundABreakablePropInItsWay) {
+    // Barrels and crates stand on the street as solid bodies: an enemy must see them as in its way
+    // and step round them, not press against one for the rest of the fight.
+    const char* props[] = {"props/Barrel", "props/Crate"};
+    for (const std::string& name : names)
+        for (const char* prop : props) {
+            SCOPED_TRACE(name + " past " + prop);
+            SetUp();
+            AddGround();
+            MakePlayer({0, 0, 0});
+            ASSERT_TRUE(Instantiate(*world, *Resources::Load<Prefab>(prop), {2.8f, 0, 0}, Quaternion::identity()));
+            EnemyAI* e = Spawn(name);
+            ASSERT_TRUE(e);
+            e->transform().SetPosition({5.5f, 0, 0});
+            StepsFor(10);
+            EXPECT_FALSE(standIn->hits.empty()) << "stood at " << e->transform().position().x << ", "
+                                                << e->transform().position().z;
+            TearDown();
+        }
+    SetUp();
+}
+
 TEST_F(Cast, FivePlayersOfDifferentWeightEachWorthItsTrouble) {
     std::vector<EnemyAI*> cast;
     for (const std::string& name : names) {

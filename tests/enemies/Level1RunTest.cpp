@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -163,6 +164,28 @@ TEST_F(Level1Run, EveryEnemyThatEngagesAttacksAPlayerWhoStandsStill) {
         EXPECT_TRUE(attacked.count(name)) << name << " engaged for " << seconds << " s and never attacked";
     }
     EXPECT_EQ(engaged, 2);  // the whole first group of the first level
+}
+
+TEST_F(Level1Run, TheFirstGroupSpreadsInDepthAroundThePlayerAtEveryTier) {
+    // The enemies that the level's tier leaves out must not take places in the spread: the group
+    // that comes in is centred on the player's line, each at its own depth.
+    for (int num : {1, 2, 7}) {
+        SCOPED_TRACE(num);
+        TearDown();
+        SetUp();
+        world->prefs().SetInt("Num", num);
+        ASSERT_TRUE(world->LoadSceneNow("LEVEL 1"));
+        StepSeconds(0.5f);
+        std::vector<float> spread;
+        for (auto* ai : world->FindObjectsOfType<game::EnemyAI>())
+            if (ai->gameObject().activeInHierarchy()) spread.push_back(ai->ZSpread);
+        ASSERT_GE(spread.size(), 2u);
+        EXPECT_EQ(game::EnemyManager::enemyList.size(), spread.size());
+        std::sort(spread.begin(), spread.end());
+        EXPECT_LT(spread.front(), 0.0f);
+        EXPECT_GT(spread.back(), 0.0f);
+        for (size_t i = 1; i < spread.size(); ++i) EXPECT_GT(spread[i] - spread[i - 1], 0.5f);
+    }
 }
 
 TEST_F(Level1Run, ANonFighterDiesInTheFirstWaveToGameOverAndPaysTwentyCoinsOnce) {

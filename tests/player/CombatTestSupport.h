@@ -14,16 +14,18 @@
 
 namespace game::testing {
 
-// Takes blows and remembers them.
+// Takes blows and remembers them; answers each as `outcome` says (landed unless told).
 class PunchingBag : public engine::Component, public IDamagable<DamageObject> {
     FB_COMPONENT(PunchingBag, engine::Component)
 public:
     int hits = 0;
     const DamageObject* last = nullptr;
+    HitOutcome outcome = HitOutcome::Landed;
     void Hit(DamageObject& d) override {
         ++hits;
         last = &d;
     }
+    HitOutcome LastHitOutcome() const override { return outcome; }
 };
 
 // An enemy as the ground attacks see it: its logic answers the bridge, its state is reflected.

@@ -512,26 +512,62 @@ TEST_F(PlayerDefence, TheKillingBlowPlaysNoReactionAndStartsNoKnockdown) {
 
 // ---- feel ----
 
-TEST_F(PlayerAttacks, ALandedBlowFreezesTheSceneByItsWeightUnlessTurnedOff) {
+// Frames short enough to tell the freezes apart.
+constexpr float kFine = 0.005f;
+
+TEST_F(PlayerAttacks, ALandedBlowFreezesTheSceneByItsWeightABlockedOneBrieflyAnIgnoredOneNot) {
     struct Case {
         bool feel;
         int damage;
+        HitOutcome outcome;
         float frozen;  // seconds of real time without game time
-    } cases[] = {{true, 1, 0.045f}, {true, 4, 0.095f}, {false, 4, 0}};
+        int counted;   // blows in the combo count
+    } cases[] = {
+        {true, 1, HitOutcome::Landed, 0.045f, 1},  {true, 4, HitOutcome::Landed, 0.095f, 1},
+        {false, 4, HitOutcome::Landed, 0, 1},      {true, 4, HitOutcome::Blocked, 0.025f, 0},
+        {false, 4, HitOutcome::Blocked, 0, 0},     {true, 4, HitOutcome::Ignored, 0, 0},
+    };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.feel) + " " + std::to_string(c.damage));
+        SCOPED_TRACE(std::to_string(c.feel) + " " + std::to_string(c.damage) + " " +
+                     std::to_string(static_cast<int>(c.outcome)));
         TearDown();
         SetUp();
         WriteSettings(c.feel ? "" : "\"HitStopAndShake\": false");
         MakeFighter({0, 0, 0}, [&](PlayerCombat& pc) { pc.PunchCombo[0].damage = c.damage; });
         world->CreateGameObject("Camera")->AddComponent<HitStop>();
-        AddBag();
+        AddBag()->outcome = c.outcome;
         Action("Punch");
         const float start = world->time.time;
         combat->CheckForHit();
-        Steps(10);
-        const float lost = 10 * kStep - (world->time.time - start);
-        EXPECT_NEAR(lost, c.frozen, kStep + 1e-3f) << "game time lost to the freeze";
+        EXPECT_EQ(combat->comboHits, c.counted);
+        Step(40, kFine);
+        const float lost = 40 * kFine - (world->time.time - start);
+        EXPECT_NEAR(lost, c.frozen, kFine + 1e-3f) << "game time lost to the freeze";
+        EXPECT_EQ(world->time.timeScale, 1.0f);
+    }
+}
+
+TEST_F(PlayerDefence, ABlockedBlowCatchesTheSceneMoreBrieflyThanALandedOne) {
+    struct Case {
+        bool defend;
+        float frozen;
+    } cases[] = {{true, 0.025f}, {false, 0.045f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.defend);
+        TearDown();
+        SetUp();
+        WriteSettings("");
+        MakeFighter();
+        world->CreateGameObject("Camera")->AddComponent<HitStop>();
+        InputManager::defendKeyDown = c.defend;
+        Steps(1);
+        DamageObject blow(1, Attacker(-1));
+        const float start = world->time.time;
+        combat->Hit(blow);
+        EXPECT_EQ(health->CurrentHp, c.defend ? 20 : 19);
+        Step(40, kFine);
+        const float lost = 40 * kFine - (world->time.time - start);
+        EXPECT_NEAR(lost, c.frozen, kFine + 1e-3f) << "game time lost to the freeze";
         EXPECT_EQ(world->time.timeScale, 1.0f);
     }
 }

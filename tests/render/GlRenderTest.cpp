@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 
 #include "GlTestContext.h"
 #include "platform/core/Log.h"
@@ -8,6 +11,7 @@
 #include "platform/render/RenderSubsystem.h"
 #include "platform/render/Screenshot.h"
 #include "platform/render/SkyPalette.h"
+#include "platform/render/gl/GlProgramCache.h"
 
 namespace engine {
 namespace {
@@ -310,6 +314,73 @@ TEST_P(GlRender, AutomaticMultisamplingIsOffOnTheSoftwareRasteriser) {
     auto [between, white] = BlendedAndWhite(img);
     ASSERT_GT(white, 1000);
     EXPECT_LT(between, img.height / 8) << between << " blended pixels";
+}
+
+// Programs come back from the data folder as the driver's binaries and draw the same; a file
+// that is damaged, or that the driver refuses (an updated driver), is compiled again.
+TEST_P(GlRender, CachedProgramsDrawTheSameAndBadOnesAreCompiledAgain) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::path(FB_TEST_BINARY_DIR) / "program_cache" / (GetParam() == GlFlavor::Desktop ? "gl" : "es");
+    fs::remove_all(dir);
+    SetGlProgramCacheDirectory(dir);
+    struct Reset {
+        ~Reset() { SetGlProgramCacheDirectory({}); }
+    } reset;
+    auto fresh = [&] {
+        backend.reset();
+        backend = CreateGlRenderBackend(DefaultFonts().get());
+        return backend->CreateResources();
+    };
+    auto files = [&] {
+        std::vector<fs::path> out;
+        for (const auto& e : fs::directory_iterator(dir)) out.push_back(e.path());
+        return out;
+    };
+    ASSERT_TRUE(fresh());
+    const RenderFrame scene = LitScene(w, h);
+    const PixelImage compiled = Draw(scene);
+    if (!fs::exists(dir)) GTEST_SKIP() << "the driver offers no program binaries";
+    const size_t stored = files().size();
+    ASSERT_GE(stored, 4u);  // lit (with and without shadows), shadow depth, particles
+
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> apply;
+    };
+    const Case cases[] = {
+        {"as stored", [](const fs::path&) {}},
+        {"a byte changed", [](const fs::path& p) {
+             std::fstream f(p, std::ios::in | std::ios::out | std::ios::binary);
+             f.seekp(-5, std::ios::end);
+             f.put('\x5a');
+         }},
+        {"cut short", [](const fs::path& p) { fs::resize_file(p, fs::file_size(p) / 2); }},
+        {"refused by the driver", [](const fs::path& p) {
+             // Whole and checksummed, but not a program the driver knows.
+             const uint64_t key = std::stoull(p.stem().string(), nullptr, 16);
+             auto b = gl::ProgramCache::Read(key);
+             ASSERT_TRUE(b);
+             std::fill(b->bytes.begin(), b->bytes.end(), uint8_t{0x11});
+             ASSERT_TRUE(gl::ProgramCache::Write(key, *b));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const fs::path& f : files()) c.apply(f);
+        const uint64_t used = gl::ProgramCache::Used();
+        ASSERT_TRUE(fresh());
+        const PixelImage again = Draw(scene);  // the sky's program is made for the first frame
+        EXPECT_EQ(gl::ProgramCache::Used() - used, std::string(c.what) == "as stored" ? stored : 0u);
+        EXPECT_EQ(again.rgba, compiled.rgba);
+        EXPECT_EQ(files().size(), stored);
+    }
+    // Everything was written back whole: the next start reads every program as it is.
+    LogCapture log;
+    const uint64_t used = gl::ProgramCache::Used();
+    ASSERT_TRUE(fresh());
+    EXPECT_EQ(Draw(scene).rgba, compiled.rgba);
+    EXPECT_EQ(gl::ProgramCache::Used() - used, stored);
+    EXPECT_FALSE(log.Contains("compiling it again"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Flavours, GlRender, ::testing::Values(GlFlavor::Desktop, GlFlavor::Es),

@@ -1,5 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "platform/core/Log.h"
+
 #include "platform/render/RenderSubsystem.h"
 #include "platform/render/UiGeometry.h"
 
@@ -151,6 +158,49 @@ TEST(UiGeometry, AtlasHoldsEveryPrintableGlyphOfBothFaces) {
     // Bold glyphs are their own: a bold 'W' is wider than a regular one.
     const int w = FontFace::SlotOf('W');
     EXPECT_GT(a.Glyph(true, w).x1 - a.Glyph(true, w).x0, a.Glyph(false, w).x1 - a.Glyph(false, w).x0);
+}
+
+// A second launch reads the atlas an earlier one saved; a saved file that is not whole is baked
+// again (never drawn from) and written anew.
+TEST(UiGeometry, SavedAtlasIsReadBackTheSameAndADamagedOneIsBakedAgain) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::path(FB_TEST_BINARY_DIR) / "atlas_cache";
+    fs::remove_all(dir);
+    const FontSet& fonts = *DefaultFonts();
+    ASSERT_NE(fonts.sourceKey(), 0u);
+    auto same = [](const FontAtlas& a, const FontAtlas& b) {
+        if (a.pixels() != b.pixels() || a.width() != b.width()) return false;
+        for (int slot = 0; slot < FontFace::kSlotCount; ++slot)
+            if (std::memcmp(&a.Glyph(true, slot), &b.Glyph(true, slot), sizeof(AtlasGlyph)) != 0) return false;
+        return true;
+    };
+    FontAtlas first;
+    ASSERT_TRUE(first.BakeOrLoad(fonts, dir));
+    EXPECT_TRUE(same(first, Atlas()));
+    ASSERT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator{}), 1);
+    const fs::path file = fs::directory_iterator(dir)->path();
+    const uintmax_t size = fs::file_size(file);
+
+    const std::pair<const char*, std::function<void()>> damage[] = {
+        {"as saved", [] {}},
+        {"cut short", [&] { fs::resize_file(file, size - 1); }},
+        {"a pixel changed", [&] {
+             std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+             f.seekp(-100, std::ios::end);
+             f.put('\x7f');
+         }},
+        {"empty", [&] { fs::resize_file(file, 0); }},
+    };
+    for (const auto& [what, apply] : damage) {
+        SCOPED_TRACE(what);
+        apply();
+        LogCapture log;
+        FontAtlas again;
+        ASSERT_TRUE(again.BakeOrLoad(fonts, dir));
+        EXPECT_TRUE(same(again, first));
+        EXPECT_EQ(log.Contains("baking it again"), std::string(what) != "as saved");
+        EXPECT_EQ(fs::file_size(file), size) << "written anew, whole";
+    }
 }
 
 }  // namespace

@@ -12,6 +12,8 @@
 #include "platform/core/World.h"
 #include "platform/data/ProjectSettings.h"
 #include "platform/data/Resources.h"
+#include "platform/render/GlRenderBackend.h"
+#include "platform/render/RenderSubsystem.h"
 #include "platform/services/Services.h"
 #include "platform/store/DataDir.h"
 
@@ -25,6 +27,10 @@ void PrepareRun(const Options& o) {
     // Synthesised sounds are kept beside the saved data, so a second launch renders none.
     std::filesystem::path data = ResolveDataDir(o.dataDir);
     if (!data.empty()) ClipCache::SetDirectory(data / "sound-cache");
+    // So are the GL programs, as the driver's binaries: a second launch compiles no shader.
+    if (!data.empty()) SetGlProgramCacheDirectory(data / "shader-cache");
+    // And the glyph atlas: a second launch bakes no glyph.
+    if (!data.empty()) SetFontAtlasDirectory(data / "font-cache");
     // The game's layer names and collision rules, before any scene or physics world exists.
     ProjectSettings::Apply();
     // Class-wide game state starts as in a fresh program, also when a process runs several
@@ -40,7 +46,7 @@ void ReportFirstFrame(const Options& o, double milliseconds) {
 void ReportSoundTotals(const Options& o) {
     if (!o.timings) return;
     ClipRender::Counts c = ClipRender::Totals();
-    std::fprintf(stderr, "audio: %llu sounds rendered, %llu read from the sound cache\n",
+    std::fprintf(stderr, "audio: %llu sounds rendered, %llu found in the sound cache\n",
                  static_cast<unsigned long long>(c.rendered), static_cast<unsigned long long>(c.fromCache));
 }
 

@@ -78,6 +78,10 @@ public:
     // The parameters the backend is actually using for a live voice, read back from the
     // backend's own state (diagnostics, tests); empty for a stopped voice.
     virtual std::optional<VoiceParams> Inspect(VoiceId voice) const = 0;
+
+    // True when the backend copies a clip's samples into buffers of its own (a device): made
+    // clips it has not played yet need not be held in memory beside the sound cache.
+    virtual bool keepsCopies() const { return false; }
 };
 
 // The gain the distance model gives a voice at `distance` from the listener.

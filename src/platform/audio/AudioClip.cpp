@@ -69,6 +69,7 @@ std::shared_ptr<const AudioClip> AudioClip::Deferred(std::string name, std::shar
 
 size_t AudioClip::frames() const {
     if (!render_ || (frames_ != 0 && !render_->ready())) return frames_;
+    if (render_->ready()) return render_->frames();
     return int16Samples().size() / static_cast<size_t>(channels_);
 }
 

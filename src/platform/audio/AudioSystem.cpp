@@ -1,5 +1,9 @@
 #include "platform/audio/AudioSystem.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <vector>
 
 #include "platform/audio/ClipRender.h"
@@ -20,6 +24,7 @@ std::unique_ptr<AudioSystem> AudioSystem::Create(AudioOutput output) {
 
 AudioSystem::AudioSystem(std::unique_ptr<AudioBackend> backend) : backend_(std::move(backend)) {
     backend_->SetListener(listener_);
+    prefetcher_.SetKeepSamples(!backend_->keepsCopies());
 }
 
 AudioSystem::~AudioSystem() {
@@ -165,6 +170,20 @@ void AudioSystem::SetListener(Vector3 position, Quaternion rotation) {
 }
 
 void AudioSystem::Update(float realDeltaSeconds) {
+    // Effects made ahead for a device wait in the sound cache, not in memory (those the cache
+    // held were never read): their first play reads them back, a small file, and the device
+    // keeps its own copy. Loops stay, as they were made to start now; so does whatever the
+    // cache could not take.
+    bool released = false;
+    for (const auto& made : prefetcher_.TakeMade())
+        if (auto render = made.lock(); render && backend_->keepsCopies() && render->cached() && !render->shape().slow) {
+            render->Release();
+            released = true;
+        }
+#if defined(__GLIBC__)
+    // The samples were the worker's allocations: hand the freed pages back to the system.
+    if (released) malloc_trim(0);
+#endif
     backend_->Advance(realDeltaSeconds);
     std::vector<VoiceId> ended;
     for (const auto& [vid, v] : voices_)

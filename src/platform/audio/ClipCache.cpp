@@ -1,5 +1,7 @@
 #include "platform/audio/ClipCache.h"
 
+#include <algorithm>
+
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -74,6 +76,22 @@ fs::path PathFor(uint64_t key) {
     return dir / name;
 }
 
+std::optional<size_t> Peek(uint64_t key, const ClipRender::Shape& shape) {
+    fs::path path = PathFor(key);
+    if (path.empty()) return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    Header h{};
+    if (!in || !in.read(reinterpret_cast<char*>(&h), sizeof h)) return std::nullopt;
+    if (std::memcmp(h.magic, kMagic, sizeof kMagic) != 0 || h.version != kSynthVersion || h.key != key ||
+        static_cast<int>(h.channels) != shape.channels || static_cast<int>(h.frequency) != shape.frequency ||
+        h.samples == 0 || h.samples > kMaxSamples || h.samples % h.channels != 0 ||
+        (shape.frames != 0 && h.samples != shape.frames * h.channels))
+        return std::nullopt;
+    std::error_code ec;
+    if (fs::file_size(path, ec) != sizeof h + h.samples * sizeof(int16_t)) return std::nullopt;
+    return h.samples / h.channels;
+}
+
 std::optional<RenderedClip> Read(uint64_t key, const ClipRender::Shape& shape) {
     fs::path path = PathFor(key);
     if (path.empty()) return std::nullopt;
@@ -101,6 +119,55 @@ std::optional<RenderedClip> Read(uint64_t key, const ClipRender::Shape& shape) {
     clip.info.peak = h.peak;
     clip.info.limited = h.limited != 0;
     return clip;
+}
+
+std::unique_ptr<Stream> Stream::Open(uint64_t key, const ClipRender::Shape& shape) {
+    const std::optional<size_t> frames = Peek(key, shape);
+    if (!frames) return nullptr;
+    auto s = std::make_unique<Stream>();
+    s->in_.open(PathFor(key), std::ios::binary);
+    Header h{};
+    if (!s->in_ || !s->in_.read(reinterpret_cast<char*>(&h), sizeof h)) return nullptr;
+    s->samples_ = *frames * static_cast<size_t>(shape.channels);
+    // The checksum, over the samples as the file holds them, a block at a time.
+    uint64_t sum = 1469598103934665603ull;
+    std::vector<int16_t> block(32768);
+    for (size_t left = s->samples_; left > 0;) {
+        const size_t n = std::min(left, block.size());
+        if (!s->in_.read(reinterpret_cast<char*>(block.data()), static_cast<std::streamsize>(n * sizeof(int16_t))))
+            return nullptr;
+        const auto* bytes = reinterpret_cast<const unsigned char*>(block.data());
+        for (size_t i = 0; i < n * sizeof(int16_t); ++i) {
+            sum ^= bytes[i];
+            sum *= 1099511628211ull;
+        }
+        left -= n;
+    }
+    if (sum != h.checksum) {
+        LogWarningf("audio", "cached sound %s is damaged; rendering it again", PathFor(key).string().c_str());
+        return nullptr;
+    }
+    s->Rewind();
+    return s;
+}
+
+size_t Stream::Read(int16_t* out, size_t count) {
+    const size_t n = std::min(count, samples_ - position_);
+    if (n == 0) return 0;
+    if (!in_.read(reinterpret_cast<char*>(out), static_cast<std::streamsize>(n * sizeof(int16_t)))) {
+        // The file went away under us: what was read stands, the rest is silence.
+        const size_t got = static_cast<size_t>(std::max<std::streamsize>(in_.gcount(), 0)) / sizeof(int16_t);
+        std::fill(out + got, out + n, int16_t{0});
+        in_.clear();
+    }
+    position_ += n;
+    return n;
+}
+
+void Stream::Rewind() {
+    in_.clear();
+    in_.seekg(static_cast<std::streamoff>(sizeof(Header)));
+    position_ = 0;
 }
 
 bool Write(uint64_t key, const ClipRender::Shape& shape, const RenderedClip& clip) {

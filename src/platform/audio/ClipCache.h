@@ -10,6 +10,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <memory>
 #include <optional>
 
 #include "platform/audio/ClipRender.h"
@@ -25,6 +27,26 @@ std::filesystem::path PathFor(uint64_t key);
 // The clip of that key when a sound file for it is there and whole; nullopt otherwise (a
 // damaged file is logged once when found).
 std::optional<RenderedClip> Read(uint64_t key, const ClipRender::Shape& shape);
+// The sample frames of the clip of that key when a file for it is there with a header that
+// matches and the length it declares; its samples are not read (nor checked: Read does that).
+std::optional<size_t> Peek(uint64_t key, const ClipRender::Shape& shape);
+// The samples of a cached clip read in order from its file, for a long clip played without
+// holding it in memory. Opened only when the whole file checks out (one pass over it), so a
+// damaged file is never played; the file is not expected to change while it plays (it is
+// only ever replaced by a rename, which leaves the open one as it was).
+class Stream {
+public:
+    static std::unique_ptr<Stream> Open(uint64_t key, const ClipRender::Shape& shape);
+    size_t samples() const { return samples_; }  // interleaved, in all
+    // Up to `count` samples from where the last read ended; fewer at the end.
+    size_t Read(int16_t* out, size_t count);
+    void Rewind();
+
+private:
+    std::ifstream in_;
+    size_t samples_ = 0, position_ = 0;
+};
+
 // False (logged) when the file cannot be written; the clip plays all the same.
 bool Write(uint64_t key, const ClipRender::Shape& shape, const RenderedClip& clip);
 

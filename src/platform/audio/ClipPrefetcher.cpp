@@ -37,6 +37,13 @@ void ClipPrefetcher::WaitIdle() {
     idle_.wait(lock, [this] { return jobs_.empty() && !busy_; });
 }
 
+std::vector<std::weak_ptr<ClipRender>> ClipPrefetcher::TakeMade() {
+    std::lock_guard lock(mutex_);
+    std::vector<std::weak_ptr<ClipRender>> out;
+    out.swap(made_);
+    return out;
+}
+
 void ClipPrefetcher::run() {
     std::vector<float> scratch;
     std::unique_lock lock(mutex_);
@@ -61,7 +68,10 @@ void ClipPrefetcher::run() {
         if (!job) continue;
         busy_ = true;
         lock.unlock();
-        job->TryMake(scratch);
+        const bool made = job->TryMake(scratch, keepSamples_.load());
+        lock.lock();
+        if (made) made_.push_back(job);
+        lock.unlock();
         job.reset();
         lock.lock();
         busy_ = false;

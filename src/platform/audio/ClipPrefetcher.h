@@ -11,6 +11,7 @@
 // While idle after a batch, the worker lets go of its scratch buffer and hands freed memory
 // back to the system, so the renders leave no freed megabytes in the process.
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <memory>
@@ -32,8 +33,13 @@ public:
     // Renders wanted soon; `urgent` ones go before those already waiting (a loop that was
     // asked to play). The queue holds them weakly: a clip dropped meanwhile is not made.
     void Queue(const std::vector<std::shared_ptr<ClipRender>>& renders, bool urgent = false);
+    // False for a device that keeps copies of its own: effects the sound cache holds are then
+    // only looked up there, not read into memory (see ClipRender::TryMake).
+    void SetKeepSamples(bool keep) { keepSamples_ = keep; }
     // Blocks until the queue is empty and the worker idle (tests, benchmarks).
     void WaitIdle();
+    // The renders the worker made since the last call (for the main thread).
+    std::vector<std::weak_ptr<ClipRender>> TakeMade();
 
 private:
     void run();
@@ -41,7 +47,9 @@ private:
     std::mutex mutex_;
     std::condition_variable wake_, idle_;
     std::deque<std::weak_ptr<ClipRender>> jobs_;
+    std::vector<std::weak_ptr<ClipRender>> made_;
     bool stop_ = false;
+    std::atomic<bool> keepSamples_{true};
     bool busy_ = false;
     std::thread thread_;
 };

@@ -77,9 +77,9 @@ ClipRender::Counts ClipRender::Totals() {
 }
 
 const RenderedClip& ClipRender::Get(std::vector<float>* scratch) {
-    if (ready()) return result_;
+    if (ready() && !released()) return result_;
     std::unique_lock lock(mutex_);
-    if (state_ == State::Idle) {
+    if (state_ == State::Idle || (state_ == State::Done && released())) {
         std::vector<float> local;
         make(lock, scratch ? *scratch : local);
     } else {
@@ -88,12 +88,32 @@ const RenderedClip& ClipRender::Get(std::vector<float>* scratch) {
     return result_;
 }
 
-bool ClipRender::TryMake(std::vector<float>& scratch) {
+bool ClipRender::TryMake(std::vector<float>& scratch, bool keepSamples) {
     if (ready()) return false;
     std::unique_lock lock(mutex_);
     if (state_ != State::Idle) return false;
+    if (!keepSamples) {
+        if (std::optional<size_t> frames = ClipCache::Peek(key_, shape_)) {
+            registry().fromCache.fetch_add(1, std::memory_order_relaxed);
+            frames_.store(*frames, std::memory_order_release);
+            cached_.store(true, std::memory_order_release);
+            state_ = State::Done;
+            released_.store(true, std::memory_order_release);
+            ready_.store(true, std::memory_order_release);
+            lock.unlock();
+            done_.notify_all();
+            return true;
+        }
+    }
     make(lock, scratch);
     return true;
+}
+
+void ClipRender::Release() {
+    std::lock_guard lock(mutex_);
+    if (state_ != State::Done || released()) return;
+    result_.samples = std::vector<int16_t>();
+    released_.store(true, std::memory_order_release);
 }
 
 void ClipRender::make(std::unique_lock<std::mutex>& lock, std::vector<float>& scratch) {
@@ -101,6 +121,7 @@ void ClipRender::make(std::unique_lock<std::mutex>& lock, std::vector<float>& sc
     lock.unlock();
     // Only the thread that set Making gets here; render_ is its alone until Done.
     RenderedClip made;
+    bool inCache = true;
     if (auto cached = ClipCache::Read(key_, shape_)) {
         made = std::move(*cached);
         registry().fromCache.fetch_add(1, std::memory_order_relaxed);
@@ -108,12 +129,16 @@ void ClipRender::make(std::unique_lock<std::mutex>& lock, std::vector<float>& sc
         made = render_(scratch);
         registry().rendered.fetch_add(1, std::memory_order_relaxed);
         if (made.samples.empty()) made.samples.assign(static_cast<size_t>(shape_.channels), 0);
-        ClipCache::Write(key_, shape_, made);
+        inCache = ClipCache::Write(key_, shape_, made);
     }
-    RenderFn spent = std::move(render_);  // the recipe it holds is not needed any more
+    cached_.store(inCache, std::memory_order_release);
+    // The recipe stays: samples that were let go are made from it again when the cache has
+    // lost them.
     lock.lock();
     result_ = std::move(made);
+    frames_.store(result_.samples.size() / static_cast<size_t>(shape_.channels), std::memory_order_release);
     state_ = State::Done;
+    released_.store(false, std::memory_order_release);
     ready_.store(true, std::memory_order_release);
     lock.unlock();
     done_.notify_all();

@@ -11,7 +11,9 @@
 // Thread safety: this is the one place where the samples cross threads. The thread that
 // claims a render makes the samples without the lock, then publishes them under the lock and
 // flags them ready (release); every other thread reads them only after seeing ready
-// (acquire) or after waiting on the lock. After that the samples never change.
+// (acquire) or after waiting on the lock. After that the samples never change, unless the
+// owner of a copy (the device's buffer) lets them go with Release(): then the next Get(), on
+// the main thread, makes them again - from the cache, or rendered anew.
 
 #include <atomic>
 #include <condition_variable>
@@ -65,13 +67,24 @@ public:
     uint64_t key() const { return key_; }
     const Shape& shape() const { return shape_; }
     bool ready() const { return ready_.load(std::memory_order_acquire); }
+    // Sample frames once made (kept when the samples are let go); 0 before.
+    size_t frames() const { return frames_.load(std::memory_order_acquire); }
 
     // The samples: read from the cache or rendered on this thread, or, when another thread is
     // making them, waited for.
     const RenderedClip& Get(std::vector<float>* scratch = nullptr);
     // The worker's call: makes the samples unless they are made or being made. False when it
-    // did nothing.
-    bool TryMake(std::vector<float>& scratch);
+    // did nothing. Without `keepSamples` (for a device that keeps its own copies) a clip the
+    // sound cache already holds is only looked up there: it is ready, released, its length
+    // known, and its first Get() reads it.
+    bool TryMake(std::vector<float>& scratch, bool keepSamples = true);
+    // Frees the made samples; for whoever holds a copy of its own (a device buffer). The clip
+    // stays ready and its length known. Main thread only, like every Get() after Done: no
+    // reference from an earlier Get() may be held across it.
+    void Release();
+    bool released() const { return released_.load(std::memory_order_acquire); }
+    // The made samples are in the sound cache (read from it or written to it).
+    bool cached() const { return cached_.load(std::memory_order_acquire); }
 
     // What the process did so far (logs, benchmarks, tests).
     struct Counts {
@@ -92,6 +105,9 @@ private:
     std::condition_variable done_;
     State state_ = State::Idle;
     std::atomic<bool> ready_{false};
+    std::atomic<bool> released_{false};
+    std::atomic<bool> cached_{false};
+    std::atomic<size_t> frames_{0};
     RenderFn render_;
     RenderedClip result_;
 };

@@ -3,14 +3,19 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
+#include <AL/efx.h>
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <array>
+#include <deque>
 #include <cstdlib>
 #include <mutex>
 #include <unordered_map>
 #include <vector>
 
+#include "platform/audio/ClipCache.h"
+#include "platform/audio/ClipRender.h"
 #include "platform/core/Log.h"
 
 namespace engine {
@@ -37,6 +42,11 @@ const char* alErrorText(ALenum e) {
 // More sources than this are rarely audible on a phone and each costs mixing time.
 constexpr int kSourceCap = 32;
 constexpr float kMaxGain = 4.0f;
+// Long clips the sound cache holds (music) play from their file through a few short buffers
+// instead of one that holds the whole clip: about 1.5 s queued ahead, refilled every frame.
+constexpr int kStreamBuffers = 3;
+constexpr float kStreamBufferSeconds = 0.5f;
+constexpr float kStreamAtLeastSeconds = 4.0f;
 
 class OpenALBackend final : public AudioBackend {
 public:
@@ -51,11 +61,7 @@ public:
     }
 
     ~OpenALBackend() override {
-        for (auto& [id, v] : voices_) {
-            alSourceStop(v.source);
-            alSourcei(v.source, AL_BUFFER, 0);
-            free_.push_back(v.source);
-        }
+        for (auto& [id, v] : voices_) release(v);
         voices_.clear();
         if (!free_.empty()) alDeleteSources(static_cast<ALsizei>(free_.size()), free_.data());
         for (auto& [id, b] : buffers_) alDeleteBuffers(1, &b.name);
@@ -67,9 +73,11 @@ public:
     std::string_view name() const override { return "openal"; }
     bool silent() const override { return false; }
     int maxVoices() const override { return maxVoices_; }
+    bool keepsCopies() const override { return true; }
 
     VoiceId Start(const ClipPtr& clip, const VoiceParams& params) override {
         if (!clip || clip->frames() == 0) return 0;
+        if (VoiceId streamed = startStream(clip, params)) return streamed;
         ALuint buffer = bufferFor(clip);
         if (buffer == 0) return 0;
         ALuint source = takeSource();
@@ -86,7 +94,7 @@ public:
             return 0;
         }
         VoiceId id = ++next_;
-        voices_[id] = Voice{source, clip, params};
+        voices_[id] = Voice{source, clip, params, nullptr};
         return id;
     }
 
@@ -95,6 +103,7 @@ public:
         if (it == voices_.end() || it->second.params == params) return;
         it->second.params = params;
         apply(it->second.source, params);
+        if (it->second.stream) alSourcei(it->second.source, AL_LOOPING, AL_FALSE);  // the stream loops itself
     }
 
     void SetPaused(VoiceId voice, bool paused) override {
@@ -102,6 +111,7 @@ public:
         if (it == voices_.end()) return;
         ALint state = 0;
         alGetSourcei(it->second.source, AL_SOURCE_STATE, &state);
+        if (it->second.stream) it->second.stream->paused = paused;
         if (paused && state == AL_PLAYING) alSourcePause(it->second.source);
         if (!paused && state == AL_PAUSED) alSourcePlay(it->second.source);
     }
@@ -120,12 +130,21 @@ public:
         alGetSourcei(it->second.source, AL_SOURCE_STATE, &state);
         if (state == AL_PLAYING) return VoiceState::Playing;
         if (state == AL_PAUSED) return VoiceState::Paused;
+        // A stream the device ran dry of (a long frame) plays on at the next refill.
+        if (it->second.stream && !it->second.stream->ended) return VoiceState::Playing;
         return VoiceState::Stopped;
     }
 
     float PlaybackTime(VoiceId voice) const override {
         auto it = voices_.find(voice);
         if (it == voices_.end()) return 0.0f;
+        if (const Stream* s = it->second.stream.get()) {
+            ALint offset = 0;
+            alGetSourcei(it->second.source, AL_SAMPLE_OFFSET, &offset);
+            const size_t frames = s->reader->samples() / static_cast<size_t>(s->channels);
+            const size_t at = (s->playedFrames + static_cast<size_t>(std::max(offset, 0))) % std::max<size_t>(frames, 1);
+            return static_cast<float>(at) / static_cast<float>(s->frequency);
+        }
         ALfloat t = 0.0f;
         alGetSourcef(it->second.source, AL_SEC_OFFSET, &t);
         return t;
@@ -150,9 +169,15 @@ public:
                 LogWarning("audio", "the audio device was disconnected; sounds stop until restart");
             }
         }
+        for (auto& [id, v] : voices_)
+            if (v.stream) refill(v);
         for (auto it = voices_.begin(); it != voices_.end();) {
             ALint state = 0;
             alGetSourcei(it->second.source, AL_SOURCE_STATE, &state);
+            if (it->second.stream && !it->second.stream->ended) {
+                ++it;
+                continue;
+            }
             if (state == AL_STOPPED || state == AL_INITIAL) {
                 release(it->second);
                 it = voices_.erase(it);
@@ -188,18 +213,108 @@ public:
         alGetSourcef(s, AL_REFERENCE_DISTANCE, &p.minDistance);
         alGetSourcef(s, AL_MAX_DISTANCE, &p.maxDistance);
         alGetSourcef(s, AL_ROLLOFF_FACTOR, &rolloff);
-        p.loop = looping == AL_TRUE;
+        p.loop = it->second.stream ? it->second.stream->loop : looping == AL_TRUE;
         p.spatialBlend = relative ? 0.0f : rolloff;
         if (!relative) p.position = Vector3{pos[0], pos[1], -pos[2]};
         return p;
     }
 
 private:
+    struct Stream {
+        std::unique_ptr<ClipCache::Stream> reader;
+        std::array<ALuint, kStreamBuffers> buffers{};
+        std::deque<size_t> queuedFrames;  // frames in each queued buffer, oldest first
+        size_t playedFrames = 0;          // frames of the clip before the oldest queued buffer
+        int channels = 1, frequency = 44100;
+        bool loop = false;
+        bool ended = false;  // the clip (not looping) has played out
+        bool paused = false;
+    };
     struct Voice {
         ALuint source = 0;
         ClipPtr clip;
         VoiceParams params;
+        std::unique_ptr<Stream> stream;
     };
+
+    // A long made clip whose samples are not in memory, played from the sound cache's file.
+    VoiceId startStream(const ClipPtr& clip, const VoiceParams& params) {
+        const auto& render = clip->render();
+        if (!render || !render->released() || clip->length() < kStreamAtLeastSeconds) return 0;
+        auto reader = ClipCache::Stream::Open(render->key(), render->shape());
+        if (!reader) return 0;  // not whole: the clip is made again and played from memory
+        auto s = std::make_unique<Stream>();
+        s->reader = std::move(reader);
+        s->channels = clip->channels();
+        s->frequency = clip->frequency();
+        s->loop = params.loop;
+        alGetError();
+        alGenBuffers(kStreamBuffers, s->buffers.data());
+        if (alGetError() != AL_NO_ERROR) return 0;
+        ALuint source = takeSource();
+        if (source == 0) {
+            alDeleteBuffers(kStreamBuffers, s->buffers.data());
+            return 0;
+        }
+        apply(source, params);
+        alSourcei(source, AL_LOOPING, AL_FALSE);
+        VoiceId id = ++next_;
+        Voice& v = voices_[id];
+        v = Voice{source, clip, params, std::move(s)};
+        for (ALuint b : v.stream->buffers) queue(v, b);
+        alSourcePlay(source);
+        if (ALenum e = alGetError(); e != AL_NO_ERROR) {
+            LogWarningf("audio", "could not start '%s': %s", clip->name().c_str(), alErrorText(e));
+            release(v);
+            voices_.erase(id);
+            return 0;
+        }
+        return id;
+    }
+
+    // Fills a free buffer with the clip's next samples (from the top again when it loops) and
+    // queues it; false at the end of a clip that does not loop.
+    bool queue(Voice& v, ALuint buffer) {
+        Stream& s = *v.stream;
+        const size_t want = static_cast<size_t>(kStreamBufferSeconds * s.frequency) * static_cast<size_t>(s.channels);
+        scratch_.resize(want);
+        size_t got = s.reader->Read(scratch_.data(), want);
+        while (got < want && s.loop) {
+            s.reader->Rewind();
+            const size_t more = s.reader->Read(scratch_.data() + got, want - got);
+            if (more == 0) break;
+            got += more;
+        }
+        if (got == 0) return false;
+        alBufferData(buffer, s.channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, scratch_.data(),
+                     static_cast<ALsizei>(got * sizeof(int16_t)), s.frequency);
+        alSourceQueueBuffers(v.source, 1, &buffer);
+        s.queuedFrames.push_back(got / static_cast<size_t>(s.channels));
+        return true;
+    }
+
+    void refill(Voice& v) {
+        Stream& s = *v.stream;
+        if (s.ended) return;
+        ALint processed = 0;
+        alGetSourcei(v.source, AL_BUFFERS_PROCESSED, &processed);
+        const size_t frames = s.reader->samples() / static_cast<size_t>(s.channels);
+        for (; processed > 0; --processed) {
+            ALuint buffer = 0;
+            alSourceUnqueueBuffers(v.source, 1, &buffer);
+            if (!s.queuedFrames.empty()) {
+                s.playedFrames = (s.playedFrames + s.queuedFrames.front()) % std::max<size_t>(frames, 1);
+                s.queuedFrames.pop_front();
+            }
+            s.loop = v.params.loop;
+            queue(v, buffer);
+        }
+        ALint state = 0, queued = 0;
+        alGetSourcei(v.source, AL_SOURCE_STATE, &state);
+        alGetSourcei(v.source, AL_BUFFERS_QUEUED, &queued);
+        if (queued == 0) s.ended = true;  // played out
+        else if (state == AL_STOPPED && !s.paused) alSourcePlay(v.source);  // ran dry: on again
+    }
     struct Buffer {
         ALuint name = 0;
         std::weak_ptr<const AudioClip> clip;
@@ -247,9 +362,13 @@ private:
 
     void release(Voice& v) {
         alSourceStop(v.source);
-        alSourcei(v.source, AL_BUFFER, 0);
+        alSourcei(v.source, AL_BUFFER, 0);  // also unqueues a stream's buffers
         free_.push_back(v.source);
         v.clip.reset();
+        if (v.stream) {
+            alDeleteBuffers(kStreamBuffers, v.stream->buffers.data());
+            v.stream.reset();
+        }
     }
 
     ALuint bufferFor(const ClipPtr& clip) {
@@ -282,6 +401,9 @@ private:
             return 0;
         }
         buffers_[clip->id()] = Buffer{name, clip};
+        // The device holds the samples now; a made clip's own copy would only double them. It
+        // is made again (from the sound cache) should another clip of the same sound need it.
+        if (const auto& render = clip->render()) render->Release();
         return name;
     }
 
@@ -294,6 +416,7 @@ private:
     int created_ = 0;
     VoiceId next_ = 0;
     std::vector<ALuint> free_;
+    std::vector<int16_t> scratch_;  // a stream buffer's samples on their way to the device
     std::unordered_map<VoiceId, Voice> voices_;
     std::unordered_map<uint64_t, Buffer> buffers_;
 };
@@ -330,7 +453,11 @@ std::unique_ptr<AudioBackend> CreateOpenALBackend(std::string* error) {
         if (error) *error = "no audio output device could be opened";
         return nullptr;
     }
-    ALCcontext* context = alcCreateContext(device, nullptr);
+    // OpenAL Soft sizes its voice table from these: its defaults (256 sources, two effect sends
+    // each) cost about 8 MB of mixing state that a game playing at most kSourceCap sounds never
+    // touches. We use no effect sends.
+    const ALCint attributes[] = {ALC_MONO_SOURCES, kSourceCap, ALC_STEREO_SOURCES, 4, ALC_MAX_AUXILIARY_SENDS, 0, 0};
+    ALCcontext* context = alcCreateContext(device, attributes);
     if (!context || alcMakeContextCurrent(context) != ALC_TRUE) {
         if (context) alcDestroyContext(context);
         alcCloseDevice(device);

@@ -106,7 +106,13 @@ bool LayerPairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphas
 // ---- Impl ------------------------------------------------------------------------------------
 
 PhysicsWorld::Impl::Impl() {
-    config = std::make_unique<btDefaultCollisionConfiguration>();
+    // Bullet's default pools hold 4096 contact manifolds and pair algorithms, written through
+    // when made (3-4 MB); a level has a few hundred pairs at most, and past the pool Bullet
+    // allocates from the heap.
+    btDefaultCollisionConstructionInfo pools;
+    pools.m_defaultMaxPersistentManifoldPoolSize = 1024;
+    pools.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+    config = std::make_unique<btDefaultCollisionConfiguration>(pools);
     dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
     capsuleBox = std::make_unique<bullet::CapsuleBoxAlgorithm::CreateFunc>();
     boxCapsule = std::make_unique<bullet::CapsuleBoxAlgorithm::CreateFunc>();

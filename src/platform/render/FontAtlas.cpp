@@ -2,8 +2,12 @@
 
 #include <stb_truetype.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <thread>
 
 #include "platform/core/Log.h"
@@ -92,6 +96,106 @@ bool FontAtlas::Bake(const FontSet& fonts) {
         if (faceCount == 1) glyphs_[1][slot] = g;
         stbtt_FreeSDF(b.data, nullptr);
         b.data = nullptr;
+    }
+    return true;
+}
+
+namespace {
+
+constexpr char kAtlasMagic[8] = {'F', 'B', 'A', 'T', 'L', 'A', 'S', '1'};
+
+struct AtlasHeader {
+    char magic[8];
+    uint64_t key;
+    uint32_t width, height;
+    uint64_t glyphBytes;
+    uint64_t checksum;
+};
+
+uint64_t fnv(const void* data, size_t n, uint64_t h = 1469598103934665603ull) {
+    const auto* b = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < n; ++i) {
+        h ^= b[i];
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+}  // namespace
+
+bool FontAtlas::BakeOrLoad(const FontSet& fonts, const std::filesystem::path& dir) {
+    const uint64_t fontsKey = fonts.sourceKey();
+    if (dir.empty() || fontsKey == 0) return Bake(fonts);
+    // The fonts and everything that shapes the bake.
+    const int bake[5] = {kBakeSize, kPadding, kOnEdge, FontFace::kSlotCount, static_cast<int>(sizeof(AtlasGlyph))};
+    const uint64_t key = fnv(bake, sizeof bake, fnv(&fontsKey, sizeof fontsKey));
+    char name[40];
+    std::snprintf(name, sizeof name, "%016llx.atlas", static_cast<unsigned long long>(key));
+    const std::filesystem::path path = dir / name;
+    if (load(path, key)) return true;
+    if (!Bake(fonts)) return false;
+    save(path, key);
+    return true;
+}
+
+bool FontAtlas::load(const std::filesystem::path& path, uint64_t key) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;  // not saved yet
+    auto damaged = [&]() {
+        LogWarningf("render", "saved font atlas %s is not whole; baking it again", path.string().c_str());
+        *this = FontAtlas{};
+        return false;
+    };
+    AtlasHeader h{};
+    if (!in.read(reinterpret_cast<char*>(&h), sizeof h) || std::memcmp(h.magic, kAtlasMagic, sizeof kAtlasMagic) != 0 ||
+        h.key != key || h.glyphBytes != sizeof glyphs_ || h.width == 0 || h.height == 0 || h.width > 8192 ||
+        h.height > 8192)
+        return damaged();
+    std::error_code ec;
+    const uint64_t pixels = uint64_t{h.width} * h.height;
+    if (std::filesystem::file_size(path, ec) != sizeof h + sizeof glyphs_ + pixels) return damaged();
+    decltype(glyphs_) glyphs;
+    pixels_.resize(pixels);
+    if (!in.read(reinterpret_cast<char*>(&glyphs), sizeof glyphs) ||
+        !in.read(reinterpret_cast<char*>(pixels_.data()), static_cast<std::streamsize>(pixels)))
+        return damaged();
+    if (fnv(pixels_.data(), pixels_.size(), fnv(&glyphs, sizeof glyphs)) != h.checksum) return damaged();
+    glyphs_ = glyphs;
+    width_ = static_cast<int>(h.width);
+    height_ = static_cast<int>(h.height);
+    return true;
+}
+
+bool FontAtlas::save(const std::filesystem::path& path, uint64_t key) const {
+    std::error_code ec;
+    std::filesystem::create_directories(path.parent_path(), ec);
+    AtlasHeader h{};
+    std::memcpy(h.magic, kAtlasMagic, sizeof kAtlasMagic);
+    h.key = key;
+    h.width = static_cast<uint32_t>(width_);
+    h.height = static_cast<uint32_t>(height_);
+    h.glyphBytes = sizeof glyphs_;
+    h.checksum = fnv(pixels_.data(), pixels_.size(), fnv(&glyphs_, sizeof glyphs_));
+    // Written aside and renamed: another instance of the game never reads half a file.
+    std::filesystem::path tmp = path;
+    tmp += ".tmp" + std::to_string(::getpid());
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(&h), sizeof h);
+        out.write(reinterpret_cast<const char*>(&glyphs_), sizeof glyphs_);
+        out.write(reinterpret_cast<const char*>(pixels_.data()), static_cast<std::streamsize>(pixels_.size()));
+        out.close();
+        if (!out) {
+            std::filesystem::remove(tmp, ec);
+            LogWarningf("render", "cannot save the font atlas to %s", tmp.string().c_str());
+            return false;
+        }
+    }
+    std::filesystem::rename(tmp, path, ec);
+    if (ec) {
+        std::filesystem::remove(tmp, ec);
+        LogWarningf("render", "cannot save the font atlas to %s", path.string().c_str());
+        return false;
     }
     return true;
 }

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <vector>
 
 #include "platform/render/FontFace.h"
@@ -27,6 +28,10 @@ public:
 
     // Bakes both faces of the set; false (logged) if the set is not loaded.
     bool Bake(const FontSet& fonts);
+    // The atlas of `fonts` from the file an earlier run saved, else baked and saved there (a
+    // second launch bakes nothing). A file that is not whole, or of other fonts or another
+    // bake, is baked again and written anew. An empty path, or fonts made from memory: Bake().
+    bool BakeOrLoad(const FontSet& fonts, const std::filesystem::path& dir);
     bool baked() const { return width_ > 0; }
 
     int width() const { return width_; }
@@ -35,6 +40,9 @@ public:
     const AtlasGlyph& Glyph(bool bold, int slot) const { return glyphs_[bold ? 1 : 0][slot]; }
 
 private:
+    bool load(const std::filesystem::path& path, uint64_t key);
+    bool save(const std::filesystem::path& path, uint64_t key) const;
+
     int width_ = 0, height_ = 0;
     std::vector<uint8_t> pixels_;
     std::array<std::array<AtlasGlyph, FontFace::kSlotCount>, 2> glyphs_{};

@@ -1,38 +1,88 @@
 #include "platform/render/FontFace.h"
 
+#include <fcntl.h>
 #include <stb_truetype.h>
-
-#include <fstream>
-#include <iterator>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/core/Log.h"
 
 namespace engine {
 
 struct FontFace::Impl {
+    // The font's bytes: a read-only mapping of its file (only the tables the metrics and the
+    // atlas read ever come into memory, and those are the system's shared pages), or a copy.
     std::vector<unsigned char> bytes;
+    void* mapped = nullptr;
+    size_t size = 0;
+    const unsigned char* data() const { return mapped ? static_cast<const unsigned char*>(mapped) : bytes.data(); }
     stbtt_fontinfo info{};
+    ~Impl() {
+        if (mapped) munmap(mapped, size);
+    }
 };
 
 FontFace::~FontFace() = default;
 
 std::unique_ptr<FontFace> FontFace::Load(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat st {};
+    if (fd < 0 || fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        if (fd >= 0) close(fd);
         LogWarningf("render", "cannot open font '%s'", path.c_str());
         return nullptr;
     }
-    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return FromMemory(std::move(bytes), path);
+    auto impl = std::make_unique<Impl>();
+    impl->size = static_cast<size_t>(st.st_size);
+    if (impl->size > 0) {
+        void* map = mmap(nullptr, impl->size, PROT_READ, MAP_PRIVATE, fd, 0);
+        if (map != MAP_FAILED) impl->mapped = map;
+    }
+    if (!impl->mapped) {
+        // No mapping to be had (an empty file, an odd file system): read it.
+        impl->bytes.resize(impl->size);
+        size_t got = 0;
+        while (got < impl->size) {
+            ssize_t n = read(fd, impl->bytes.data() + got, impl->size - got);
+            if (n <= 0) break;
+            got += static_cast<size_t>(n);
+        }
+        impl->bytes.resize(got);
+        impl->size = got;
+    }
+    close(fd);
+    std::unique_ptr<FontFace> face = FromImpl(std::move(impl), path);
+    if (face) {
+        const long long identity[3] = {static_cast<long long>(st.st_size), static_cast<long long>(st.st_mtim.tv_sec),
+                                       static_cast<long long>(st.st_mtim.tv_nsec)};
+        uint64_t h = 1469598103934665603ull;
+        auto mix = [&h](const void* p, size_t n) {
+            for (size_t i = 0; i < n; ++i) {
+                h ^= static_cast<const unsigned char*>(p)[i];
+                h *= 1099511628211ull;
+            }
+        };
+        mix(path.data(), path.size());
+        mix(identity, sizeof identity);
+        face->sourceKey_ = h ? h : 1;
+    }
+    return face;
 }
 
 std::unique_ptr<FontFace> FontFace::FromMemory(std::vector<unsigned char> bytes, std::string name) {
+    auto impl = std::make_unique<Impl>();
+    impl->bytes = std::move(bytes);
+    impl->size = impl->bytes.size();
+    return FromImpl(std::move(impl), std::move(name));
+}
+
+std::unique_ptr<FontFace> FontFace::FromImpl(std::unique_ptr<Impl> impl, std::string name) {
     std::unique_ptr<FontFace> face(new FontFace());
-    face->impl_ = std::make_unique<Impl>();
-    face->impl_->bytes = std::move(bytes);
+    face->impl_ = std::move(impl);
     face->name_ = std::move(name);
-    const unsigned char* data = face->impl_->bytes.data();
-    int offset = face->impl_->bytes.size() >= 12 ? stbtt_GetFontOffsetForIndex(data, 0) : -1;
+    const unsigned char* data = face->impl_->data();
+    int offset = face->impl_->size >= 12 ? stbtt_GetFontOffsetForIndex(data, 0) : -1;
     if (offset < 0 || !stbtt_InitFont(&face->impl_->info, data, offset)) {
         LogWarningf("render", "'%s' is not a TrueType font", face->name_.c_str());
         return nullptr;
@@ -80,6 +130,13 @@ int FontFace::NextSlot(std::string_view text, size_t& pos) {
         ++pos;
     }
     return kMissingSlot;
+}
+
+uint64_t FontSet::sourceKey() const {
+    const FontFace* r = Face(false);
+    const FontFace* b = Face(true);
+    if (!r || !r->sourceKey() || !b->sourceKey()) return 0;
+    return r->sourceKey() * 1099511628211ull ^ (b->sourceKey() + (b == r ? 1 : 2));
 }
 
 bool FontSet::Load(const std::string& regularPath, const std::string& boldPath) {

@@ -7,6 +7,7 @@
 // box per decoded code point.
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -27,6 +28,9 @@ public:
     ~FontFace();
 
     const std::string& name() const { return name_; }
+    // Tells one font file's contents from another's without reading it (its path, size and
+    // modification time); 0 for a face made from memory.
+    uint64_t sourceKey() const { return sourceKey_; }
     // Font units to pixels for an em size in pixels.
     float ScaleForSize(float emPixels) const { return emPixels / unitsPerEm_; }
     float ascent() const { return ascent_; }    // font units, positive
@@ -49,8 +53,10 @@ public:
 private:
     FontFace() = default;
     struct Impl;
+    static std::unique_ptr<FontFace> FromImpl(std::unique_ptr<Impl> impl, std::string name);
     std::unique_ptr<Impl> impl_;
     std::string name_;
+    uint64_t sourceKey_ = 0;
     float unitsPerEm_ = 2048;
     float ascent_ = 0, descent_ = 0, lineGap_ = 0;
     std::array<float, kSlotCount> advance_{};
@@ -70,6 +76,8 @@ public:
     bool loaded() const { return regular_ != nullptr; }
     // Regular face when bold is unavailable; null before a successful Load.
     const FontFace* Face(bool bold) const { return bold && bold_ ? bold_.get() : regular_.get(); }
+    // Both faces' source keys in one; 0 when either face has none or none is loaded.
+    uint64_t sourceKey() const;
 
 private:
     std::unique_ptr<FontFace> regular_;

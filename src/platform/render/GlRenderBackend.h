@@ -8,6 +8,7 @@
 // rebuilt by CreateResources() after a context loss; the CPU-side font atlas is baked once and
 // kept.
 
+#include <filesystem>
 #include <memory>
 
 #include "platform/render/FontFace.h"
@@ -34,5 +35,9 @@ using GlProcLoader = void* (*)(const char* name);
 std::unique_ptr<RenderBackend> CreateGlRenderBackend(const FontSet* fonts, GlRenderOptions options = {},
                                                      GlProcLoader loader = nullptr,
                                                      std::shared_ptr<const FontAtlas> atlas = nullptr);
+
+// Where linked programs are kept between runs (the driver's program binaries, a folder of the
+// data folder); empty keeps none. Set before the backend's CreateResources().
+void SetGlProgramCacheDirectory(const std::filesystem::path& dir);
 
 }  // namespace engine

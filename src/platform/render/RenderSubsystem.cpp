@@ -29,12 +29,21 @@ std::shared_ptr<const FontSet> DefaultFonts() {
     return fonts;
 }
 
+namespace {
+std::filesystem::path& atlasDir() {
+    static std::filesystem::path dir;
+    return dir;
+}
+}  // namespace
+
+void SetFontAtlasDirectory(const std::filesystem::path& dir) { atlasDir() = dir; }
+
 std::shared_ptr<const FontAtlas> DefaultAtlas() {
     static std::once_flag once;
     static std::shared_ptr<const FontAtlas> atlas;
     std::call_once(once, [] {
         auto baked = std::make_shared<FontAtlas>();
-        baked->Bake(*DefaultFonts());
+        baked->BakeOrLoad(*DefaultFonts(), atlasDir());
         atlas = std::move(baked);
     });
     return atlas;

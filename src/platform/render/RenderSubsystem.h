@@ -7,6 +7,7 @@
 //
 // Components reach it with world().GetSubsystem<RenderSubsystem>().
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -98,5 +99,8 @@ std::shared_ptr<const FontSet> DefaultFonts();
 // The glyph atlas of DefaultFonts(), baked once per process on first use. Thread-safe: the
 // windowed runner starts it on a worker while the window opens.
 std::shared_ptr<const FontAtlas> DefaultAtlas();
+// Where DefaultAtlas() keeps its bake between runs (a folder of the data folder); empty bakes
+// every run. Set before the first DefaultAtlas().
+void SetFontAtlasDirectory(const std::filesystem::path& dir);
 
 }  // namespace engine

@@ -20,6 +20,7 @@ bool Api::Load(void* (*getProcAddress)(const char*)) {
         return false;
     }
     version = reinterpret_cast<const char*>(v);
+    if (const GLubyte* r = GetString(GL_RENDERER)) renderer = reinterpret_cast<const char*>(r);
     es = version.find("OpenGL ES") != std::string::npos;
     // Both "3.3" desktop and "ES 3.0" contexts report their major version here.
     GLint major = 0;
@@ -27,6 +28,18 @@ bool Api::Load(void* (*getProcAddress)(const char*)) {
     if (GetError() != GL_NO_ERROR || major < 3) {
         LogWarningf("render", "OpenGL 3.3 or OpenGL ES 3.0 is needed, the context is '%s'", version.c_str());
         return false;
+    }
+    // Program binaries only where the driver names at least one format for them (a desktop
+    // context without the feature does not know the query and leaves the count at 0).
+    GLint formats = 0;
+    GetIntegerv(GL_NUM_PROGRAM_BINARY_FORMATS, &formats);
+    GetError();
+    if (formats > 0) {
+        GetProgramBinary = reinterpret_cast<PFNGLGETPROGRAMBINARYPROC>(getProcAddress("glGetProgramBinary"));
+        ProgramBinary = reinterpret_cast<PFNGLPROGRAMBINARYPROC>(getProcAddress("glProgramBinary"));
+        ProgramParameteri = reinterpret_cast<PFNGLPROGRAMPARAMETERIPROC>(getProcAddress("glProgramParameteri"));
+        if (!GetProgramBinary || !ProgramBinary || !ProgramParameteri)
+            GetProgramBinary = nullptr, ProgramBinary = nullptr, ProgramParameteri = nullptr;
     }
     return true;
 }

@@ -19,7 +19,7 @@ namespace engine::gl {
     X(COLORMASK, ColorMask) X(COMPILESHADER, CompileShader)         \
     X(CREATEPROGRAM, CreateProgram) X(CREATESHADER, CreateShader) X(CULLFACE, CullFace)         \
     X(DELETEBUFFERS, DeleteBuffers) X(DELETEFRAMEBUFFERS, DeleteFramebuffers)                   \
-    X(DELETEPROGRAM, DeleteProgram) X(DELETESHADER, DeleteShader)                               \
+    X(DELETEPROGRAM, DeleteProgram) X(DELETESHADER, DeleteShader) X(DETACHSHADER, DetachShader) \
     X(DELETETEXTURES, DeleteTextures) X(DELETEVERTEXARRAYS, DeleteVertexArrays)                 \
     X(DEPTHFUNC, DepthFunc) X(DEPTHMASK, DepthMask) X(DISABLE, Disable)                         \
     X(DISABLEVERTEXATTRIBARRAY, DisableVertexAttribArray) X(DRAWARRAYS, DrawArrays)             \
@@ -48,8 +48,14 @@ struct Api {
     FB_GL_FUNCTIONS(FB_GL_MEMBER)
 #undef FB_GL_MEMBER
 
+    // Program binaries (GL ES 3.0, GL 4.1 or ARB_get_program_binary): optional, null without.
+    PFNGLGETPROGRAMBINARYPROC GetProgramBinary = nullptr;
+    PFNGLPROGRAMBINARYPROC ProgramBinary = nullptr;
+    PFNGLPROGRAMPARAMETERIPROC ProgramParameteri = nullptr;
+
     bool es = false;      // the context is OpenGL ES (use the ES shader header)
     std::string version;  // GL_VERSION of the context
+    std::string renderer; // GL_RENDERER
 
     // Loads every entry point from the current context. False (logged, naming the first
     // missing function) when the context lacks one.

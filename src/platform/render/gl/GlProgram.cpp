@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/core/Log.h"
+#include "platform/render/gl/GlProgramCache.h"
 
 namespace engine::gl {
 namespace {
@@ -35,11 +36,56 @@ GLuint Compile(const Api& gl, GLenum type, const char* programName, const char* 
     return shader;
 }
 
+bool linked(const Api& gl, GLuint program) {
+    GLint ok = 0;
+    gl.GetProgramiv(program, GL_LINK_STATUS, &ok);
+    return ok != 0;
+}
+
+// The driver's finished program from the cache; 0 when there is none it accepts.
+GLuint fromCache(const Api& gl, uint64_t key) {
+    if (!gl.ProgramBinary) return 0;
+    std::optional<ProgramCache::Binary> b = ProgramCache::Read(key);
+    if (!b) return 0;
+    GLuint program = gl.CreateProgram();
+    gl.GetError();  // only the binary's own error counts below
+    gl.ProgramBinary(program, b->format, b->bytes.data(), static_cast<GLsizei>(b->bytes.size()));
+    if (gl.GetError() == GL_NO_ERROR && linked(gl, program)) {
+        ProgramCache::CountUse();
+        return program;
+    }
+    // Refused (an updated driver, usually): compiled from source and stored anew.
+    gl.DeleteProgram(program);
+    return 0;
+}
+
+void toCache(const Api& gl, uint64_t key, GLuint program) {
+    if (!gl.GetProgramBinary || ProgramCache::PathFor(key).empty()) return;
+    GLint length = 0;
+    gl.GetProgramiv(program, GL_PROGRAM_BINARY_LENGTH, &length);
+    if (length <= 0) return;
+    ProgramCache::Binary b;
+    b.bytes.resize(static_cast<size_t>(length));
+    GLenum format = 0;
+    GLsizei written = 0;
+    gl.GetProgramBinary(program, length, &written, &format, b.bytes.data());
+    if (gl.GetError() != GL_NO_ERROR || written <= 0) return;
+    b.bytes.resize(static_cast<size_t>(written));
+    b.format = format;
+    ProgramCache::Write(key, b);
+}
+
 }  // namespace
 
 bool Program::Build(const Api& gl, const char* name, const char* vertexBody, const char* fragmentBody,
                     const std::string& defines) {
     Destroy(gl);
+    const uint64_t key = ProgramCache::KeyOf({gl.renderer, gl.version, gl.es ? kEsHeader : kDesktopHeader, defines,
+                                              vertexBody, fragmentBody});
+    if (GLuint cached = fromCache(gl, key)) {
+        id_ = cached;
+        return true;
+    }
     GLuint vs = Compile(gl, GL_VERTEX_SHADER, name, vertexBody, defines);
     GLuint fs = vs ? Compile(gl, GL_FRAGMENT_SHADER, name, fragmentBody, defines) : 0;
     if (!vs || !fs) {
@@ -47,9 +93,14 @@ bool Program::Build(const Api& gl, const char* name, const char* vertexBody, con
         return false;
     }
     GLuint program = gl.CreateProgram();
+    if (gl.ProgramParameteri) gl.ProgramParameteri(program, GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
     gl.AttachShader(program, vs);
     gl.AttachShader(program, fs);
     gl.LinkProgram(program);
+    // Detached, the shader objects go at once with their compiled forms; left attached, the
+    // driver keeps both for as long as the program lives.
+    gl.DetachShader(program, vs);
+    gl.DetachShader(program, fs);
     gl.DeleteShader(vs);
     gl.DeleteShader(fs);
     GLint ok = 0;
@@ -64,6 +115,7 @@ bool Program::Build(const Api& gl, const char* name, const char* vertexBody, con
         return false;
     }
     id_ = program;
+    toCache(gl, key, program);
     return true;
 }
 

@@ -16,6 +16,7 @@
 #include "platform/render/gl/GlMeshSet.h"
 #include "platform/render/gl/GlMultisampleTarget.h"
 #include "platform/render/gl/GlProgram.h"
+#include "platform/render/gl/GlProgramCache.h"
 #include "platform/render/gl/GlShadowMap.h"
 #include "platform/render/gl/GlUiPass.h"
 #include "platform/render/gl/ShaderSources.h"
@@ -552,5 +553,7 @@ std::unique_ptr<RenderBackend> CreateGlRenderBackend(const FontSet* fonts, GlRen
                                                      std::shared_ptr<const FontAtlas> atlas) {
     return std::make_unique<GlRenderBackend>(fonts, options, loader, std::move(atlas));
 }
+
+void SetGlProgramCacheDirectory(const std::filesystem::path& dir) { gl::ProgramCache::SetDirectory(dir); }
 
 }  // namespace engine
