@@ -133,7 +133,14 @@ def main():
                 if seen.get(key, 0) != disk.get(key, 0):
                     problems.append("the next start read %s = %d, the file holds %d" % (key, seen.get(key, 0), disk.get(key, 0)))
         with open(log + ".again", encoding="utf-8") as f:
-            problems += ["the next start logged: " + l.strip() for l in f if l.startswith("store:")]
+            # The saved data, and the caches kept beside it (sounds, shaders, glyphs): whatever a
+            # kill left half-written must be noticed and made again, quietly or with a warning,
+            # never trusted.
+            for l in f:
+                if l.startswith("store:"):
+                    problems.append("the next start logged: " + l.strip())
+                elif l.startswith(("audio:", "render:")):
+                    print("kill:   (the next start logged: %s)" % l.strip())
         print("kill: round %d: killed after %.2f s%s, at game time %.1f (%d dumps); Num %d, Best %d, cash %d%s" %
               (r + 1, wait, " (it had already ended)" if ended else "", last, len(dumps), disk.get("Num", 0),
                disk.get("Best", 0), disk.get("cash", 0), "" if not problems else "; FAULT"))
