@@ -7,10 +7,9 @@
 #include <fstream>
 #include <mutex>
 #include <system_error>
-#include <thread>
 
-#include <unistd.h>
 
+#include "platform/core/CacheFile.h"
 #include "platform/core/Log.h"
 
 namespace engine::ClipCache {
@@ -46,15 +45,7 @@ fs::path& dirPath() {
     return p;
 }
 
-uint64_t checksum(const std::vector<int16_t>& samples) {
-    uint64_t h = 1469598103934665603ull;
-    const auto* bytes = reinterpret_cast<const unsigned char*>(samples.data());
-    for (size_t i = 0, n = samples.size() * sizeof(int16_t); i < n; ++i) {
-        h ^= bytes[i];
-        h *= 1099511628211ull;
-    }
-    return h;
-}
+uint64_t checksum(const std::vector<int16_t>& samples) { return Hash(samples.data(), samples.size() * sizeof(int16_t)); }
 
 }  // namespace
 
@@ -130,17 +121,13 @@ std::unique_ptr<Stream> Stream::Open(uint64_t key, const ClipRender::Shape& shap
     if (!s->in_ || !s->in_.read(reinterpret_cast<char*>(&h), sizeof h)) return nullptr;
     s->samples_ = *frames * static_cast<size_t>(shape.channels);
     // The checksum, over the samples as the file holds them, a block at a time.
-    uint64_t sum = 1469598103934665603ull;
+    uint64_t sum = kHashSeed;
     std::vector<int16_t> block(32768);
     for (size_t left = s->samples_; left > 0;) {
         const size_t n = std::min(left, block.size());
         if (!s->in_.read(reinterpret_cast<char*>(block.data()), static_cast<std::streamsize>(n * sizeof(int16_t))))
             return nullptr;
-        const auto* bytes = reinterpret_cast<const unsigned char*>(block.data());
-        for (size_t i = 0; i < n * sizeof(int16_t); ++i) {
-            sum ^= bytes[i];
-            sum *= 1099511628211ull;
-        }
+        sum = Hash(block.data(), n * sizeof(int16_t), sum);
         left -= n;
     }
     if (sum != h.checksum) {
@@ -185,29 +172,8 @@ bool Write(uint64_t key, const ClipRender::Shape& shape, const RenderedClip& cli
     h.samples = clip.samples.size();
     h.peak = clip.info.peak;
     h.checksum = checksum(clip.samples);
-    // Unique per process and thread: two writers of one key never share a temporary file.
-    fs::path tmp = path;
-    tmp += ".tmp" + std::to_string(::getpid()) + "-" +
-           std::to_string(std::hash<std::thread::id>{}(std::this_thread::get_id()));
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(&h), sizeof h);
-        out.write(reinterpret_cast<const char*>(clip.samples.data()),
-                  static_cast<std::streamsize>(clip.samples.size() * sizeof(int16_t)));
-        out.close();
-        if (!out) {
-            fs::remove(tmp, ec);
-            LogWarningf("audio", "cannot write the sound cache file %s", tmp.string().c_str());
-            return false;
-        }
-    }
-    fs::rename(tmp, path, ec);
-    if (ec) {
-        fs::remove(tmp, ec);
-        LogWarningf("audio", "cannot write the sound cache file %s", path.string().c_str());
-        return false;
-    }
-    return true;
+    return WriteFileWhole(path, {BytesOf(h), BytesOf(std::span<const int16_t>(clip.samples))}, "audio",
+                          "the sound cache file");
 }
 
 }  // namespace engine::ClipCache

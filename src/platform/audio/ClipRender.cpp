@@ -3,6 +3,7 @@
 #include <unordered_map>
 
 #include "platform/audio/ClipCache.h"
+#include "platform/core/CacheFile.h"
 #include "platform/core/Log.h"
 
 namespace engine {
@@ -24,23 +25,8 @@ Registry& registry() {
 }  // namespace
 
 uint64_t ClipContentKey(std::initializer_list<std::string_view> parts) {
-    uint64_t h = 1469598103934665603ull;
-    auto mix = [&h](const void* data, size_t n) {
-        const auto* b = static_cast<const unsigned char*>(data);
-        for (size_t i = 0; i < n; ++i) {
-            h ^= b[i];
-            h *= 1099511628211ull;
-        }
-    };
     const uint32_t version = kSynthVersion;
-    mix(&version, sizeof version);
-    for (std::string_view p : parts) {
-        // The length first, so that ("ab", "c") and ("a", "bc") differ.
-        const uint64_t n = p.size();
-        mix(&n, sizeof n);
-        mix(p.data(), p.size());
-    }
-    return h;
+    return HashParts(parts, Hash(&version, sizeof version));
 }
 
 ClipRender::ClipRender(uint64_t key, const Shape& shape, RenderFn render)

@@ -2,14 +2,13 @@
 
 #include <stb_truetype.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <thread>
 
+#include "platform/core/CacheFile.h"
 #include "platform/core/Log.h"
 
 namespace engine {
@@ -112,14 +111,6 @@ struct AtlasHeader {
     uint64_t checksum;
 };
 
-uint64_t fnv(const void* data, size_t n, uint64_t h = 1469598103934665603ull) {
-    const auto* b = static_cast<const unsigned char*>(data);
-    for (size_t i = 0; i < n; ++i) {
-        h ^= b[i];
-        h *= 1099511628211ull;
-    }
-    return h;
-}
 
 }  // namespace
 
@@ -128,7 +119,7 @@ bool FontAtlas::BakeOrLoad(const FontSet& fonts, const std::filesystem::path& di
     if (dir.empty() || fontsKey == 0) return Bake(fonts);
     // The fonts and everything that shapes the bake.
     const int bake[5] = {kBakeSize, kPadding, kOnEdge, FontFace::kSlotCount, static_cast<int>(sizeof(AtlasGlyph))};
-    const uint64_t key = fnv(bake, sizeof bake, fnv(&fontsKey, sizeof fontsKey));
+    const uint64_t key = Hash(bake, sizeof bake, Hash(&fontsKey, sizeof fontsKey));
     char name[40];
     std::snprintf(name, sizeof name, "%016llx.atlas", static_cast<unsigned long long>(key));
     const std::filesystem::path path = dir / name;
@@ -159,7 +150,7 @@ bool FontAtlas::load(const std::filesystem::path& path, uint64_t key) {
     if (!in.read(reinterpret_cast<char*>(&glyphs), sizeof glyphs) ||
         !in.read(reinterpret_cast<char*>(pixels_.data()), static_cast<std::streamsize>(pixels)))
         return damaged();
-    if (fnv(pixels_.data(), pixels_.size(), fnv(&glyphs, sizeof glyphs)) != h.checksum) return damaged();
+    if (Hash(pixels_.data(), pixels_.size(), Hash(&glyphs, sizeof glyphs)) != h.checksum) return damaged();
     glyphs_ = glyphs;
     width_ = static_cast<int>(h.width);
     height_ = static_cast<int>(h.height);
@@ -167,37 +158,15 @@ bool FontAtlas::load(const std::filesystem::path& path, uint64_t key) {
 }
 
 bool FontAtlas::save(const std::filesystem::path& path, uint64_t key) const {
-    std::error_code ec;
-    std::filesystem::create_directories(path.parent_path(), ec);
     AtlasHeader h{};
     std::memcpy(h.magic, kAtlasMagic, sizeof kAtlasMagic);
     h.key = key;
     h.width = static_cast<uint32_t>(width_);
     h.height = static_cast<uint32_t>(height_);
     h.glyphBytes = sizeof glyphs_;
-    h.checksum = fnv(pixels_.data(), pixels_.size(), fnv(&glyphs_, sizeof glyphs_));
-    // Written aside and renamed: another instance of the game never reads half a file.
-    std::filesystem::path tmp = path;
-    tmp += ".tmp" + std::to_string(::getpid());
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(&h), sizeof h);
-        out.write(reinterpret_cast<const char*>(&glyphs_), sizeof glyphs_);
-        out.write(reinterpret_cast<const char*>(pixels_.data()), static_cast<std::streamsize>(pixels_.size()));
-        out.close();
-        if (!out) {
-            std::filesystem::remove(tmp, ec);
-            LogWarningf("render", "cannot save the font atlas to %s", tmp.string().c_str());
-            return false;
-        }
-    }
-    std::filesystem::rename(tmp, path, ec);
-    if (ec) {
-        std::filesystem::remove(tmp, ec);
-        LogWarningf("render", "cannot save the font atlas to %s", path.string().c_str());
-        return false;
-    }
-    return true;
+    h.checksum = Hash(pixels_.data(), pixels_.size(), Hash(&glyphs_, sizeof glyphs_));
+    return WriteFileWhole(path, {BytesOf(h), BytesOf(glyphs_), BytesOf(std::span<const uint8_t>(pixels_))}, "render",
+                          "the font atlas file");
 }
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/core/CacheFile.h"
 #include "platform/core/Log.h"
 
 namespace engine {
@@ -56,15 +57,7 @@ std::unique_ptr<FontFace> FontFace::Load(const std::string& path) {
     if (face) {
         const long long identity[3] = {static_cast<long long>(st.st_size), static_cast<long long>(st.st_mtim.tv_sec),
                                        static_cast<long long>(st.st_mtim.tv_nsec)};
-        uint64_t h = 1469598103934665603ull;
-        auto mix = [&h](const void* p, size_t n) {
-            for (size_t i = 0; i < n; ++i) {
-                h ^= static_cast<const unsigned char*>(p)[i];
-                h *= 1099511628211ull;
-            }
-        };
-        mix(path.data(), path.size());
-        mix(identity, sizeof identity);
+        const uint64_t h = Hash(identity, sizeof identity, Hash(path.data(), path.size()));
         face->sourceKey_ = h ? h : 1;
     }
     return face;

@@ -1,12 +1,11 @@
 #include "platform/render/gl/GlProgramCache.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <mutex>
 
+#include "platform/core/CacheFile.h"
 #include "platform/core/Log.h"
 
 namespace engine::gl::ProgramCache {
@@ -27,14 +26,6 @@ struct Header {
     uint64_t checksum;
 };
 
-uint64_t fnv(const void* data, size_t n, uint64_t h = 1469598103934665603ull) {
-    const auto* b = static_cast<const unsigned char*>(data);
-    for (size_t i = 0; i < n; ++i) {
-        h ^= b[i];
-        h *= 1099511628211ull;
-    }
-    return h;
-}
 
 fs::path& dirPath() {
     static fs::path dir;
@@ -58,15 +49,7 @@ fs::path PathFor(uint64_t key) {
     return dirPath() / name;
 }
 
-uint64_t KeyOf(std::initializer_list<std::string_view> parts) {
-    uint64_t h = fnv(kMagic, sizeof kMagic);
-    for (std::string_view p : parts) {
-        const uint64_t n = p.size();  // the length first, so ("ab", "c") and ("a", "bc") differ
-        h = fnv(&n, sizeof n, h);
-        h = fnv(p.data(), p.size(), h);
-    }
-    return h;
-}
+uint64_t KeyOf(std::initializer_list<std::string_view> parts) { return HashParts(parts, Hash(kMagic, sizeof kMagic)); }
 
 std::optional<Binary> Read(uint64_t key) {
     const fs::path path = PathFor(key);
@@ -87,42 +70,21 @@ std::optional<Binary> Read(uint64_t key) {
     b.bytes.resize(h.size);
     if (!in.read(reinterpret_cast<char*>(b.bytes.data()), static_cast<std::streamsize>(h.size)))
         return damaged("truncated");
-    if (fnv(b.bytes.data(), b.bytes.size()) != h.checksum) return damaged("damaged");
+    if (Hash(b.bytes.data(), b.bytes.size()) != h.checksum) return damaged("damaged");
     return b;
 }
 
 bool Write(uint64_t key, const Binary& binary) {
     const fs::path path = PathFor(key);
     if (path.empty() || binary.bytes.empty() || binary.bytes.size() > kMaxBytes) return false;
-    std::error_code ec;
-    fs::create_directories(path.parent_path(), ec);
     Header h{};
     std::memcpy(h.magic, kMagic, sizeof kMagic);
     h.key = key;
     h.format = binary.format;
     h.size = binary.bytes.size();
-    h.checksum = fnv(binary.bytes.data(), binary.bytes.size());
-    // Written aside and renamed: another instance of the game never reads half a file.
-    fs::path tmp = path;
-    tmp += ".tmp" + std::to_string(::getpid());
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(&h), sizeof h);
-        out.write(reinterpret_cast<const char*>(binary.bytes.data()), static_cast<std::streamsize>(binary.bytes.size()));
-        out.close();
-        if (!out) {
-            fs::remove(tmp, ec);
-            LogWarningf("render", "cannot write the program cache file %s", tmp.string().c_str());
-            return false;
-        }
-    }
-    fs::rename(tmp, path, ec);
-    if (ec) {
-        fs::remove(tmp, ec);
-        LogWarningf("render", "cannot write the program cache file %s", path.string().c_str());
-        return false;
-    }
-    return true;
+    h.checksum = Hash(binary.bytes.data(), binary.bytes.size());
+    return WriteFileWhole(path, {BytesOf(h), BytesOf(std::span<const uint8_t>(binary.bytes))}, "render",
+                          "the program cache file");
 }
 
 }  // namespace engine::gl::ProgramCache
