@@ -2,8 +2,8 @@
 """Kills the game with SIGKILL at random moments of random play and checks what it left on disk:
 the saved data must open as it is (nothing set aside as damaged, no store fault logged when the
 game starts again), and every progress value on disk must be one the game held within the last
-flush interval before the kill (so nothing older than that is lost, and nothing half-written
-appears). Progress carries over from round to round in one data folder, as on a phone.
+flush interval before the kill, or one the script set in the frames after the last dump (so
+nothing older than that is lost, and nothing half-written appears). Progress carries over from round to round in one data folder, as on a phone.
 
     tools/kill_soak.py --binary build/test/freezebrawl --rounds 40 --seed 1 --out build/kill
 
@@ -104,12 +104,19 @@ def main():
         window = [d["prefs"] for d in dumps if d["unscaledTime"] >= last - args.interval - 0.2]
         if last < args.interval + 0.2:
             window.append({k: before.get(k, 0) for k in KEYS})  # perhaps nothing was saved yet
+        # The frames after the last dump may have saved a newer value before the kill: those the
+        # script set there are known.
+        later = {}
+        for line in play:
+            cmd = json.loads(line)
+            if cmd["cmd"] == "set_pref" and dumps and last < cmd["at"] <= last + 0.15:
+                later.setdefault(cmd["key"], set()).add(cmd["value"])
         disk = on_disk(data)
         problems = []
         if ended:
             problems.append("the run ended by itself before the kill, exit code %d" % code)
         for key in KEYS:
-            held = {w.get(key, 0) for w in window}
+            held = {w.get(key, 0) for w in window} | later.get(key, set())
             if disk.get(key, 0) not in held:
                 problems.append("%s is %d on disk; within the last %.1f s the game held %s" %
                                 (key, disk.get(key, 0), args.interval, sorted(held)))
