@@ -11,14 +11,8 @@ int Balance(engine::World& world) { return world.prefs().GetInt(PrefKeys::kBest)
 
 void Add(engine::World& world, int delta) {
     engine::Prefs& prefs = world.prefs();
-    const long long best = prefs.GetInt(PrefKeys::kBest);
-    const long long best2 = prefs.GetInt(PrefKeys::kBest2);
-    // Saturate rather than wrap: a balance never turns from rich to deeply negative.
-    auto clamp = [](long long v) {
-        return static_cast<int>(std::min<long long>(INT32_MAX, std::max<long long>(INT32_MIN, v)));
-    };
-    prefs.SetInt(PrefKeys::kBest, clamp(best + delta));
-    prefs.SetInt(PrefKeys::kBest2, clamp(best2 + delta));
+    prefs.SetInt(PrefKeys::kBest, PrefKeys::AddSaturated(prefs.GetInt(PrefKeys::kBest), delta));
+    prefs.SetInt(PrefKeys::kBest2, PrefKeys::AddSaturated(prefs.GetInt(PrefKeys::kBest2), delta));
 }
 
 bool Spend(engine::World& world, int price) {

@@ -18,8 +18,8 @@ void Win::Next() {
     if (loadInProgress()) return;
     if (Admob* network = Admob::Instance.get()) network->showInterstitial();
     engine::Prefs& prefs = world().prefs();
-    prefs.SetInt(PrefKeys::kNum, prefs.GetInt(PrefKeys::kNum) + 1);
-    prefs.SetInt(PrefKeys::kCash, prefs.GetInt(PrefKeys::kCash) + kLevelReward);
+    prefs.SetInt(PrefKeys::kNum, PrefKeys::AddSaturated(prefs.GetInt(PrefKeys::kNum), 1));
+    prefs.SetInt(PrefKeys::kCash, PrefKeys::AddSaturated(prefs.GetInt(PrefKeys::kCash), kLevelReward));
     GlobalAudioPlayer::PlaySFX("ButtonStart");
     LoadScene(world().sceneName());
     Ads();

@@ -130,8 +130,8 @@ void EnemyAI::Death() {
     DestroyUnit();
 
     engine::Prefs& prefs = world().prefs();
-    coinmanager = prefs.GetInt(PrefKeys::kBest) + point;
-    coinmanager2 = prefs.GetInt(PrefKeys::kBest2) + point;
+    coinmanager = PrefKeys::AddSaturated(prefs.GetInt(PrefKeys::kBest), point);
+    coinmanager2 = PrefKeys::AddSaturated(prefs.GetInt(PrefKeys::kBest2), point);
     prefs.SetInt(PrefKeys::kBest, coinmanager);
     prefs.SetInt(PrefKeys::kBest2, coinmanager2);
 }

@@ -1,5 +1,8 @@
 #include "frame/PrefKeys.h"
 
+#include <algorithm>
+#include <climits>
+
 #include "platform/core/Log.h"
 
 namespace game::PrefKeys {
@@ -18,6 +21,10 @@ std::string RedGreenLight(int phase) {
 std::string DeathOf(int contestant) {
     if (contestant < 1 || contestant > kContestants) badNumber("Death key", contestant);
     return "Death" + std::to_string(contestant);
+}
+
+int AddSaturated(int value, long long delta) {
+    return static_cast<int>(std::clamp<long long>(value + delta, INT_MIN, INT_MAX));
 }
 
 bool IsShopSlot(int slot) { return slot == 1 || (slot >= 3 && slot <= 8); }

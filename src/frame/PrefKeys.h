@@ -8,6 +8,11 @@
 
 namespace game::PrefKeys {
 
+// A stored counter moved by `delta`, held at the ends of the 32-bit range instead of wrapping
+// round: a save that has got there (by long play, or by hand) stays there rather than turning a
+// rich balance or a high level number negative.
+int AddSaturated(int value, long long delta);
+
 // A participant of a red-light level that has acted on its trigger: the clock rewrites the
 // trigger key with this value every frame, and no reader reacts to it.
 inline constexpr int kSpent = 500;

@@ -62,8 +62,8 @@ void PlayerCombat::die(bool deathZone) {
         StartCoroutine(ReStart(), "ReStart");
     // The penalty applies whatever the balance: it may go below zero.
     engine::Prefs& prefs = world().prefs();
-    coinmanager = prefs.GetInt(PrefKeys::kBest) - kCoinPenalty;
-    coinmanager2 = prefs.GetInt(PrefKeys::kBest2) - kCoinPenalty;
+    coinmanager = PrefKeys::AddSaturated(prefs.GetInt(PrefKeys::kBest), -kCoinPenalty);
+    coinmanager2 = PrefKeys::AddSaturated(prefs.GetInt(PrefKeys::kBest2), -kCoinPenalty);
     prefs.SetInt(PrefKeys::kBest, coinmanager);
     prefs.SetInt(PrefKeys::kBest2, coinmanager2);
 }

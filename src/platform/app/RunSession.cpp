@@ -1,6 +1,7 @@
 #include "platform/app/RunSession.h"
 
 #include "platform/core/World.h"
+#include "platform/services/Services.h"
 #include "platform/store/DataDir.h"
 
 namespace engine {
@@ -63,12 +64,23 @@ SaveData::SaveData(const Options& o) {
 }
 
 void SaveData::AfterFrame(World& world) {
+    bool now = false;
     if (world.sceneName() != lastScene_) {
-        bool first = lastScene_.empty();
+        now = !lastScene_.empty();
         lastScene_ = world.sceneName();
-        if (!first) note(prefs_.Flush());
     }
-    if (std::optional<StoreResult> r = prefs_.FlushIfDue(world.time.unscaledTime)) note(*r);
+    Services& services = Services::Of(world);
+    // The credit of a purchase is written in the frame that hears of it: by the end of that
+    // frame the store has taken the money.
+    if (services.purchases().succeeded() != purchasesSeen_) {
+        purchasesSeen_ = services.purchases().succeeded();
+        now = true;
+    }
+    const bool background = services.app().state() == AppState::Background;
+    if (background && !inBackground_) now = true;  // after game code has heard of it (a pause)
+    inBackground_ = background;
+    if (now) note(prefs_.Flush());
+    else if (std::optional<StoreResult> r = prefs_.FlushIfDue(world.time.unscaledTime)) note(*r);
 }
 
 void SaveData::note(const StoreResult& r) {

@@ -45,7 +45,9 @@ private:
 };
 
 // The preference store of a run: opened from --data-dir, flushed when the scene changes, every
-// few seconds, and at the end.
+// few seconds, and at the end; and at once after a frame in which a purchase went through (the
+// player has paid: what it bought must not wait for the next interval) or the app went to the
+// background (where the system may end it without a word).
 class SaveData {
 public:
     // A store that cannot be opened is logged; the run goes on with values in memory.
@@ -62,6 +64,8 @@ private:
 
     Prefs prefs_;
     std::string lastScene_;
+    int purchasesSeen_ = 0;
+    bool inBackground_ = false;
     bool damagedWhileRunning_ = false;
 };
 

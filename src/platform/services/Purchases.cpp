@@ -51,6 +51,7 @@ void Purchases::Finish(int id, bool ok, const std::string& reason) {
     queue_.Post([this, r, cb = std::move(cb)] {
         deliver(r);
         if (cb) cb(r);
+        if (r.ok) ++succeeded_;
     });
 }
 

@@ -59,6 +59,8 @@ public:
 
     // Finished purchases, oldest first (the last sixteen).
     const std::vector<PurchaseResult>& finished() const { return finished_; }
+    // How many purchases went through (answered ok and handed to their requester) in this run.
+    int succeeded() const { return succeeded_; }
     void WriteState(nlohmann::json& out) const;
 
 private:
@@ -69,6 +71,7 @@ private:
     std::optional<PurchaseRequest> waiting_;
     Callback callback_;
     int nextId_ = 1;
+    int succeeded_ = 0;
     std::vector<PurchaseResult> finished_;
 };
 
