@@ -110,8 +110,8 @@ PhysicsWorld::Impl::Impl() {
     // when made (3-4 MB); a level has a few hundred pairs at most, and past the pool Bullet
     // allocates from the heap.
     btDefaultCollisionConstructionInfo pools;
-    pools.m_defaultMaxPersistentManifoldPoolSize = 1024;
-    pools.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+    pools.m_defaultMaxPersistentManifoldPoolSize = 256;
+    pools.m_defaultMaxCollisionAlgorithmPoolSize = 256;
     config = std::make_unique<btDefaultCollisionConfiguration>(pools);
     dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
     capsuleBox = std::make_unique<bullet::CapsuleBoxAlgorithm::CreateFunc>();
