@@ -28,6 +28,7 @@ T* findInChildren(engine::GameObject& root, std::string_view name) {
 void EnemyNameplates::describe(engine::TypeBuilder<EnemyNameplates>& t) {
     t.field("plateTemplate", &EnemyNameplates::plateTemplate)
         .field("heightAboveHead", &EnemyNameplates::heightAboveHead)
+        .field("topClearance", &EnemyNameplates::topClearance)
         .field("shown", &EnemyNameplates::shown);
 }
 
@@ -55,8 +56,10 @@ void EnemyNameplates::LateUpdate() {
     engine::Camera* cam = engine::Camera::main(world());
     engine::Canvas* canvas = GetComponentInParent<engine::Canvas>();
     size_t used = 0;
+    float ceiling = 0.0f;
     if (cam && canvas && plateTemplate) {
         const float scale = canvas->scaleFactor();
+        if (scale > 0) ceiling = static_cast<float>(world().screen.height) / scale - topClearance;
         for (const auto& entry : EnemyManager::enemyList) {
             engine::GameObject* enemy = entry.get();
             if (!enemy || !enemy->activeInHierarchy()) continue;
@@ -83,12 +86,12 @@ void EnemyNameplates::LateUpdate() {
                 if (auto* health = enemy->GetComponent<HealthSystem>()) p->fill->fillAmount = health->Percentage();
         }
     }
-    spreadOut(used);
+    spreadOut(used, topClearance > 0 ? ceiling : 0.0f);
     shown = static_cast<int>(used);
     hideFrom(used);
 }
 
-void EnemyNameplates::spreadOut(size_t count) {
+void EnemyNameplates::spreadOut(size_t count, float ceiling) {
     // Enemies side by side would stack their plates on one another: from the lowest up, a plate
     // that overlaps one already placed moves up above it.
     order_.resize(count);
@@ -110,6 +113,10 @@ void EnemyNameplates::spreadOut(size_t count) {
                 }
             }
             if (!moved) break;
+        }
+        if (ceiling > 0) {
+            const float above = size.y * (1.0f - plates_[i].rect->pivot().y);
+            placed_[i].y = std::min(placed_[i].y, ceiling - above);
         }
         plates_[i].rect->SetAnchoredPosition(placed_[i]);
     }

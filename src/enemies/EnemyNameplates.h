@@ -21,6 +21,9 @@ class EnemyNameplates : public engine::Component {
 public:
     engine::PrefabRef plateTemplate;
     float heightAboveHead = 0.45f;  // world units above the top of the body
+    // Canvas units at the top of the screen that plates stay below (the HUD's health bars);
+    // a plate pushed up there by the ones below it comes down to this line instead.
+    float topClearance = 0.0f;
     int shown = 0;                  // plates on screen after the last frame (for dumps)
 
     void LateUpdate() override;
@@ -36,7 +39,7 @@ private:
     };
     Plate* plate(size_t index);
     void hideFrom(size_t index);
-    void spreadOut(size_t count);
+    void spreadOut(size_t count, float ceiling);
 
     std::vector<Plate> plates_;
     std::vector<engine::Vector2> placed_;  // canvas positions of this frame's plates

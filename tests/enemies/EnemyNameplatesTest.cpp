@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "EnemyTestSupport.h"
 #include "enemies/EnemyNameplates.h"
 #include "platform/render/Camera.h"
@@ -69,4 +71,25 @@ TEST_F(Plates, PlatesOfEnemiesOnOneSpotStackInsteadOfCovering) {
     std::sort(at.begin(), at.end(), [](Vector2 p, Vector2 q) { return p.y < q.y; });
     EXPECT_GE(at[1].y - at[0].y, 39.0f);  // a plate's height apart
     EXPECT_GE(at[2].y - at[1].y, 39.0f);
+}
+
+// The HUD's bars at the top of the screen: plates stacked up towards them stop below them.
+TEST_F(Plates, StackedPlatesStayBelowTheHudsBars) {
+    for (const char* n : {"A", "B", "C", "D"}) MakeEnemy(n, {0, 0, 0});
+    Steps(2);
+    ASSERT_EQ(plates->shown, 4);
+    std::vector<Vector2> free = Shown();
+    const float highest = std::max_element(free.begin(), free.end(), [](Vector2 p, Vector2 q) { return p.y < q.y; })->y;
+    Canvas* canvas = plates->GetComponentInParent<Canvas>();
+    const float height = static_cast<float>(world->screen.height) / canvas->scaleFactor();
+    // Leave room for two plates between the lowest one and the bars.
+    plates->topClearance = height - highest + 60.0f;
+    Steps(1);
+    const float ceiling = height - plates->topClearance;
+    for (Transform* child : plates->transform().children()) {
+        if (!child->gameObject().activeSelf()) continue;
+        auto& r = static_cast<RectTransform&>(*child);
+        EXPECT_LE(r.anchoredPosition().y + r.sizeDelta().y * (1.0f - r.pivot().y), ceiling + 0.01f);
+    }
+    EXPECT_EQ(plates->shown, 4) << "every plate still shows";
 }
