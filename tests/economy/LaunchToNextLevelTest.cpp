@@ -28,18 +28,9 @@ using Json = nlohmann::json;
 
 namespace {
 
-struct LaunchToNextLevel : game::testing::GameFixture {
+struct LaunchToNextLevel : game::testing::ShippedGameFixture {
     std::unique_ptr<game::testing::LevelBot> bot;
 
-    void SetUp() override {
-        GameFixture::SetUp();
-        Resources::SetRoot(std::string(FB_SOURCE_DIR) + "/assets");
-        Resources::ClearCache();
-    }
-    void TearDown() override {
-        GameFixture::TearDown();
-        Resources::ClearCache();
-    }
 
     void BotFrame(int frame) {
         bot->Decide(frame);

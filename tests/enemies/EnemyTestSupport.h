@@ -38,22 +38,12 @@ public:
     static void describe(engine::TypeBuilder<PlayerStandIn>&) {}
 };
 
-struct EnemyFixture : GameFixture {
+struct EnemyFixture : ShippedGameFixture {
     static constexpr float kStep = 0.02f;  // one fixed step per frame
     static constexpr float kRadius = 0.3f;
 
     engine::GameObject* player = nullptr;
     PlayerStandIn* standIn = nullptr;
-
-    void SetUp() override {
-        GameFixture::SetUp();
-        engine::Resources::SetRoot(std::string(FB_SOURCE_DIR) + "/assets");
-        engine::Resources::ClearCache();
-    }
-    void TearDown() override {
-        GameFixture::TearDown();
-        engine::Resources::ClearCache();
-    }
 
     engine::GameObject* AddBox(const char* name, engine::Vector3 centre, engine::Vector3 size,
                                const char* layer = "Environment") {

@@ -24,7 +24,7 @@ namespace {
 
 // What the player sees of a fight in "LEVEL 1": the fighters projected through the game camera
 // onto the screen, against the touch controls of the HUD laid out for the same screen.
-struct FightFraming : game::testing::GameFixture {
+struct FightFraming : game::testing::ShippedGameFixture {
     struct Box {
         float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
         void Add(Vector3 p) {
@@ -43,15 +43,6 @@ struct FightFraming : game::testing::GameFixture {
     };
     static constexpr Screen kScreens[] = {{1280, 720}, {2340, 1080}};
 
-    void SetUp() override {
-        GameFixture::SetUp();
-        Resources::SetRoot(std::string(FB_SOURCE_DIR) + "/assets");
-        Resources::ClearCache();
-    }
-    void TearDown() override {
-        GameFixture::TearDown();
-        Resources::ClearCache();
-    }
 
     void Load(int w, int h) {
         world->screen.width = w;

@@ -30,18 +30,9 @@ namespace {
 // nearest enemy in depth, walks up to it, faces it and throws punch combos; with nobody left to
 // fight it walks on down the street (away from the pit's side) into the next opened fence.
 // Progress is read from automation dumps, as a bug report would.
-struct Level1Run : game::testing::GameFixture {
+struct Level1Run : game::testing::ShippedGameFixture {
     std::unique_ptr<game::testing::LevelBot> bot;
 
-    void SetUp() override {
-        GameFixture::SetUp();
-        Resources::SetRoot(std::string(FB_SOURCE_DIR) + "/assets");
-        Resources::ClearCache();
-    }
-    void TearDown() override {
-        GameFixture::TearDown();
-        Resources::ClearCache();
-    }
 
     void Load() {
         ASSERT_TRUE(world->LoadSceneNow("LEVEL 1"));

@@ -82,4 +82,19 @@ public:
     engine::GameObject* Find(const std::string& path) { return world->Find(path, true); }
 };
 
+// The fixture of tests that play the shipped scenes: the game's own assets folder instead of a
+// scratch one, with no asset of an earlier test left in the cache.
+class ShippedGameFixture : public GameFixture {
+public:
+    void SetUp() override {
+        GameFixture::SetUp();
+        engine::Resources::SetRoot(std::string(FB_SOURCE_DIR) + "/assets");
+        engine::Resources::ClearCache();
+    }
+    void TearDown() override {
+        GameFixture::TearDown();
+        engine::Resources::ClearCache();
+    }
+};
+
 }  // namespace game::testing
