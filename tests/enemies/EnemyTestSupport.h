@@ -45,15 +45,6 @@ struct EnemyFixture : ShippedGameFixture {
     engine::GameObject* player = nullptr;
     PlayerStandIn* standIn = nullptr;
 
-    engine::GameObject* AddBox(const char* name, engine::Vector3 centre, engine::Vector3 size,
-                               const char* layer = "Environment") {
-        engine::GameObject* box = world->CreateAsleep(name, nullptr);
-        box->SetLayer(layer);
-        box->transform().SetPosition(centre);
-        box->AddComponent<engine::BoxCollider>()->SetSize(size);
-        world->Wake(*box);
-        return box;
-    }
     void AddGround(float width = 40) { AddBox("Ground", {0, -0.5f, 0}, {width, 1, 20}); }
 
     engine::GameObject* MakePlayer(engine::Vector3 feet) {

@@ -16,6 +16,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/World.h"
 #include "platform/data/Resources.h"
+#include "platform/physics/BoxCollider.h"
 
 namespace game::testing {
 
@@ -68,6 +69,17 @@ public:
     bool LoadScene(const std::string& name, const std::string& objects) {
         WriteAsset("scenes/" + name + ".json", "{\"objects\": " + objects + "}");
         return world->LoadSceneNow(name);
+    }
+
+    // A static box (ground, a wall, a prop to walk round) on `layer`.
+    engine::GameObject* AddBox(const char* name, engine::Vector3 centre, engine::Vector3 size,
+                               const char* layer = "Environment") {
+        engine::GameObject* box = world->CreateAsleep(name, nullptr);
+        box->SetLayer(layer);
+        box->transform().SetPosition(centre);
+        box->AddComponent<engine::BoxCollider>()->SetSize(size);
+        world->Wake(*box);
+        return box;
     }
 
     void Step(int frames = 1, float dt = kFrame) {

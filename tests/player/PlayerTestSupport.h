@@ -65,15 +65,6 @@ struct PlayerFixture : GameFixture {
         engine::ResetClassWideState();
     }
 
-    engine::GameObject* AddBox(const char* name, engine::Vector3 centre, engine::Vector3 size,
-                               const char* layer = "Environment") {
-        engine::GameObject* box = world->CreateAsleep(name, nullptr);
-        box->SetLayer(layer);
-        box->transform().SetPosition(centre);
-        box->AddComponent<engine::BoxCollider>()->SetSize(size);
-        world->Wake(*box);
-        return box;
-    }
     void AddGround() { ground = AddBox("Ground", {0, -0.5f, 0}, {100, 1, 20}); }
 
     // The player with its feet at `feet`. Everything is built asleep and woken together, as a

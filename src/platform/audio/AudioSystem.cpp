@@ -176,7 +176,7 @@ void AudioSystem::Update(float realDeltaSeconds) {
     // cache could not take.
     bool released = false;
     for (const auto& made : prefetcher_.TakeMade())
-        if (auto render = made.lock(); render && backend_->keepsCopies() && render->cached() && !render->shape().slow) {
+        if (auto render = made.lock(); render && render->cached() && !render->shape().slow) {
             render->Release();
             released = true;
         }

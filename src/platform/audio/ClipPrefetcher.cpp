@@ -69,11 +69,10 @@ void ClipPrefetcher::run() {
         busy_ = true;
         lock.unlock();
         const bool made = job->TryMake(scratch, keepSamples_.load());
+        std::weak_ptr<ClipRender> done = job;
+        job.reset();  // outside the lock: it may be the last holder
         lock.lock();
-        if (made) made_.push_back(job);
-        lock.unlock();
-        job.reset();
-        lock.lock();
+        if (made && !keepSamples_.load()) made_.push_back(std::move(done));
         busy_ = false;
     }
 }

@@ -38,7 +38,8 @@ public:
     void SetKeepSamples(bool keep) { keepSamples_ = keep; }
     // Blocks until the queue is empty and the worker idle (tests, benchmarks).
     void WaitIdle();
-    // The renders the worker made since the last call (for the main thread).
+    // The renders the worker made since the last call while not keeping samples (for the main
+    // thread, which lets go of what the device will copy anyway).
     std::vector<std::weak_ptr<ClipRender>> TakeMade();
 
 private:
