@@ -252,14 +252,15 @@ def store_confirm():
 # The touch controls of the HUD, packed into the two bottom corners so that the fight (the
 # middle band of the screen, see the game camera's framing) stays clear of them: on the right the
 # action buttons in an arc round the corner, PUNCH biggest and nearest the thumb; on the left the
-# stick. Positions are from the corner, in canvas units of the 1280 x 720 reference.
+# stick. Positions are from the corner, in canvas units of the 1280 x 720 reference. Buttons
+# left of PUNCH stand above the bottom 80 units: a banner ad (728 x 72, centred) shows there.
 #   id: (x from the right edge, y from the bottom, diameter, label size)
 ACTION_BUTTONS = {
     "a-punch": (-116, 116, 140, 24),
-    "a-kick": (-282, 70, 104, 20),
+    "a-kick": (-286, 136, 104, 20),
     "a-jump": (-86, 282, 104, 20),
-    "a-run": (-246, 222, 96, 19),
-    "a-defend": (-414, 58, 96, 17),
+    "a-run": (-246, 250, 96, 19),
+    "a-defend": (-420, 130, 96, 17),
 }
 STICK = {"centre": (180, 180), "area": 280, "base": 220, "arrow_at": 84, "knob": 104}
 

@@ -203,6 +203,24 @@ TEST_F(FightFraming, TheHudsPartsNeverCoverEachOtherWhateverTheScreensShape) {
     }
 }
 
+// A banner ad (728 x 72 at the bottom centre of the reference screen) never covers a touch
+// control: a tap meant for KICK must not open an ad.
+TEST_F(FightFraming, TheBottomBannerLeavesEveryTouchControlFree) {
+    Load(1280, 720);
+    const std::vector<std::pair<std::string, Box>> parts = Controls();
+    ASSERT_EQ(parts.size(), 9u);
+    const bool yUp = parts[1].second.y0 < 360;  // PUNCH sits at the bottom
+    Box banner;
+    banner.Add({276, yUp ? 0.0f : 648.0f, 0});
+    banner.Add({1004, yUp ? 72.0f : 720.0f, 0});
+    for (std::size_t i = 0; i < 6; ++i) {  // the stick and the five buttons, all round
+        const Box& c = parts[i].second;
+        const float cx = (c.x0 + c.x1) / 2, cy = (c.y0 + c.y1) / 2, r = (c.x1 - c.x0) / 2;
+        const float dx = cx - std::clamp(cx, banner.x0, banner.x1), dy = cy - std::clamp(cy, banner.y0, banner.y1);
+        EXPECT_GT(dx * dx + dy * dy, r * r) << parts[i].first << " " << c.Str();
+    }
+}
+
 // Crates, barrels and the street's solid props never stand between the camera and a fighter in
 // the lane: wherever one is, a player in the lane beside it is not hidden behind it.
 TEST_F(FightFraming, NoPropStandsBetweenTheCameraAndTheFight) {
