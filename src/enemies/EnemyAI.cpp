@@ -62,6 +62,7 @@ void EnemyAI::Update() {
     range = GetDistanceToTarget();
     if (isDead) return;
     if (inState(ActiveAIStates) && targetSpotted) {
+        if (EnemyRole* r = role(); r && r->Decide(*this)) return;
         AI();
         return;
     }

@@ -5,7 +5,9 @@
 
 #include "enemies/CamShake.h"
 #include "enemies/CamSlowMotionDelay.h"
+#include "enemies/EnemyAI.h"
 #include "enemies/EnemyManager.h"
+#include "frame/Difficulty.h"
 #include "frame/GlobalAudioPlayer.h"
 #include "items/HealthSystem.h"
 #include "platform/core/ClassWide.h"
@@ -14,6 +16,7 @@
 #include "platform/data/Prefab.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
+#include "player/HitFeel.h"
 #include "player/IDamagable.h"
 #include "player/PlayerMovement.h"
 
@@ -46,6 +49,11 @@ constexpr float kSideStepSkin = 0.05f;
 // Enemies walking up lean away from each other while their bodies are closer than this.
 constexpr float kElbowRoom = 0.35f;
 constexpr float kWidestBody = 1.0f;  // a capsule radius no enemy exceeds
+// A launched body goes up this much harder than a knocked-down one; a juggle pops it up again,
+// less each time.
+constexpr float kLaunchUp = 1.5f;
+constexpr float kJuggleUp = 0.8f;
+const engine::Name kWindUp("WindUp");
 
 // Animator parameters, interned once: the walking and idling ones are set every frame.
 const engine::Name kIdle("Idle");
@@ -124,6 +132,20 @@ void EnemyActions::describe(engine::TypeBuilder<EnemyActions>& t) {
         .field("range", &EnemyActions::range)
         .field("enemyTactic", &EnemyActions::enemyTactic)
         .field("enemyState", &EnemyActions::enemyState)
+        .field("windUpTime", &EnemyActions::windUpTime)
+        .field("hitStunLimit", &EnemyActions::hitStunLimit)
+        .field("breakOut", &EnemyActions::breakOut)
+        .field("guardTime", &EnemyActions::guardTime)
+        .field("backstepSpeed", &EnemyActions::backstepSpeed)
+        .field("backstepTime", &EnemyActions::backstepTime)
+        .field("maxJuggleHits", &EnemyActions::maxJuggleHits)
+        .field("canBeGrabbed", &EnemyActions::canBeGrabbed)
+        .field("telegraphEffect", &EnemyActions::telegraphEffect)
+        .field("unblockableTelegraphEffect", &EnemyActions::unblockableTelegraphEffect)
+        .field("telegraphSFX", &EnemyActions::telegraphSFX)
+        .field("telegraphing", &EnemyActions::telegraphing)
+        .field("stunRun", &EnemyActions::stunRun)
+        .field("juggleHits", &EnemyActions::juggleHits)
         .field("currentDirection", &EnemyActions::currentDirection)
         .field("targetSpotted", &EnemyActions::targetSpotted)
         .field("cliffSpotted", &EnemyActions::cliffSpotted)
@@ -273,28 +295,71 @@ void EnemyActions::ATTACK() {
     // An enemy without attacks has nothing to swing: it goes on deciding as before.
     if (AttackList.empty()) return;
 
+    const int count = static_cast<int>(AttackList.size());
+    if (PickRandomAttack) AttackCounter = engine::Random::Range(0, count);
+    AttackCounter = std::clamp(AttackCounter, 0, count - 1);
+    const int index = AttackCounter;
+    if (!PickRandomAttack) AttackCounter = (AttackCounter + 1) % count;
+    AttackWith(index);
+}
+
+void EnemyActions::AttackWith(int index, bool armoured) {
+    if (index < 0 || index >= static_cast<int>(AttackList.size())) return;
     enemyState = UNITSTATE::ATTACK;
     Move(engine::Vector3::zero(), 0);
     LookAtTarget(target ? &target->transform() : nullptr);
     TurnToDir(currentDirection);
-
-    const int count = static_cast<int>(AttackList.size());
-    if (PickRandomAttack) AttackCounter = engine::Random::Range(0, count);
-    AttackCounter = std::clamp(AttackCounter, 0, count - 1);
-    // The record applied by the hit test is the one whose animation plays now.
-    lastAttackIndex = AttackCounter;
-    DamageObject& attack = AttackList[static_cast<size_t>(lastAttackIndex)];
-    if (animator) animator->SetAnimatorTrigger(attack.animTrigger);
-    if (!PickRandomAttack) AttackCounter = (AttackCounter + 1) % count;
-
-    lastAttackTime = time().time;
+    // The record applied by the hit test is the one whose wind-up and animation play now.
+    lastAttackIndex = index;
+    counterArmour_ = armoured;
+    DamageObject& attack = AttackList[static_cast<size_t>(index)];
     attack.inflictor = &gameObject();
+    lastAttackTime = time().time;
+    StopCoroutine("WindUpThenStrike");
+    StartCoroutine(WindUpThenStrike(index), "WindUpThenStrike");
+}
+
+float EnemyActions::WindUpFor(const DamageObject& attack) const {
+    const float own = attack.windUp > 0 ? attack.windUp : windUpTime;
+    const float scale = CurrentScale(const_cast<EnemyActions*>(this)->world().prefs()).windUp;
+    return std::max(kMinTelegraph, own * scale);
+}
+
+void EnemyActions::showTelegraph(const DamageObject& attack) {
+    const engine::PrefabRef& flash = attack.DefenceOverride && unblockableTelegraphEffect ? unblockableTelegraphEffect
+                                                                                          : telegraphEffect;
+    const float height = capsule ? capsule->bounds().max().y - transform().position().y + 0.25f : 2.0f;
+    if (flash) {
+        if (engine::GameObject* f = Instantiate(flash, transform().position() + engine::Vector3{0, height, 0},
+                                                engine::Quaternion::identity()))
+            f->transform().SetParent(&transform(), true);
+    }
+    GlobalAudioPlayer::PlaySFXAtPosition(attack.DefenceOverride ? telegraphSFX + "_heavy" : telegraphSFX,
+                                         transform().position());
+}
+
+engine::Routine EnemyActions::WindUpThenStrike(int index) {
+    // The wind-up: a pose and a flash the player can read, then the blow itself.
+    telegraphing = true;
+    {
+        const DamageObject& attack = AttackList[static_cast<size_t>(index)];
+        if (animator) animator->SetAnimatorTrigger(kWindUp);
+        showTelegraph(attack);
+    }
+    co_await engine::WaitSeconds{WindUpFor(AttackList[static_cast<size_t>(index)])};
+    telegraphing = false;
+    if (index >= static_cast<int>(AttackList.size())) co_return;
+    DamageObject& attack = AttackList[static_cast<size_t>(index)];
+    if (animator) animator->SetAnimatorTrigger(attack.animTrigger);
+    lastAttackTime = time().time;
     Invoke("Ready", attack.duration);
 }
 
 void EnemyActions::CheckForHit() {
     const DamageObject* recorded = lastAttack();
     if (!recorded) return;
+    if (auto* ai = dynamic_cast<EnemyAI*>(this))
+        if (EnemyRole* r = role(); r && r->Delivers(*ai, *recorded)) return;
     DamageObject& attack = AttackList[static_cast<size_t>(lastAttackIndex)];
     const engine::Bounds box = HitBox(attack, transform().position(), FacingValue(currentDirection), hitZRange);
     // Collected first: a hit may kill, move or switch off what the query returned.
@@ -306,7 +371,11 @@ void EnemyActions::CheckForHit() {
         if (!object) continue;
         auto* damagable = FindDamagable<DamageObject>(*object);
         if (!damagable || dynamic_cast<EnemyActions*>(damagable) == this) continue;
-        damagable->Hit(attack);
+        // The difficulty weighs the blow; a blow that hurt at all still hurts.
+        DamageObject scaled = attack;
+        const float factor = CurrentScale(world().prefs()).damage;
+        if (attack.damage > 0) scaled.damage = std::max(1, static_cast<int>(std::lround(attack.damage * factor)));
+        Strike(world(), *damagable, scaled);
     }
 }
 
@@ -317,35 +386,103 @@ bool EnemyActions::inState(const std::vector<UNITSTATE>& states) const {
 }
 
 void EnemyActions::interrupt() {
+    telegraphing = false;
+    counterArmour_ = false;
+    guarding_ = false;
     CancelInvoke();
     StopAllCoroutines();
     if (animator) animator->StopAllCoroutines();
 }
 
-void EnemyActions::Hit(DamageObject& d) {
+EnemyRole* EnemyActions::role() const {
+    if (!roleLooked_) {
+        roleLooked_ = true;
+        role_ = gameObject().GetComponent<EnemyRole>();
+        roleComponent_ = dynamic_cast<engine::Component*>(role_);
+    }
+    return roleComponent_ ? role_ : nullptr;
+}
+
+int EnemyActions::EffectiveHitStunLimit() const {
+    if (hitStunLimit <= 0) return 0;
+    return std::max(1, hitStunLimit + CurrentScale(const_cast<EnemyActions*>(this)->world().prefs()).hitStun);
+}
+
+bool EnemyActions::Armoured() const {
+    if (enemyState != UNITSTATE::ATTACK) return false;
+    const DamageObject* attack = lastAttack();
+    return counterArmour_ || (attack && attack->armour);
+}
+
+void EnemyActions::countStun() {
+    const float now = time().time;
+    stunRun = now - lastStunTime_ > kStunRunGap ? 1 : stunRun + 1;
+    lastStunTime_ = now;
+}
+
+bool EnemyActions::breaksOut() const {
+    const int limit = EffectiveHitStunLimit();
+    if (limit <= 0 || stunRun < limit) return false;
+    return time().time - lastStunTime_ <= kStunRunGap;
+}
+
+HitOutcome EnemyActions::Hit(DamageObject& d) {
     lastHitOutcome_ = HitOutcome::Ignored;
     // A late blow or a projectile reaching a corpse would stop its removal.
-    if (isDead) return;
-    if (!inState(HitableStates)) return;
+    if (isDead) return lastHitOutcome_;
+    if (enemyState == UNITSTATE::KNOCKDOWN && launched_) return lastHitOutcome_ = juggle(d);
+    if (!inState(HitableStates)) return lastHitOutcome_;
     const bool grounded = enemyState == UNITSTATE::KNOCKDOWNGROUNDED;
-    if (grounded && !d.isGroundAttack) return;
-
-    interrupt();
-    Move(engine::Vector3::zero(), 0);
-    lastAttackTime = time().time;
-    if ((enemyState == UNITSTATE::GROUNDHIT || grounded) && !d.isGroundAttack) return;
-
-    if (!d.DefenceOverride && inState(defendableStates) && defendChance > engine::Random::Range(0, 100)) {
-        lastHitOutcome_ = HitOutcome::Blocked;
-        Defend();
-        return;
-    }
-    lastHitOutcome_ = HitOutcome::Landed;
+    if (grounded && !d.isGroundAttack) return lastHitOutcome_;
 
     const engine::Vector3 own = transform().position();
     engine::GameObject* inflictor = d.inflictor.get();
     // Without an inflictor the blow counts as coming from where the enemy stands.
     const engine::Vector3 from = inflictor ? inflictor->transform().position() : own;
+    const bool fromFront = (from.x < own.x) == (currentDirection == DIRECTION::Right) || from.x == own.x;
+
+    // A role's guard (a shield) and armour come before anything the blow would interrupt.
+    if (EnemyRole* r = role(); r && enemyState != UNITSTATE::GRABBED && r->Guards(d, fromFront)) {
+        if (animator) animator->ShowDefendEffect();
+        GlobalAudioPlayer::PlaySFXAtPosition("DefendHit", own);
+        return lastHitOutcome_ = HitOutcome::Blocked;
+    }
+    if (guarding_ && !d.DefenceOverride) {
+        Defend();
+        return lastHitOutcome_ = HitOutcome::Blocked;
+    }
+    if (Armoured() && !grounded) {
+        countStun();
+        GlobalAudioPlayer::PlaySFXAtPosition(d.hitSFX, own);
+        ShowHitEffectAtPosition({own.x, from.y + d.collHeight, own.z});
+        if (auto* health = GetComponent<HealthSystem>()) health->SubstractHealth(d.damage);
+        return lastHitOutcome_ = HitOutcome::Landed;
+    }
+    // The end of a run of hits: the blow meets the break-out instead of another flinch.
+    if (!d.DefenceOverride && enemyState != UNITSTATE::GRABBED && !grounded && enemyState != UNITSTATE::GROUNDHIT &&
+        breaksOut()) {
+        interrupt();
+        stunRun = 0;
+        Defend();
+        guarding_ = true;
+        StartCoroutine(BreakOutRoutine(d.inflictor), "BreakOut");
+        return lastHitOutcome_ = HitOutcome::Blocked;
+    }
+
+    const bool heldNow = enemyState == UNITSTATE::GRABBED;
+    if (!heldNow) interrupt();
+    Move(engine::Vector3::zero(), 0);
+    lastAttackTime = time().time;
+    if ((enemyState == UNITSTATE::GROUNDHIT || grounded) && !d.isGroundAttack) return lastHitOutcome_;
+
+    if (!heldNow && !d.DefenceOverride && inState(defendableStates) && defendChance > engine::Random::Range(0, 100)) {
+        lastHitOutcome_ = HitOutcome::Blocked;
+        Defend();
+        return lastHitOutcome_;
+    }
+    lastHitOutcome_ = HitOutcome::Landed;
+    countStun();
+
     GlobalAudioPlayer::PlaySFXAtPosition(d.hitSFX, own);
     ShowHitEffectAtPosition({own.x, from.y + d.collHeight, own.z});
 
@@ -355,21 +492,30 @@ void EnemyActions::Hit(DamageObject& d) {
 
     if (auto* health = GetComponent<HealthSystem>()) {
         health->SubstractHealth(d.damage);
-        if (health->CurrentHp == 0) return;
+        if (health->CurrentHp == 0) return lastHitOutcome_;
+    }
+    // Held, it takes the knees where it is: the holder decides when it goes.
+    if (heldNow) {
+        if (animator) animator->SetAnimatorTrigger(kHit1);
+        return lastHitOutcome_;
     }
 
     if (enemyState == UNITSTATE::KNOCKDOWNGROUNDED) {
         StopAllCoroutines();
         enemyState = UNITSTATE::GROUNDHIT;
         StartCoroutine(GroundHit(), "GroundHit");
-        return;
+        return lastHitOutcome_;
     }
 
     TurnToDir(from.x <= own.x ? DIRECTION::Right : DIRECTION::Left);
 
-    if (d.knockDown) {
+    if (d.knockDown || d.launch) {
+        launched_ = d.launch;
+        juggleHits = 0;
+        upForceFactor_ = d.launch ? kLaunchUp : 1.0f;
+        backForceFactor_ = d.launch ? 0.3f : 1.0f;
         StartCoroutine(KnockDownSequence(inflictor), "KnockDownSequence");
-        return;
+        return lastHitOutcome_;
     }
 
     if (animator) animator->SetAnimatorTrigger(engine::Random::Range(1, 3) == 1 ? kHit1 : kHit2);
@@ -380,6 +526,55 @@ void EnemyActions::Hit(DamageObject& d) {
 
     if (enemyTactic != ENEMYTACTIC::ENGAGE) EnemyManager::setAgressive(&gameObject());
     Invoke("Ready", hitRecoveryTime);
+    return lastHitOutcome_;
+}
+
+HitOutcome EnemyActions::juggle(DamageObject& d) {
+    // In the air after a launch: a bounded number of blows keep it up, then it must come down.
+    if (juggleHits >= maxJuggleHits) return HitOutcome::Ignored;
+    ++juggleHits;
+    countStun();
+    const engine::Vector3 own = transform().position();
+    GlobalAudioPlayer::PlaySFXAtPosition(d.hitSFX, own);
+    ShowHitEffectAtPosition({own.x, own.y + 0.8f, own.z});
+    if (auto* health = GetComponent<HealthSystem>()) {
+        health->SubstractHealth(d.damage);
+        if (health->CurrentHp == 0) return HitOutcome::Landed;
+    }
+    StopCoroutine("KnockDownSequence");
+    upForceFactor_ = kJuggleUp / static_cast<float>(juggleHits);
+    backForceFactor_ = 0.3f;
+    if (rb) rb->SetVelocity({rb->velocity().x * 0.3f, 0, 0});
+    StartCoroutine(KnockDownSequence(d.inflictor.get()), "KnockDownSequence");
+    return HitOutcome::Landed;
+}
+
+engine::Routine EnemyActions::BreakOutRoutine(engine::Ref<engine::GameObject> from) {
+    // Guard or step back first, as the template says; every break-out ends in a counter that
+    // the next blow cannot stop.
+    if (breakOut == BREAKOUT::BLOCK) {
+        co_await engine::WaitSeconds{guardTime};
+    } else if (breakOut == BREAKOUT::BACKSTEP) {
+        enemyState = UNITSTATE::DEFEND;
+        const float away = from && from->transform().position().x > transform().position().x ? -1.0f : 1.0f;
+        for (float t = 0; t < backstepTime; t += time().fixedDeltaTime) {
+            const float vy = rb ? rb->velocity().y : 0.0f;
+            SetVelocity({away * backstepSpeed, vy, 0});
+            co_await engine::NextFixedStep{};
+        }
+        SetVelocity(engine::Vector3::zero());
+    }
+    guarding_ = false;
+    if (isDead || AttackList.empty()) {
+        Ready();
+        co_return;
+    }
+    // The quickest blow of the list answers.
+    int quickest = 0;
+    for (int i = 1; i < static_cast<int>(AttackList.size()); ++i)
+        if (AttackList[static_cast<size_t>(i)].duration < AttackList[static_cast<size_t>(quickest)].duration)
+            quickest = i;
+    AttackWith(quickest, true);
 }
 
 void EnemyActions::Defend() {
@@ -399,6 +594,7 @@ void EnemyActions::ShowHitEffectAtPosition(engine::Vector3 pos) {
 engine::Routine EnemyActions::KnockDownSequence(engine::GameObject* inflictorObject) {
     engine::Ref<engine::GameObject> inflictor = inflictorObject;
     enemyState = UNITSTATE::KNOCKDOWN;
+    if (EnemyRole* r = role()) r->KnockedDown();
     co_await engine::NextFixedStep{};
 
     DIRECTION dir = DIRECTION::Left;
@@ -413,22 +609,30 @@ engine::Routine EnemyActions::KnockDownSequence(engine::GameObject* inflictorObj
 
     const float away = static_cast<float>(-FacingValue(dir));
     float waited = 0;
+    const engine::Vector3 push{KnockbackForce * backForceFactor_ * away, KnockdownUpForce * upForceFactor_, 0};
+    // A juggled body is already off the ground: it is popped up once.
+    if (!IsGrounded()) SetVelocity(push);
     while (IsGrounded() && waited < kKnockdownPhaseLimit) {
-        SetVelocity({KnockbackForce * away, KnockdownUpForce, 0});
+        SetVelocity(push);
         co_await engine::NextFixedStep{};
         waited += time().fixedDeltaTime;
     }
     waited = 0;
     while (rb && rb->velocity().y >= 0 && waited < kKnockdownPhaseLimit) {
+        thrownSweep();
         co_await engine::NextFixedStep{};
         waited += time().fixedDeltaTime;
     }
     if (animator) animator->SetAnimatorTrigger(kKnockDownDown);
     waited = 0;
     while (!IsGrounded() && waited < kKnockdownPhaseLimit) {
+        thrownSweep();
         co_await engine::NextFixedStep{};
         waited += time().fixedDeltaTime;
     }
+    launched_ = false;
+    thrownBy_.reset();
+    upForceFactor_ = backForceFactor_ = 1;
 
     if (animator) {
         animator->SetAnimatorTrigger(kKnockDownEnd);
@@ -622,6 +826,8 @@ bool EnemyActions::PitfallSpotted() {
 
 void EnemyActions::Ready() {
     enemyState = UNITSTATE::IDLE;
+    telegraphing = false;
+    counterArmour_ = false;
     if (animator) {
         animator->SetAnimatorTrigger(kIdle);
         animator->SetAnimatorFloat(kMovementSpeed, 0);

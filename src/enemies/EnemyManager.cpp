@@ -3,12 +3,14 @@
 #include <algorithm>
 
 #include "enemies/EnemyAI.h"
+#include "frame/Difficulty.h"
 #include "platform/core/ClassWide.h"
 
 namespace game {
 
 FB_CLASS_WIDE(EnemyManager::enemyList, std::vector<engine::Ref<engine::GameObject>>)
 FB_CLASS_WIDE(EnemyManager::activeEnemies, std::vector<engine::Ref<engine::GameObject>>)
+FB_CLASS_WIDE(EnemyManager::onReinforcement, engine::Event<engine::GameObject*>)
 
 namespace {
 constexpr int kDefaultMaxAttackers = 3;
@@ -45,7 +47,10 @@ int EnemyManager::maxAttackersIn(engine::World& world) {
     if (!waves) return kDefaultMaxAttackers;
     const engine::FieldInfo* f = waves->type().FindField("MaxAttackers");
     if (!f || f->isProperty() || f->type->kind != engine::FieldKind::Int) return kDefaultMaxAttackers;
-    return *static_cast<const int*>(f->address(const_cast<engine::Component*>(waves)));
+    const int limit = *static_cast<const int*>(f->address(const_cast<engine::Component*>(waves)));
+    // The difficulty adds or takes attackers, never below one (a limit of 0 keeps its meaning).
+    if (limit <= 0) return limit;
+    return std::max(1, limit + CurrentScale(world.prefs()).attackers);
 }
 
 int EnemyManager::MaxEnemyAttacking() {
@@ -108,6 +113,11 @@ void EnemyManager::DisableAllEnemyAIs() {
 void EnemyManager::PlayerHasDied() {
     DisableAllEnemyAIs();
     enemyList.clear();
+}
+
+void EnemyManager::Reinforce(engine::GameObject* enemy) {
+    if (!enemy) return;
+    if (!onReinforcement.empty()) onReinforcement.Raise(enemy);
 }
 
 void EnemyManager::PruneEnemyList() {

@@ -40,12 +40,17 @@ void EnemyWaveSystem::describe(engine::TypeBuilder<EnemyWaveSystem>& t) {
 void EnemyWaveSystem::OnEnable() {
     if (subscribed_) return;
     destroyToken_ = EnemyActions::SubscribeUnitDestroy([this](engine::GameObject* g) { onUnitDestroy(g); });
+    // Enemies called into the fight under way belong to the running wave.
+    reinforceToken_ = EnemyManager::onReinforcement.Subscribe([this](engine::GameObject* g) {
+        if (g && currentWave < static_cast<int>(EnemyWaves.size())) EnemyWaves[currentWave].EnemyList.emplace_back(g);
+    });
     subscribed_ = true;
 }
 
 void EnemyWaveSystem::OnDisable() {
     if (!subscribed_) return;
     EnemyActions::UnsubscribeUnitDestroy(destroyToken_);
+    EnemyManager::onReinforcement.Unsubscribe(reinforceToken_);
     subscribed_ = false;
 }
 

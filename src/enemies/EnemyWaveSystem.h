@@ -66,6 +66,7 @@ private:
     bool playerDied() const;
 
     uint64_t destroyToken_ = 0;
+    uint64_t reinforceToken_ = 0;
     bool subscribed_ = false;
     bool winStarted_ = false;
 };

@@ -48,11 +48,12 @@ void PlayerCombat::Defend(bool defend) {
     }
 }
 
-void PlayerCombat::Hit(DamageObject& d) {
+HitOutcome PlayerCombat::Hit(DamageObject& d) {
     // A dead player takes no more blows.
-    if (isDead) return;
+    if (isDead) return HitOutcome::Ignored;
     const float now = time().time;
-    if (now < LastHitTime + hitThreshold || !in(HitableStates)) return;
+    if (dodgeInvulnerable()) return HitOutcome::Ignored;
+    if (now < LastHitTime + hitThreshold || !in(HitableStates)) return HitOutcome::Ignored;
     CancelInvoke();
     shake(kHitShake);
     engine::GameObject* inflictor = d.inflictor.get();
@@ -60,18 +61,19 @@ void PlayerCombat::Hit(DamageObject& d) {
     const bool faced = isFacingTarget(inflictor);
     if (state() == UNITSTATE::DEFEND && !d.DefenceOverride && (faced || blockAttacksFromBehind)) {
         defendHit(d);
-        return;
+        return HitOutcome::Blocked;
     }
     setBool("Defend", false);
     UpdateHitCounter();
     LastHitTime = now;
     if (animator) animator->ShowHitEffect();
     comboHits = 0;  // being hit breaks the player's own chain
-    HitStop::Request(world(), d);
+    specialRefund_ = 0;  // a special answered by a blow is not given back
+    releaseHold();
 
     if (auto* health = GetComponent<HealthSystem>()) {
         health->SubstractHealth(d.damage);
-        if (health->CurrentHp == 0) return;
+        if (health->CurrentHp == 0) return HitOutcome::Landed;
     }
     if (hitKnockDownCount < knockdownHitCount && IsGrounded() && !d.knockDown) {
         trigger("Hit" + std::to_string(engine::Random::Range(1, 3)));
@@ -81,13 +83,14 @@ void PlayerCombat::Hit(DamageObject& d) {
         playAt(d.hitSFX);
         playAt(hitVoiceSFX);
         Invoke("Ready", hitRecoveryTime);
-        return;
+        return HitOutcome::Landed;
     }
     hitKnockDownCount = 0;
     StopCoroutine("KnockDownSequence");
     StartCoroutine(KnockDownSequence(inflictor), "KnockDownSequence");
     playAt(d.hitSFX);
     playAt(knockdownVoiceSFX);
+    return HitOutcome::Landed;
 }
 
 void PlayerCombat::defendHit(DamageObject& d) {
@@ -96,7 +99,6 @@ void PlayerCombat::defendHit(DamageObject& d) {
         animator->AddForce(isFacingTarget(d.inflictor.get()) ? -hitKnockBackForce : hitKnockBackForce);
     }
     playAt(defenceHitSFX);
-    HitStop::RequestBlocked(world());
 }
 
 void PlayerCombat::UpdateHitCounter() {

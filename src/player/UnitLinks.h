@@ -42,6 +42,13 @@ public:
     virtual ~EnemyAILink() = default;
     virtual void Ready() = 0;
     virtual void CheckForHit() = 0;
+    // ---- what the player's grab and throw ask of an enemy (no-ops for stand-ins) ----
+    // Taken hold of by `holder`: true when the enemy lets itself be held (it is reeling).
+    virtual bool TakeHold(engine::GameObject* /*holder*/) { return false; }
+    virtual void LetGo() {}
+    // Thrown towards `dir`: it takes `blow` and strikes every enemy it flies into with `impact`.
+    virtual void Thrown(DIRECTION /*dir*/, DamageObject& /*blow*/, DamageObject& /*impact*/) {}
+    virtual bool IsHeld() const { return false; }
 };
 
 class ProjectileLink {

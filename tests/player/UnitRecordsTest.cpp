@@ -19,9 +19,10 @@ class Target : public Component, public IDamagable<DamageObject> {
 public:
     int hits = 0;
     GameObject* lastInflictor = nullptr;
-    void Hit(DamageObject& DO) override {
+    HitOutcome Hit(DamageObject& DO) override {
         ++hits;
         lastInflictor = DO.inflictor.get();
+        return HitOutcome::Landed;
     }
 };
 
