@@ -159,11 +159,20 @@ def settings_screen():
          "onValueChanged": [call(r, "HitFeel", "SettingsPanel")]}], [
         node("Knob", rt((22, 0), (84, 42)), [img(GREEN, radius=21)], [
             node("Label", full(), [text("ON", 22)])], id="hitfeel-knob")], id="hitfeel")
-    panel = node("Panel", rt((0, 0), (900, 620)), [img(PANEL, radius=40)], [
+    # Three buttons, the chosen one lit by the panel (SettingsPanel.easy/normal/hard).
+    difficulty = [node(name, rt((x, 230), (150, 56)), [
+        img("#39435A", radius=28, raycast=True),
+        {"type": "Button", "pressedColor": [0.72, 0.72, 0.72, 1], "onClick": [call(r, "Difficulty" + op, "SettingsPanel")]}], [
+        node("Label", full(), [text(label, 22)])], id="diff-" + op.lower())
+        for name, x, op, label in (("Easy", 30, "Easy", "EASY"), ("Normal", 190, "Normal", "NORMAL"),
+                                   ("Hard", 350, "Hard", "HARD"))]
+    panel = node("Panel", rt((0, 45), (900, 710)), [img(PANEL, radius=40)], [
         node("Header", rt((0, 0), (0, 100), (0, 1), (1, 1), (0.5, 1)), [img("#26314FF7", radius=40)]),
         node("Icon", rt((70, -50), (56, 56), (0, 1)), [img(GOLD, "Settings", aspect=True)]),
         node("Title", rt((110, -50), (600, 80), (0, 1), (0, 1), (0, 0.5)), [text("SETTINGS", 50, h="Left")]),
         menu_button("Close", (0, 0), (64, 64), RED, "X", "CLOSSETTINGS2", r),
+        row_label("DifficultyLabel", 230, "DIFFICULTY"),
+        *difficulty,
         row_label("MusicLabel", 140, "MUSIC"),
         slider("Music", (150, 140), "MusicVolume", "music-fill", "music-handle", "music"),
         row_label("EffectsLabel", 50, "EFFECTS"),
@@ -180,7 +189,8 @@ def settings_screen():
     close["components"][0] = rt((-52, -50), (64, 64), (1, 1))
     comps = menu_root_components(r) + [
         {"type": "SettingsPanel", "music": {"ref": "music"}, "effects": {"ref": "effects"},
-         "hitFeel": {"ref": "hitfeel"}},
+         "hitFeel": {"ref": "hitfeel"}, "easy": {"ref": "diff-easy"}, "normal": {"ref": "diff-normal"},
+         "hard": {"ref": "diff-hard"}},
         {"type": "Sound", "On": {"ref": "snd-on"}, "Off": {"ref": "snd-off"}}]
     return node("SETTINGS", full(), comps, [node("Backdrop", full(), [img("#0B1020D9", "Rect", raycast=True)]),
                                             panel], id=r)
@@ -261,6 +271,13 @@ ACTION_BUTTONS = {
     "a-jump": (-86, 282, 104, 20),
     "a-run": (-246, 250, 96, 19),
     "a-defend": (-420, 130, 96, 17),
+    "a-special": (-404, 272, 88, 15),
+}
+# Controls this script adds to the hand-made level UI, each a copy of an existing button with
+# its own action, colour and label, and its desktop keys.
+#   id: (copied from, name, action, colour, label, key, controller button)
+EXTRA_BUTTONS = {
+    "a-special": ("a-kick", "Special", "Special", "#9B4DFF", "SPECIAL", "U", "JoystickLeftShoulder"),
 }
 STICK = {"centre": (180, 180), "area": 280, "base": 220, "arrow_at": 84, "knob": 104}
 
@@ -272,6 +289,56 @@ def _resize(o, k):
         r["sizeDelta"] = [round(v * k, 2) for v in r["sizeDelta"]]
         r["anchoredPosition"] = [round(v * k, 2) for v in r["anchoredPosition"]]
         _resize(c, k)
+
+
+def add_extra_buttons(controls, desktop):
+    by_id = {c.get("id"): c for c in controls.get("children", [])}
+    for bid, (source, name, action, colour, label, key, pad) in EXTRA_BUTTONS.items():
+        if bid not in by_id:
+            b = json.loads(json.dumps(by_id[source]))
+            b["id"] = bid
+            controls["children"].append(b)
+        b = next(c for c in controls["children"] if c.get("id") == bid)
+        b["name"] = name
+        for c in b["components"]:
+            if c["type"] == "Image":
+                c["color"] = colour
+            elif c["type"] == "UIButton":
+                c["actionDown"] = c["actionUp"] = action
+        for c in b["children"]:
+            for comp in c["components"]:
+                if c["name"] == "Core" and comp["type"] == "Image":
+                    comp["color"] = colour
+                if c["name"] == "Label" and comp["type"] == "Text":
+                    comp["text"] = label
+        keys = desktop["buttons"]
+        entry = {"target": {"ref": bid}, "key": key, "altKey": "None", "padButton": pad}
+        at = next((i for i, k in enumerate(keys) if k["target"].get("ref") == bid), None)
+        if at is None:
+            keys.insert(next(i for i, k in enumerate(keys) if k["target"].get("ref") == "b-play"), entry)
+        else:
+            keys[at] = entry
+
+
+def leader_bar():
+    """The leader's HUD: its name and health across the top, and the banner of its entrance."""
+    fill = node("Fill Area", rt((0, 0), (-6, -6), (0, 0), (1, 1)), [], [
+        node("Fill", full(), [img("#FF3B30", radius=8)], id="leader-fill")])
+    panel = node("Panel", rt((0, -142), (720, 64), (0.5, 1)), [
+        img("#0B1020C0", radius=32),
+        {"type": "Slider", "interactable": False, "disabledColor": [1, 1, 1, 1], "fillRect": {"ref": "leader-fill"},
+         "value": 1}], [
+        node("Name", rt((0, 14), (-60, 26), (0, 0.5), (1, 0.5)), [text("", 22, GOLD)], id="leader-name"),
+        node("Track", rt((0, -12), (-48, 20), (0, 0.5), (1, 0.5)), [img("#000000A0", radius=10)], [fill])],
+        id="leader-panel", active=False)
+    banner = node("Banner", rt((0, 60), (1000, 150)), [], [
+        node("Band", full(), [img("#000000B0", "Rect")]),
+        node("Title", rt((0, 0), (980, 120)), [text("", 76, GOLD)], id="leader-banner")],
+        id="leader-banner-root", active=False)
+    return node("LeaderBar", full(), [{"type": "LeaderBar", "panel": {"ref": "leader-panel"},
+                                       "HpSlider": {"ref": "leader-panel"}, "nameField": {"ref": "leader-name"},
+                                       "banner": {"ref": "leader-banner-root"}, "bannerText": {"ref": "leader-banner"}}],
+                [panel, banner])
 
 
 def layout_touch_controls(controls):
@@ -339,7 +406,11 @@ def patch_level_ui(ui):
     ensure_screen("Reward", "s-reward", "ui/Reward")
     ensure_screen("StoreConfirm", "s-store", "ui/StoreConfirm")
 
+    desktop = next(c for c in ui["components"] if c["type"] == "DesktopControls")
+    add_extra_buttons(by_name["TouchScreenControls"], desktop)
     layout_touch_controls(by_name["TouchScreenControls"])
+    hud["children"] = [c for c in hud["children"] if c.get("name") != "LeaderBar"]
+    hud["children"].append({"name": "LeaderBar", "template": "ui/LeaderBar"})
     # The hit counter between the two health bars at the top, over the buildings, not over the
     # band of the street where the enemies close in from the right.
     combo = next((c for c in hud.get("children", []) if c.get("name") == "Combo"), None)
@@ -385,6 +456,7 @@ def main():
     E.write("templates/ui/WinScreen.json", win_screen())
     E.write("templates/ui/Pause.json", pause_ui())
     E.write("templates/ui/StoreConfirm.json", store_confirm())
+    E.write("templates/ui/LeaderBar.json", leader_bar())
     path = os.path.join(ROOT, "templates", "UI.json")
     with open(path) as f:
         ui = json.load(f)

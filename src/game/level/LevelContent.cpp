@@ -8,6 +8,8 @@
 #include "game/base/PrefKeys.h"
 #include "game/fight/unit/HealthSystem.h"
 #include "platform/core/Log.h"
+#include "platform/data/Prefab.h"
+#include "platform/data/Resources.h"
 #include "platform/store/Prefs.h"
 
 namespace game {
@@ -81,6 +83,15 @@ void LevelContent::Apply(const LevelTier& tier, EnemyWaveSystem& system) {
     }
     kept.push_back(std::move(waves.back()));
     waves = std::move(kept);
+    if (!tier.leader.empty() && leader && KindOf(*leader) != tier.leader) {
+        engine::GameObject* old = leader.get();
+        if (engine::GameObject* swapped = recruit(*old, tier.leader)) {
+            for (auto& e : waves.back().EnemyList)
+                if (e.get() == old) e = swapped;
+            leader = swapped;
+            drop(old);
+        }
+    }
 
     for (size_t i = 0; i < waves.size(); ++i) {
         const bool leaderWave = i + 1 == waves.size();
@@ -99,8 +110,31 @@ void LevelContent::Apply(const LevelTier& tier, EnemyWaveSystem& system) {
                 drop(g);
             }
         }
+        // A specialist takes the place of the last of a group of two or more.
+        if (!leaderWave && !tier.recruits.empty() && kept.size() >= 2) {
+            engine::GameObject* old = kept.back().get();
+            if (engine::GameObject* swapped = recruit(*old, tier.recruits[i % tier.recruits.size()])) {
+                strengthen(*swapped, tier, false);
+                kept.back() = swapped;
+                drop(old);
+            }
+        }
         waves[i].EnemyList = std::move(kept);
     }
+}
+
+engine::GameObject* LevelContent::recruit(engine::GameObject& placed, const std::string& kind) {
+    auto prefab = engine::Resources::Load<engine::Prefab>("enemies/" + kind);
+    if (!prefab) {
+        engine::Log("LevelContent: no enemy template enemies/" + kind);
+        return nullptr;
+    }
+    engine::GameObject* made = engine::Instantiate(world(), *prefab, placed.transform().parent());
+    if (!made) return nullptr;
+    made->transform().SetPosition(placed.transform().position());
+    // Asleep like the placed ones until its wave comes in.
+    made->SetActive(false);
+    return made;
 }
 
 void LevelContent::strengthen(engine::GameObject& enemy, const LevelTier& tier, bool isLeader) const {

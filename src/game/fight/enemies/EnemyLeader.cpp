@@ -43,8 +43,8 @@ void EnemyLeader::describe(engine::TypeBuilder<EnemyLeader>& t) {
         .field("lastPattern", &EnemyLeader::lastPattern);
 }
 
-void EnemyLeader::OnEnable() {
-    // Its wave switches it on: that is its entrance (once).
+void EnemyLeader::Start() {
+    // Its wave switches it on for the first time: that is its entrance.
     if (phase == 0) StartCoroutine(Entrance(), "Entrance");
 }
 

@@ -44,7 +44,7 @@ public:
     static engine::Event<EnemyLeader*> onEntrance;
     static engine::Event<EnemyLeader*> onPhaseChange;
 
-    void OnEnable() override;
+    void Start() override;
     void Update() override;
     bool Decide(EnemyAI& ai) override;
 
