@@ -261,19 +261,19 @@ def enemies():
                        attack("Slam", 3, 0.95, 1.2, 1.0, 1.05, "kick_heavy", knockDown=True, armour=True)]},
           [{"type": "ShieldGuard", "shieldModel": "items/RiotShield", "shieldHp": 3,
             "breakEffect": "effects/ShieldShards"}], point=20)
-    # The second leader: slower, heavier, charges more and calls shields to its side.
-    leader = {"type": "EnemyLeader", "displayName": "THE BUTCHER", "helperTemplate": "enemies/Shielder",
+    # The second leader: slower, heavier, charges more often and calls kickers to its side.
+    leader = {"type": "EnemyLeader", "displayName": "THE BUTCHER", "helperTemplate": "enemies/Kicker",
               "helpers": 2, "slamAttack": 2, "patternInterval": 2.2, "chargeSpeed": 8.0, "chargeTime": 1.2,
               "chargeAttack": attack("Charge", 4, 1.2, 1.0, 0.6, 1.0, "kick_heavy", knockDown=True, armour=True,
                                      windUp=0.5)}
-    enemy("Butcher", "EnemyButcher", 70, 150, 0.48, 2.4, {
+    enemy("Butcher", "EnemyButcher", 60, 150, 0.48, 2.4, {
         "walkSpeed": 1.5, "walkBackwardSpeed": 1.0, "attackInterval": 1.1, "defendChance": 20,
         "hitRecoveryTime": 0.3, "KnockbackForce": 1.5, "KnockdownUpForce": 3.0, "standUpTime": 1.1,
         "attackRangeDistance": 1.75, "PickRandomAttack": True, "pickARandomName": False, "enemyName": "THE BUTCHER",
         "hitStunLimit": 2, "breakOut": "COUNTER", "canBeGrabbed": False, "windUpTime": 0.45, "maxJuggleHits": 1,
         "AttackList": [attack("Punch", 3, 0.68, 1.1, 1.1, 1.45, "punch_heavy"),
                        attack("Uppercut", 4, 0.6, 1.1, 1.0, 1.5, "punch_heavy", armour=True),
-                       attack("Slam", 6, 0.95, 1.5, 1.15, 1.05, "kick_heavy", knockDown=True, DefenceOverride=True,
+                       attack("Slam", 5, 0.95, 1.5, 1.15, 1.05, "kick_heavy", knockDown=True, DefenceOverride=True,
                               armour=True, windUp=0.5)]},
           [leader], point=60)
 

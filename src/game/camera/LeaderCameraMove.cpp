@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "game/camera/CameraFollow.h"
-#include "game/fight/enemies/EnemyLeader.h"
+#include "game/fight/unit/LeaderEvents.h"
 
 namespace game {
 
@@ -18,15 +18,15 @@ void LeaderCameraMove::describe(engine::TypeBuilder<LeaderCameraMove>& t) {
 }
 
 void LeaderCameraMove::OnEnable() {
-    token_ = EnemyLeader::onEntrance.Subscribe([this](EnemyLeader* leader) {
+    token_ = LeaderEvents::onEntrance.Subscribe([this](engine::GameObject* leader, float seconds) {
         if (!leader) return;
         StopAllCoroutines();
-        StartCoroutine(Move(&leader->gameObject(), std::max(0.0f, leader->entranceTime - 2 * easeTime)), "Move");
+        StartCoroutine(Move(leader, std::max(0.0f, seconds - 2 * easeTime)), "Move");
     });
 }
 
 void LeaderCameraMove::OnDisable() {
-    EnemyLeader::onEntrance.Unsubscribe(token_);
+    LeaderEvents::onEntrance.Unsubscribe(token_);
     if (auto* follow = GetComponent<CameraFollow>(); follow && moving) follow->AdditionalOffset = engine::Vector3::zero();
     moving = false;
 }

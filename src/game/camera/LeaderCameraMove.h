@@ -9,8 +9,6 @@
 
 namespace game {
 
-class EnemyLeader;
-
 class LeaderCameraMove : public engine::Component {
     FB_COMPONENT(LeaderCameraMove, engine::Component)
 public:

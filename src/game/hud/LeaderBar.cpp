@@ -2,6 +2,7 @@
 
 #include "game/fight/enemies/EnemyLeader.h"
 #include "game/fight/unit/HealthSystem.h"
+#include "game/fight/unit/LeaderEvents.h"
 
 namespace game {
 
@@ -22,14 +23,16 @@ void LeaderBar::describe(engine::TypeBuilder<LeaderBar>& t) {
 }
 
 void LeaderBar::OnEnable() {
-    entranceToken_ = EnemyLeader::onEntrance.Subscribe([this](EnemyLeader* l) { Announce(l); });
-    phaseToken_ = EnemyLeader::onPhaseChange.Subscribe([this](EnemyLeader* l) { phaseChanged(l); });
+    entranceToken_ = LeaderEvents::onEntrance.Subscribe(
+        [this](engine::GameObject* g, float) { Announce(g ? g->GetComponent<EnemyLeader>() : nullptr); });
+    phaseToken_ = LeaderEvents::onPhaseChange.Subscribe(
+        [this](engine::GameObject* g) { phaseChanged(g ? g->GetComponent<EnemyLeader>() : nullptr); });
     healthToken_ = HealthSystem::onHealthChange.Subscribe([this](float p, engine::GameObject* g) { health(p, g); });
 }
 
 void LeaderBar::OnDisable() {
-    EnemyLeader::onEntrance.Unsubscribe(entranceToken_);
-    EnemyLeader::onPhaseChange.Unsubscribe(phaseToken_);
+    LeaderEvents::onEntrance.Unsubscribe(entranceToken_);
+    LeaderEvents::onPhaseChange.Unsubscribe(phaseToken_);
     HealthSystem::onHealthChange.Unsubscribe(healthToken_);
 }
 

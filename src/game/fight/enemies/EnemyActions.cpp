@@ -53,6 +53,7 @@ constexpr float kWidestBody = 1.0f;  // a capsule radius no enemy exceeds
 // less each time.
 constexpr float kLaunchUp = 1.5f;
 constexpr float kJuggleUp = 0.8f;
+constexpr float kGuardHold = 0.5f;
 const engine::Name kWindUp("WindUp");
 
 // Animator parameters, interned once: the walking and idling ones are set every frame.
@@ -349,7 +350,10 @@ engine::Routine EnemyActions::WindUpThenStrike(int index) {
     }
     co_await engine::WaitSeconds{WindUpFor(AttackList[static_cast<size_t>(index)])};
     telegraphing = false;
-    if (index >= static_cast<int>(AttackList.size())) co_return;
+    if (index >= static_cast<int>(AttackList.size())) {
+        Ready();
+        co_return;
+    }
     DamageObject& attack = AttackList[static_cast<size_t>(index)];
     if (animator) animator->SetAnimatorTrigger(attack.animTrigger);
     lastAttackTime = time().time;
@@ -464,8 +468,8 @@ HitOutcome EnemyActions::Hit(DamageObject& d) {
         breaksOut()) {
         interrupt();
         stunRun = 0;
-        Defend();
         guarding_ = true;
+        Defend();
         StartCoroutine(BreakOutRoutine(d.inflictor), "BreakOut");
         return lastHitOutcome_ = HitOutcome::Blocked;
     }
@@ -586,6 +590,12 @@ void EnemyActions::Defend() {
     }
     GlobalAudioPlayer::PlaySFXAtPosition("DefendHit", transform().position());
     if (animator) animator->SetDirection(currentDirection);
+    // The guard clip ends the block; should it not play (a model without it), the block still
+    // ends, so an enemy never stands guarding for good.
+    if (!guarding_) {
+        CancelInvoke("Ready");
+        Invoke("Ready", kGuardHold);
+    }
 }
 
 void EnemyActions::ShowHitEffectAtPosition(engine::Vector3 pos) {
@@ -826,6 +836,11 @@ bool EnemyActions::PitfallSpotted() {
 // ---- ending actions ----
 
 void EnemyActions::Ready() {
+    // A break-out's guard holds until its counter, whatever clip ends first.
+    if (guarding_) {
+        enemyState = UNITSTATE::DEFEND;
+        return;
+    }
     enemyState = UNITSTATE::IDLE;
     telegraphing = false;
     counterArmour_ = false;

@@ -7,7 +7,7 @@
 #include "game/fight/enemies/EnemyManager.h"
 #include "game/base/GlobalAudioPlayer.h"
 #include "game/fight/unit/HealthSystem.h"
-#include "platform/core/ClassWide.h"
+#include "game/fight/unit/LeaderEvents.h"
 #include "platform/core/Random.h"
 #include "platform/physics/Physics.h"
 #include "game/fight/unit/HitFeel.h"
@@ -15,8 +15,6 @@
 namespace game {
 
 FB_REGISTER_COMPONENT(EnemyLeader)
-FB_CLASS_WIDE(EnemyLeader::onEntrance, engine::Event<EnemyLeader*>)
-FB_CLASS_WIDE(EnemyLeader::onPhaseChange, engine::Event<EnemyLeader*>)
 
 namespace {
 const engine::Name kWindUp("WindUp");
@@ -55,7 +53,7 @@ engine::Routine EnemyLeader::Entrance() {
     const bool wasOn = ai && ai->enableAI;
     if (ai) ai->enableAI = false;
     if (health) health->invulnerable = true;
-    if (!onEntrance.empty()) onEntrance.Raise(this);
+    if (!LeaderEvents::onEntrance.empty()) LeaderEvents::onEntrance.Raise(&gameObject(), entranceTime);
     GlobalAudioPlayer::PlaySFX(musicSting);
     co_await engine::WaitSeconds{entranceTime};
     if (health) health->invulnerable = false;
@@ -74,7 +72,7 @@ void EnemyLeader::enterPhaseTwo() {
     phase = 2;
     lastPattern = time().time;
     GlobalAudioPlayer::PlaySFXAtPosition(roarSFX, transform().position());
-    if (!onPhaseChange.empty()) onPhaseChange.Raise(this);
+    if (!LeaderEvents::onPhaseChange.empty()) LeaderEvents::onPhaseChange.Raise(&gameObject());
     // Its helpers come in from either side of it.
     for (int i = 0; i < helpers && helperTemplate; ++i) {
         const float side = i % 2 ? 1.0f : -1.0f;

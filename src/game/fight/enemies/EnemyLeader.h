@@ -1,8 +1,9 @@
 #pragma once
 // The leader of a street, as a role beside its EnemyAI (see EnemyRole). When its wave brings it
 // in it makes an entrance: the fight holds for entranceTime while it stands untouchable, its
-// name is announced (onEntrance: the HUD's banner and top bar, the camera's move) and its sting
-// plays. Below phaseTwoAt of its health it changes pattern once (onPhaseChange): it calls
+// name is announced (LeaderEvents::onEntrance: the HUD's banner and top bar, the camera's move)
+// and its sting plays. Below phaseTwoAt of its health it changes pattern once
+// (LeaderEvents::onPhaseChange): it calls
 // `helpers` of helperTemplate to its side, then between its ordinary blows it charges along the
 // street at whoever stands in the way (to be stepped aside from or rolled through) and lands its
 // slam, a blow that cannot be blocked, telegraphed in red. Its big attacks are armoured in its
@@ -12,7 +13,6 @@
 #include <string>
 
 #include "game/fight/enemies/EnemyRole.h"
-#include "platform/core/Event.h"
 #include "platform/core/World.h"
 #include "platform/data/Prefab.h"
 #include "game/fight/unit/DamageObject.h"
@@ -40,9 +40,6 @@ public:
     bool charging = false;
     int helpersCalled = 0;
     float lastPattern = 0;
-
-    static engine::Event<EnemyLeader*> onEntrance;
-    static engine::Event<EnemyLeader*> onPhaseChange;
 
     void Start() override;
     void Update() override;

@@ -107,6 +107,8 @@ public:
     std::string dropSFX;
     DIRECTION currentDirection{};  // 0 until the scene or the first horizontal input sets it
     engine::Ref<engine::GameObject> itemInRange;
+    engine::Ref<engine::GameObject> lastInflictor;  // who landed the last blow on the player
+    float lastHitAt = -1;                           // and when (game time)
 
     // ---- hit feel ----
     engine::PrefabRef ImpactSpark;  // at the point each blow lands

@@ -64,6 +64,8 @@ HitOutcome PlayerCombat::Hit(DamageObject& d) {
         return HitOutcome::Blocked;
     }
     setBool("Defend", false);
+    lastInflictor = inflictor;
+    lastHitAt = now;
     UpdateHitCounter();
     LastHitTime = now;
     if (animator) animator->ShowHitEffect();
