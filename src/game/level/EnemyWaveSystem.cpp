@@ -15,6 +15,7 @@ namespace game {
 FB_REGISTER_COMPONENT(EnemyWaveSystem)
 
 namespace {
+constexpr float kFenceRoom = 0.5f;  // how far past its fence an enemy may be before it is set back
 constexpr float kTacticsDelay = 0.1f;  // the new wave's enemies have registered by then
 constexpr float kEndWait = 1.0f;
 constexpr float kWinFade = 2.0f;
@@ -63,6 +64,24 @@ void EnemyWaveSystem::Start() {
     if (EnemyWaves.empty()) return;  // nothing to fight: no wave is read
     UpdateAreaColliders();
     StartNewWave();
+}
+
+void EnemyWaveSystem::FixedUpdate() {
+    if (currentWave >= static_cast<int>(EnemyWaves.size())) return;
+    EnemyWave& wave = EnemyWaves[currentWave];
+    const engine::BoxCollider* fence = wave.AreaCollider.get();
+    if (!fence || !fence->gameObject().activeInHierarchy() || fence->isTrigger()) return;
+    // The street runs towards world -X: the fence ahead is the lower bound of the fight.
+    const engine::Bounds b = fence->bounds();
+    const float limit = b.max().x + kFenceRoom;
+    for (const auto& entry : wave.EnemyList) {
+        engine::GameObject* e = entry.get();
+        if (!e || !e->activeInHierarchy()) continue;
+        engine::Vector3 p = e->transform().position();
+        if (p.x >= b.min().x - kFenceRoom) continue;
+        p.x = limit;
+        e->transform().SetPosition(p);
+    }
 }
 
 void EnemyWaveSystem::DisableAllEnemies() {

@@ -618,7 +618,14 @@ engine::Routine EnemyActions::KnockDownSequence(engine::GameObject* inflictorObj
     }
     TurnToDir(dir);
 
-    const float away = static_cast<float>(-FacingValue(dir));
+    float away = static_cast<float>(-FacingValue(dir));
+    if (throwAway_ != 0) {
+        away = throwAway_;
+        // Facing back towards the thrower as it flies.
+        currentDirection = away < 0 ? DIRECTION::Left : DIRECTION::Right;
+        if (animator) animator->SetDirection(currentDirection);
+        TurnToDir(currentDirection);
+    }
     float waited = 0;
     const engine::Vector3 push{KnockbackForce * backForceFactor_ * away, KnockdownUpForce * upForceFactor_, 0};
     // A juggled body is already off the ground: it is popped up once.
@@ -643,6 +650,7 @@ engine::Routine EnemyActions::KnockDownSequence(engine::GameObject* inflictorObj
     }
     launched_ = false;
     thrownBy_.reset();
+    throwAway_ = 0;
     upForceFactor_ = backForceFactor_ = 1;
 
     if (animator) {

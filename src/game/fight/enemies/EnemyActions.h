@@ -213,6 +213,7 @@ protected:
     DamageObject thrownImpact_;  // what the body deals in flight, while thrownBy_ is set
     std::vector<engine::Ref<engine::GameObject>> struckInFlight_;
     float upForceFactor_ = 1, backForceFactor_ = 1;  // of the knockdown under way (launches, throws)
+    float throwAway_ = 0;  // world X direction of a throw under way; 0: away from the inflictor
     mutable engine::Ref<engine::Component> roleComponent_;
     mutable EnemyRole* role_ = nullptr;
     mutable bool roleLooked_ = false;

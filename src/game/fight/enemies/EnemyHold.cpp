@@ -16,7 +16,6 @@ namespace game {
 namespace {
 constexpr float kHeldDistance = 0.75f;  // in front of the holder
 constexpr float kBreakFree = 1.8f;      // seconds a hold lasts at most, if the holder never lets go
-constexpr float kThrowOffset = 0.8f;    // a throw sets the body down on the side it goes to
 constexpr float kThrowUp = 0.9f;        // factors on the knockdown's forces
 constexpr float kThrowAway = 2.2f;
 }  // namespace
@@ -62,13 +61,9 @@ void EnemyActions::Thrown(DIRECTION dir, DamageObject& blow, DamageObject& impac
     StopCoroutine("HoldRoutine");
     holder_.reset();
     enemyState = UNITSTATE::IDLE;
-    // Set down on the side it is thrown to, so it flies away from the thrower that way.
-    if (thrower) {
-        const engine::Vector3 t = thrower->transform().position();
-        const float away = static_cast<float>(-FacingValue(dir));  // Right is world -X
-        const engine::Vector3 spot{t.x + away * kThrowOffset, transform().position().y + 0.05f, t.z};
-        transform().SetPosition(spot);
-    }
+    // It flies the way it is thrown from where it is held (never set down elsewhere: a fence
+    // or a wall may stand beside the holder).
+    throwAway_ = static_cast<float>(FacingValue(dir));  // Right (-1) is world -X
     thrownBy_ = thrower;
     thrownImpact_ = impact;
     struckInFlight_.clear();

@@ -8,6 +8,7 @@
 #include "game/base/GlobalAudioPlayer.h"
 #include "platform/anim/HumanoidLook.h"
 #include "platform/core/Random.h"
+#include "platform/physics/Physics.h"
 #include "game/fight/unit/HitFeel.h"
 
 namespace game {
@@ -18,6 +19,8 @@ FB_REGISTER_COMPONENT(ShieldGuard)
 FB_REGISTER_COMPONENT(ColourVariant)
 
 namespace {
+constexpr float kRoomBehind = 1.6f;  // a thrower backs off only with this much room behind it
+
 // The model's bone of that name, or null (a unit without a dressed rig).
 engine::Transform* boneOf(engine::GameObject& unit, std::string_view name) {
     auto* look = unit.GetComponentInChildren<engine::HumanoidLook>();
@@ -57,10 +60,20 @@ bool ThrowerRole::Decide(EnemyAI& ai) {
         ai.AttackWith(throwAttack);
         return true;
     }
-    // Holds its distance, and lines up in depth to throw.
+    // Holds its distance, and lines up in depth to throw - but never backs off through a fence
+    // or into a wall, where the player could not follow: with one behind it (or between it and
+    // the player) it comes forward instead.
+    const engine::Vector3 chest = ai.transform().position() + engine::Vector3{0, 1.0f, 0};
+    const float toPlayer = d.x < 0 ? -1.0f : 1.0f;
+    const engine::LayerMask walls = engine::LayerMask::GetMask({"Default", "Environment"});
+    const bool cornered = engine::Physics::Raycast(world(), chest, {-toPlayer, 0, 0}, kRoomBehind, walls) ||
+                          engine::Physics::Raycast(world(), chest, {toPlayer, 0, 0}, std::fabs(d.x), walls);
     ai.enemyTactic = ENEMYTACTIC::KEEPFARDISTANCE;
     ai.farRangeDistance = keepDistance;
-    ai.WalkTo(keepDistance, 1.0f);
+    if (cornered)
+        ai.WalkTo(ai.attackRangeDistance, 0);
+    else
+        ai.WalkTo(keepDistance, 1.0f);
     if (!lined && std::fabs(d.x) > keepDistance - 1.0f) {
         const float z = d.z > 0 ? 1.0f : -1.0f;
         ai.Move({0, 0, z}, ai.walkSpeed * 0.7f);
