@@ -87,7 +87,10 @@ public:
         // ---- danger first ----
         if (EnemyAI* t = threat(world, p, now)) {
             const engine::Vector3 e = t->transform().position();
-            const bool unblockable = t->lastAttack() && t->lastAttack()->DefenceOverride;
+            // Heavy armoured swings are rolled away from too: a guard would hold, but the roll
+            // leaves the enemy swinging at nothing.
+            const bool unblockable =
+                t->lastAttack() && (t->lastAttack()->DefenceOverride || (t->lastAttack()->armour && t->lastAttack()->knockDown));
             auto* leader = t->GetComponent<EnemyLeader>();
             const bool charge = leader && (leader->charging || (t->telegraphing && !t->lastAttack()) ||
                                            (t->telegraphing && std::fabs(e.x - p.x) > 2.2f));
@@ -124,7 +127,8 @@ public:
             // enemy is armoured for it and would swing through); otherwise face it and guard.
             const DIRECTION toward = enemyOnRight ? DIRECTION::Right : DIRECTION::Left;
             const bool inReach = std::fabs(e.x - p.x) <= 1.1f && std::fabs(e.z - p.z) <= 0.45f;
-            const bool armoured = t->lastAttack() && t->lastAttack()->armour;
+            const auto* guard = t->GetComponent<ShieldGuard>();
+            const bool armoured = (t->lastAttack() && t->lastAttack()->armour) || (guard && guard->intact());
             if (t->telegraphing && inReach && !armoured && combat->currentDirection == toward &&
                 t->stunRun < std::max(1, t->EffectiveHitStunLimit()) && now >= nextPress_ &&
                 combat->state() != UNITSTATE::DEFEND) {
@@ -161,7 +165,7 @@ public:
         const DIRECTION toward = wantRight ? DIRECTION::Right : DIRECTION::Left;
         const bool facing = combat->currentDirection == toward;
         const float reach = 1.15f;
-        if (std::fabs(dz) > 0.7f || std::fabs(dx) > reach || !facing) {
+        if (std::fabs(dz) > 0.95f || std::fabs(dx) > reach || !facing) {
             const bool walkX = std::fabs(dx) > 0.9f || !facing;
             // The front half of the street has a pit in it: the bot keeps behind its edge.
             const bool up = dz < -0.5f || p.z > 0.3f, down = dz > 0.5f && p.z < 0.1f;
@@ -184,10 +188,16 @@ public:
         // A shield is opened from the front by the special.
         auto* shield = enemy->GetComponent<ShieldGuard>();
         const bool calm = enemy->enemyState == UNITSTATE::IDLE || enemy->enemyState == UNITSTATE::WALK;
-        if (shield && shield->intact() && health->CurrentHp > 8 && now >= nextPress_ && calm) {
-            keys.Key(engine::KeyCode::U, true);
-            nextPress_ = now + 0.9f;
-            restUntil_ = now + 0.9f;
+        if (shield && shield->intact()) {
+            // Jabs glance off: the special goes through it, heavy kicks wear it down.
+            if (now < nextPress_) return;
+            if (health->CurrentHp > 4 && calm) {
+                keys.Key(engine::KeyCode::U, true);
+                nextPress_ = restUntil_ = now + 0.9f;
+            } else {
+                keys.Key(engine::KeyCode::K, true);
+                nextPress_ = now + 0.2f;
+            }
             return;
         }
         // A short chain, then a pause long enough that the enemy's run of hits starts over.
@@ -223,14 +233,14 @@ private:
             if (!start_.count(ai) || !ai->lastAttack()) continue;
             const float windUp = ai->WindUpFor(*ai->lastAttack());
             const float impact = start_[ai] + windUp + (thrown ? 0.2f + std::fabs(e.x - p.x) / 8.0f : 0.45f);
-            const bool unblockableBlow = ai->lastAttack()->DefenceOverride;
+            const bool unblockableBlow =
+                ai->lastAttack()->DefenceOverride || (ai->lastAttack()->armour && ai->lastAttack()->knockDown);
             const bool coming = now >= impact - (unblockableBlow ? 10.0f : 0.5f) && now <= impact + 0.25f &&
                                 (thrown || ai->enemyState == UNITSTATE::ATTACK);
             if (!coming) continue;
             const float reachX = thrown ? 10.0f : ai->attackRangeDistance + (leader ? 2.5f : 0.8f);
             if (std::fabs(e.x - p.x) > reachX || std::fabs(e.z - p.z) > ai->hitZRange * 0.5f + 0.3f) continue;
-            const bool unblockable = ai->lastAttack() && ai->lastAttack()->DefenceOverride;
-            if (unblockable || (leader && leader->phase == 2 && std::fabs(e.x - p.x) > 2.2f)) return ai;
+            if (unblockableBlow || (leader && leader->phase == 2 && std::fabs(e.x - p.x) > 2.2f)) return ai;
             const float d = std::fabs(e.x - p.x) + std::fabs(e.z - p.z);
             if (!found || d < nearestThreat) found = ai, nearestThreat = d;
         }

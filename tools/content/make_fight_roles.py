@@ -266,13 +266,13 @@ def enemies():
               "helpers": 2, "slamAttack": 2, "patternInterval": 2.2, "chargeSpeed": 8.0, "chargeTime": 1.2,
               "chargeAttack": attack("Charge", 4, 1.2, 1.0, 0.6, 1.0, "kick_heavy", knockDown=True, armour=True,
                                      windUp=0.5)}
-    enemy("Butcher", "EnemyButcher", 60, 150, 0.48, 2.4, {
+    enemy("Butcher", "EnemyButcher", 54, 150, 0.48, 2.4, {
         "walkSpeed": 1.5, "walkBackwardSpeed": 1.0, "attackInterval": 1.1, "defendChance": 20,
         "hitRecoveryTime": 0.3, "KnockbackForce": 1.5, "KnockdownUpForce": 3.0, "standUpTime": 1.1,
         "attackRangeDistance": 1.75, "PickRandomAttack": True, "pickARandomName": False, "enemyName": "THE BUTCHER",
         "hitStunLimit": 2, "breakOut": "COUNTER", "canBeGrabbed": False, "windUpTime": 0.45, "maxJuggleHits": 1,
         "AttackList": [attack("Punch", 3, 0.68, 1.1, 1.1, 1.45, "punch_heavy"),
-                       attack("Uppercut", 4, 0.6, 1.1, 1.0, 1.5, "punch_heavy", armour=True),
+                       attack("Uppercut", 3, 0.6, 1.1, 1.0, 1.5, "punch_heavy", armour=True),
                        attack("Slam", 5, 0.95, 1.5, 1.15, 1.05, "kick_heavy", knockDown=True, DefenceOverride=True,
                               armour=True, windUp=0.5)]},
           [leader], point=60)
