@@ -189,13 +189,14 @@ public:
         auto* shield = enemy->GetComponent<ShieldGuard>();
         const bool calm = enemy->enemyState == UNITSTATE::IDLE || enemy->enemyState == UNITSTATE::WALK;
         if (shield && shield->intact()) {
-            // Jabs glance off: the special goes through it, heavy kicks wear it down.
-            if (now < nextPress_) return;
-            if (health->CurrentHp > 4 && calm) {
+            // Jabs glance off: the special goes through it (and costs nothing when it is not
+            // answered), between its blows.
+            if (now < nextPress_ || !calm) return;
+            if (health->CurrentHp > 6) {
                 keys.Key(engine::KeyCode::U, true);
                 nextPress_ = restUntil_ = now + 0.9f;
             } else {
-                keys.Key(engine::KeyCode::K, true);
+                keys.Key(engine::KeyCode::K, true);  // low on health: a kick chain, heavy at its end
                 nextPress_ = now + 0.2f;
             }
             return;
