@@ -222,6 +222,7 @@ TEST_F(Level1Run, ANonFighterDiesInTheFirstWaveToGameOverAndPaysTwentyCoinsOnce)
 TEST_F(Level1Run, EachTierOfTheCurveMakesTheStreetHarder) {
     // Enemies fought and their hit points in all, by level: every step of the curve adds some.
     int lastCount = 0, lastHp = 0, lastWaves = 0;
+    std::set<std::string> leaders;
     for (int num : {1, 2, 3, 5, 7, 10}) {
         SCOPED_TRACE(num);
         TearDown();
@@ -243,10 +244,14 @@ TEST_F(Level1Run, EachTierOfTheCurveMakesTheStreetHarder) {
         EXPECT_GE(waveCount, lastWaves);
         EXPECT_GE(count, lastCount);
         EXPECT_GT(hp, lastHp);
-        EXPECT_EQ(waves->EnemyWaves.back().EnemyList.front()->name, "Boss");
+        // The last wave is led by the leader the tier names (the boss or the butcher).
+        const std::string leader = waves->EnemyWaves.back().EnemyList.front()->name;
+        EXPECT_TRUE(leader == "Boss" || leader == "Butcher") << leader;
+        leaders.insert(leader);
         lastCount = count, lastHp = hp, lastWaves = waveCount;
     }
     EXPECT_EQ(lastWaves, 5);
+    EXPECT_EQ(leaders.size(), 2u);
 }
 
 TEST_F(Level1Run, FallingIntoThePitRestartsTheLevelWithoutAScreenOrCoins) {

@@ -421,14 +421,19 @@ bool EnemyActions::Armoured() const {
 
 void EnemyActions::countStun() {
     const float now = time().time;
-    stunRun = now - lastStunTime_ > kStunRunGap ? 1 : stunRun + 1;
+    const bool down = enemyState == UNITSTATE::KNOCKDOWN || enemyState == UNITSTATE::KNOCKDOWNGROUNDED ||
+                      enemyState == UNITSTATE::GROUNDHIT || enemyState == UNITSTATE::STANDUP;
+    stunRun = !down && now - lastStunTime_ > kStunRunGap ? 1 : stunRun + 1;
     lastStunTime_ = now;
 }
 
 bool EnemyActions::breaksOut() const {
     const int limit = EffectiveHitStunLimit();
     if (limit <= 0 || stunRun < limit) return false;
-    return time().time - lastStunTime_ <= kStunRunGap;
+    // Lying and getting up keep the run going.
+    const bool down = enemyState == UNITSTATE::KNOCKDOWN || enemyState == UNITSTATE::KNOCKDOWNGROUNDED ||
+                      enemyState == UNITSTATE::GROUNDHIT || enemyState == UNITSTATE::STANDUP;
+    return down || time().time - lastStunTime_ <= kStunRunGap;
 }
 
 HitOutcome EnemyActions::Hit(DamageObject& d) {
@@ -849,6 +854,9 @@ void EnemyActions::Ready() {
         enemyState = UNITSTATE::DEFEND;
         return;
     }
+    // A knockdown does not end a run of hits: getting up, the enemy counts on from there, so a
+    // blow on it as it rises meets its break-out.
+    if (enemyState == UNITSTATE::STANDUP && stunRun > 0) lastStunTime_ = time().time;
     enemyState = UNITSTATE::IDLE;
     telegraphing = false;
     counterArmour_ = false;

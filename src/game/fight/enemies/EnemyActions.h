@@ -228,7 +228,8 @@ protected:
                                             UNITSTATE::KNOCKDOWNGROUNDED, UNITSTATE::STANDUP};
     std::vector<UNITSTATE> HitableStates{UNITSTATE::ATTACK, UNITSTATE::DEFEND, UNITSTATE::HIT,
                                          UNITSTATE::IDLE,   UNITSTATE::KICK,   UNITSTATE::PUNCH,
-                                         UNITSTATE::STANDUP, UNITSTATE::WALK,  UNITSTATE::KNOCKDOWNGROUNDED};
+                                         UNITSTATE::STANDUP, UNITSTATE::WALK,  UNITSTATE::KNOCKDOWNGROUNDED,
+                                         UNITSTATE::GRABBED};
     std::vector<UNITSTATE> defendableStates{UNITSTATE::IDLE, UNITSTATE::WALK, UNITSTATE::DEFEND};
 
 private:

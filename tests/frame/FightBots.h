@@ -14,7 +14,7 @@
 #include <map>
 #include <string>
 
-#include "../frame/GameFixture.h"
+#include "GameFixture.h"
 #include "game/base/Difficulty.h"
 #include "game/fight/enemies/EnemyAI.h"
 #include "game/fight/enemies/EnemyLeader.h"
@@ -111,7 +111,7 @@ public:
                     return;
                 }
                 // The roll as the blow falls: its untouchable moment covers the impact.
-                if (combat->state() == UNITSTATE::DODGE || now - seen_[t] < 0.2f) {
+                if (combat->state() == UNITSTATE::DODGE || now - seen_[t] < 0.05f) {
                     keys.Walk(false, false, false, false);
                     return;
                 }
