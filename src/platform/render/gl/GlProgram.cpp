@@ -1,6 +1,5 @@
 #include "platform/render/gl/GlProgram.h"
 
-#include <atomic>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -71,8 +70,7 @@ GLuint fromCache(const Api& gl, uint64_t key, const char* name) {
     }
     // Refused (an updated driver, usually): compiled from source and stored anew. Said once a
     // run: a driver that refuses one refuses them all, and each launch would pay for it unseen.
-    static std::atomic<bool> said{false};
-    if (!said.exchange(true))
+    if (ProgramCache::FirstRefusal())
         LogWarningf("render", "the GL driver refused the cached program %s (made by another driver or set-up); "
                               "programs are compiled again and the cache renewed", name);
     gl.DeleteProgram(program);

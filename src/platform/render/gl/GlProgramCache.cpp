@@ -1,5 +1,6 @@
 #include "platform/render/gl/GlProgramCache.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -34,7 +35,16 @@ fs::path& dirPath() {
 
 }  // namespace
 
-void SetDirectory(const fs::path& dir) { dirPath() = dir; }
+namespace {
+std::atomic<bool> gRefusalSaid{false};
+}
+
+void SetDirectory(const fs::path& dir) {
+    dirPath() = dir;
+    gRefusalSaid = false;
+}
+
+bool FirstRefusal() { return !gRefusalSaid.exchange(true); }
 
 namespace {
 uint64_t gUsed = 0;
