@@ -191,7 +191,7 @@ TEST_F(Recorder, AnErrorLineKeepsAReportThatTheNextStartNames) {
         const std::string asked = r.SaveReport();
         EXPECT_FALSE(asked.empty());
         EXPECT_TRUE(log.Contains("bug report saved: " + asked));
-        EXPECT_EQ(read(asked).ops.size(), 2u);
+        EXPECT_EQ(read(asked).ops.size(), 3u);  // two frames and the report itself
         r.Finish();
     }
     LogCapture log;

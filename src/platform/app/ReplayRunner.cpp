@@ -105,9 +105,13 @@ int RunReplay(const Options& given) {
     Prefs prefs;
     for (const auto& [key, value] : h.prefs) prefs.SetInt(key, value);
 
+    // Answers given inside a frame, handed out in the order the frames asked for them.
     std::deque<bool> urls;
-    for (const SessionOp& op : session.ops)
+    std::deque<std::string> reports;
+    for (const SessionOp& op : session.ops) {
         if (op.type == SessionOpType::Url) urls.push_back(op.flag);
+        if (op.type == SessionOpType::Report) reports.push_back(op.text);
+    }
 
     int code = 0;
     bool diverged = false;
@@ -129,6 +133,16 @@ int RunReplay(const Options& given) {
         auto remote = std::make_unique<ReplayRemoteBackend>(h.remoteBackend);
         ReplayRemoteBackend* replies = remote.get();
         services.remote().UseBackend(std::move(remote));
+        // The settings' bug report: the session's answer again, and no file written.
+        services.app().SetBugReportHandler([&reports] {
+            std::string path;
+            if (!reports.empty()) {
+                path = std::move(reports.front());
+                reports.pop_front();
+            }
+            LogBugReportSaved(path);
+            return path;
+        });
         if (h.purchaseBackend == "demo") {
             // The window's store and ad networks: both are answered on the game's own screens.
             services.purchases().UseBackend(CreateDemoPurchaseBackend());
@@ -181,6 +195,7 @@ int RunReplay(const Options& given) {
         if (!stopped && session.scriptQuit && script.hasScript() && !script.RunDue(world) && render)
             render->RenderPendingScreenshots(world);
         AutomationHooks::screenshot = nullptr;
+        services.app().SetBugReportHandler(nullptr);
         if (render && render->failedScreenshots() > 0) code = code ? code : 3;
     }
     const int written = script.Close();

@@ -171,6 +171,7 @@ bool readOp(SessionOpType type, Reader& r, SessionOp& op) {
         case SessionOpType::AppState: op.flag = r.flag(); break;
         case SessionOpType::Url:
         case SessionOpType::End: op.flag = r.flag(); break;
+        case SessionOpType::Report: op.text = r.string(); break;
         case SessionOpType::Remote:
             op.text = r.string();
             op.reply.answered = r.flag();
@@ -199,6 +200,7 @@ bool known(uint8_t tag) {
         case SessionOpType::AppState:
         case SessionOpType::Remote:
         case SessionOpType::Url:
+        case SessionOpType::Report:
         case SessionOpType::End:
         case SessionOpType::Full: return true;
     }
@@ -255,6 +257,7 @@ void SessionWriter::Op(const SessionOp& op) {
         case SessionOpType::AppState:
         case SessionOpType::Url:
         case SessionOpType::End: putVarint(p, op.flag ? 1 : 0); break;
+        case SessionOpType::Report: putString(p, op.text); break;
         case SessionOpType::Remote:
             putString(p, op.text);
             putVarint(p, op.reply.answered ? 1 : 0);

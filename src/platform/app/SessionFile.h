@@ -14,6 +14,7 @@
 //   app state    the app went to the background or came back
 //   remote       the answer of a remote read, as the transport gave it
 //   url          whether the system opened an address
+//   report       a bug report saved on the player's demand, and where
 //   end          the session closed normally (missing: it crashed or was killed), and whether
 //                its script's last due lines ran after the last frame
 //   full         the recording reached its size cap; nothing after it was recorded
@@ -60,6 +61,7 @@ enum class SessionOpType : uint8_t {
     AppState = 'T',
     Remote = 'Q',
     Url = 'U',
+    Report = 'B',
     End = 'E',
     Full = 'X',
 };
@@ -74,7 +76,7 @@ struct SessionOp {
     float x = 0, y = 0;    // Pointer
     int key = 0;           // Key: KeyCode
     bool flag = false;     // Key: down; AppState: background; Url: opened; End: the script quit
-    std::string text;      // Axis: name; Remote: path
+    std::string text;      // Axis: name; Remote: path; Report: where it went (empty: nowhere)
     float value = 0;       // Axis
     SessionScreen screen;  // Screen
     RemoteReply reply;     // Remote

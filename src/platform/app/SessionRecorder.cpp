@@ -112,6 +112,9 @@ bool SessionRecorder::Start(const SessionHeader& header) {
         LogWarning("recording", "cannot write " + path_.string() + "; this session is not recorded");
         return false;
     }
+    written_ = 0;
+    framesSinceWrite_ = 0;
+    writer_.bytes().clear();
     // Held while the session runs: a later start tells a running session from a crashed one.
     ::flock(fd_, LOCK_EX | LOCK_NB);
     writer_.Magic();
@@ -299,21 +302,28 @@ bool SessionRecorder::writeBuffer() {
     return true;
 }
 
+void LogBugReportSaved(const std::string& path) {
+    if (path.empty()) LogWarning("recording", "no bug report could be saved: this session is not recorded");
+    else LogWarning("recording", "bug report saved: " + path + " (replay it with --replay)");
+}
+
 std::string SessionRecorder::SaveReport(bool announceLater) {
-    if (path_.empty() || (fd_ >= 0 && !writeBuffer()) || DiskNearlyFull(reports_)) {
-        LogWarning("recording", "no bug report could be saved: this session is not recorded");
-        return {};
-    }
+    const bool usable = !path_.empty() && !DiskNearlyFull(reports_);
     const fs::path report = reports_ / ("report-" + stamp() + "-" + std::to_string(::getpid()) + "-" +
                                         std::to_string(errorReports_) + kSuffix);
-    if (!copyFile(path_, report)) return {};
-    trimTo(reports_, kSuffix, kMaxReports);
-    if (announceLater) {
-        std::ofstream(reports_ / kNotices, std::ios::app) << report.string() << "\n";
-    } else {
-        LogWarning("recording", "bug report saved: " + report.string() + " (replay it with --replay)");
+    if (!announceLater) {
+        // The game shows the outcome: noted before the copy, so the report replays it too.
+        SessionOp o;
+        o.type = SessionOpType::Report;
+        o.text = usable ? report.string() : std::string();
+        op(o);
     }
-    return report.string();
+    bool saved = usable && (fd_ < 0 || writeBuffer()) && copyFile(path_, report);
+    if (saved) trimTo(reports_, kSuffix, kMaxReports);
+    const std::string where = saved ? report.string() : std::string();
+    if (!announceLater) LogBugReportSaved(where);
+    else if (saved) std::ofstream(reports_ / kNotices, std::ios::app) << where << "\n";
+    return where;
 }
 
 void SessionRecorder::Finish(bool scriptQuit) {

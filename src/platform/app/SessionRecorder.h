@@ -94,6 +94,9 @@ private:
     ErrorWatch errors_;
 };
 
+// What the player hears of a bug report saved on demand (a replay says the same).
+void LogBugReportSaved(const std::string& path);
+
 // The build that made a recording: a replay by another build may differ.
 const char* SessionBuildId();
 
