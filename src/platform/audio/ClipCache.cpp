@@ -77,7 +77,7 @@ std::optional<size_t> Peek(uint64_t key, const ClipRender::Shape& shape) {
     if (!in || !in.read(reinterpret_cast<char*>(&h), sizeof h)) return std::nullopt;
     if (std::memcmp(h.magic, kMagic, sizeof kMagic) != 0 || h.version != kSynthVersion || h.key != key ||
         static_cast<int>(h.channels) != shape.channels || static_cast<int>(h.frequency) != shape.frequency ||
-        h.samples == 0 || h.samples > kMaxSamples || h.samples % h.channels != 0 ||
+        h.channels == 0 || h.samples == 0 || h.samples > kMaxSamples || h.samples % h.channels != 0 ||
         (shape.frames != 0 && h.samples != shape.frames * h.channels))
         return std::nullopt;
     std::error_code ec;
@@ -102,7 +102,7 @@ std::optional<RenderedClip> Read(uint64_t key, const ClipRender::Shape& shape) {
     if (std::memcmp(h.magic, kMagic, sizeof kMagic) != 0 || h.version != kSynthVersion || h.key != key)
         return damaged("not a clip of this version");
     if (static_cast<int>(h.channels) != shape.channels || static_cast<int>(h.frequency) != shape.frequency ||
-        h.samples == 0 || h.samples > kMaxSamples || h.samples % h.channels != 0 ||
+        h.channels == 0 || h.samples == 0 || h.samples > kMaxSamples || h.samples % h.channels != 0 ||
         (shape.frames != 0 && h.samples != shape.frames * h.channels))
         return damaged("of another shape");
     if (bytes.size() != sizeof h + h.samples * sizeof(int16_t)) return damaged("truncated");
