@@ -100,8 +100,6 @@ TEST(SessionFile, DamageIsRefusedAndACutKeepsTheWholeRecords) {
         bool ok;
         size_t ops;
     };
-    std::string badScreen = whole;
-    // The header's screen width, doubled until it is not a drawable.
     const Case cases[] = {
         {"empty", "", false, 0},
         {"another magic", "FBRECv99" + whole.substr(8), false, 0},
@@ -110,7 +108,8 @@ TEST(SessionFile, DamageIsRefusedAndACutKeepsTheWholeRecords) {
         {"cut inside the last frame", whole.substr(0, whole.size() - 3), true, 9},
         {"an unknown record kind", whole + std::string("\x7e\x02zz", 4), true, 10},
         {"a length past the end", whole + std::string("F\xff\xff\xff\xff\x0f", 6), true, 10},
-        {"a frame of nonsense", whole + std::string("F\x0c\x00\x00\xc0\x7f\x00\x00\x00\x00\x00\x00\x00\x00", 14), false, 0},
+        // A torn record (NaN frame time): the records before it stand.
+        {"a frame of nonsense", whole + std::string("F\x0c\x00\x00\xc0\x7f\x00\x00\x00\x00\x00\x00\x00\x00", 14), true, 10},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -79,7 +79,10 @@ int RunReplay(const Options& given) {
     if (h.build != SessionBuildId())
         LogWarning("replay", "recorded by " + LogText(h.build) + ", replayed by " + SessionBuildId() +
                                  "; it may play differently");
-    if (!session.ended && !session.full)
+    if (session.damaged)
+        LogWarning("replay", "the recording is damaged after its first " + std::to_string(session.ops.size()) +
+                                 " records (" + error + "); those are replayed");
+    else if (!session.ended && !session.full)
         LogWarning("replay", "the recording ends without closing (a crash, or the session still runs)");
 
     ScriptSession script;
@@ -126,6 +129,15 @@ int RunReplay(const Options& given) {
             AutomationHooks::screenshot = [](World& w, const std::string& path) {
                 RenderSubsystem* r = w.GetSubsystem<RenderSubsystem>();
                 return r && r->RequestScreenshot(path);
+            };
+        } else {
+            // The session's screenshots need its window; headless they are passed over as
+            // taken, so the dumps (and their log lines) stay the session's.
+            const bool quiet = o.quiet;
+            AutomationHooks::screenshot = [quiet, said = false](World&, const std::string&) mutable {
+                if (!quiet && !said) std::fputs("replay: screenshots are not taken headless\n", stderr);
+                said = true;
+                return true;
             };
         }
         Services& services = Services::Of(world);

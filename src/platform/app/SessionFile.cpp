@@ -308,8 +308,10 @@ bool ReadSession(std::string_view bytes, Session& out, std::string& error) {
         if (!known(tag)) continue;  // a later version's record
         SessionOp op;
         if (!readOp(static_cast<SessionOpType>(tag), payload, op)) {
+            // What came before the damage replays as it was (a crash can leave a torn record).
             error = "record at byte " + std::to_string(pos - length) + " is damaged";
-            return false;
+            out.damaged = true;
+            break;
         }
         if (op.type == SessionOpType::End) {
             out.ended = true;

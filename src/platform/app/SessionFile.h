@@ -89,6 +89,7 @@ struct Session {
     // The session ended at its script's quit: that frame's due lines ran, and no step after.
     bool scriptQuit = false;
     bool full = false;   // it stopped at the size cap
+    bool damaged = false;  // a damaged record ended it early (the reason is in the error text)
 };
 
 // Appends records to a byte buffer (the recorder writes the buffer to its file).
@@ -105,8 +106,9 @@ private:
     std::string payload_;
 };
 
-// Parses a whole recording. False, with the reason in `error`, when it is not one; a recording
-// cut short (a crash during a write) keeps every whole record before the cut.
+// Parses a whole recording. False, with the reason in `error`, when it is not one (its magic or
+// header is wrong). A recording cut short or damaged later (a crash during a write) keeps every
+// whole record before the fault; `damaged` and `error` then say where it was.
 bool ReadSession(std::string_view bytes, Session& out, std::string& error);
 
 }  // namespace engine
