@@ -58,6 +58,9 @@ public:
     // Before each World::Step. Writes the buffer now and then, and keeps a report once an
     // error has been logged.
     void Frame(float dt, double realtime);
+    // Writes what is buffered (the system may end the app without a word: going to the
+    // background, or told it terminates). Thread-safe.
+    void Flush() { writeBuffer(); }
     // Closes the recording as a whole session; `scriptQuit`: the loop ended when the script's
     // due lines quit, after the last frame.
     void Finish(bool scriptQuit = false);
@@ -87,9 +90,9 @@ private:
     std::mutex mutex_;
     SessionWriter writer_;
     std::filesystem::path dir_, reports_, path_;
-    int fd_ = -1;
+    std::atomic<int> fd_{-1};
     uint64_t written_ = 0;
-    int framesSinceWrite_ = 0;
+    std::atomic<int> framesSinceWrite_{0};
     int errorReports_ = 0;
     ErrorWatch errors_;
 };

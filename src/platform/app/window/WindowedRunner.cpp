@@ -131,6 +131,7 @@ int RunWindowed(const Options& o) {
         if (e == AppLifecycle::WillEnterBackground || e == AppLifecycle::Terminating) {
             if (std::this_thread::get_id() == mainThread) prefs.Flush();
             else flushRequested = true;
+            recorder.Flush();
         }
         if (e == AppLifecycle::DidEnterForeground) foreground = true;
         std::lock_guard lock(appMutex);
