@@ -79,6 +79,8 @@ int RunReplay(const Options& given) {
     if (h.build != SessionBuildId())
         LogWarning("replay", "recorded by " + LogText(h.build) + ", replayed by " + SessionBuildId() +
                                  "; it may play differently");
+    if (h.assets != AssetsFingerprint())
+        LogWarning("replay", "the assets differ from the session's; it may play differently");
     if (session.damaged)
         LogWarning("replay", "the recording is damaged after its first " + std::to_string(session.ops.size()) +
                                  " records (" + error + "); those are replayed");

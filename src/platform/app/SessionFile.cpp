@@ -141,6 +141,7 @@ bool readHeader(Reader& r, SessionHeader& h) {
         h.prefs.emplace_back(std::move(key), value);
     }
     h.script = r.string();
+    h.assets = r.raw<uint64_t>();
     return r.ok();
 }
 
@@ -226,6 +227,7 @@ void SessionWriter::Header(const SessionHeader& h) {
         putInt(payload_, value);
     }
     putString(payload_, h.script);
+    putRaw(payload_, h.assets);
     bytes_.push_back(static_cast<char>(SessionOpType::Header));
     putVarint(bytes_, payload_.size());
     bytes_.append(payload_);

@@ -48,6 +48,7 @@ struct SessionHeader {
     std::string appBackend, remoteBackend, purchaseBackend;
     std::vector<std::pair<std::string, int>> prefs;  // the saved values when the session began
     std::string script;                              // the automation script's text, if one ran
+    uint64_t assets = 0;                             // fingerprint of the assets folder
 };
 
 enum class SessionOpType : uint8_t {

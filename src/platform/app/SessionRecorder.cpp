@@ -13,6 +13,7 @@
 
 #include "platform/core/CacheFile.h"
 #include "platform/core/FileText.h"
+#include "platform/data/Resources.h"
 
 #ifndef FB_VERSION
 #define FB_VERSION "dev"
@@ -71,6 +72,22 @@ void trimTo(const fs::path& dir, std::string_view suffix, size_t keep) {
 }  // namespace
 
 const char* SessionBuildId() { return "freezebrawl " FB_VERSION; }
+
+uint64_t AssetsFingerprint() {
+    const fs::path root = Resources::Root();
+    std::vector<fs::path> files;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec))
+        if (it->is_regular_file(ec)) files.push_back(it->path());
+    std::sort(files.begin(), files.end());
+    uint64_t h = kHashSeed;
+    std::string bytes;
+    for (const fs::path& f : files) {
+        if (!ReadCacheFile(f, kMaxDataFileBytes, bytes)) continue;
+        h = HashParts({fs::relative(f, root, ec).generic_string(), bytes}, h);
+    }
+    return h;
+}
 
 void SessionRecorder::ErrorWatch::Write(LogLevel level, std::string_view) {
     if (level == LogLevel::Error) seen = true;

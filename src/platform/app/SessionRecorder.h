@@ -102,5 +102,8 @@ void LogBugReportSaved(const std::string& path);
 
 // The build that made a recording: a replay by another build may differ.
 const char* SessionBuildId();
+// A hash of every file of the assets folder (names and bytes): a replay over other scenes or
+// templates may differ too.
+uint64_t AssetsFingerprint();
 
 }  // namespace engine

@@ -82,6 +82,7 @@ SessionHeader HeaderOf(const Options& o, const std::string& scene, const Window&
     h.purchaseBackend = services.purchases().backend().Name();
     h.prefs = prefs.Snapshot();
     h.script = script.text();
+    h.assets = AssetsFingerprint();
     return h;
 }
 
