@@ -88,6 +88,13 @@ void Timer::colour(engine::Color c) {
     if (engine::Text* label = TimerText.get()) label->color = c;
 }
 
+void Timer::show() {
+    if (engine::Text* label = TimerText.get()) {
+        std::string text = Format(StartTime);
+        if (label->text != text) label->text = std::move(text);
+    }
+}
+
 void Timer::Red() {
     engine::Prefs& prefs = world().prefs();
     prefs.SetInt(PrefKeys::kRedGreen3, 3);
@@ -153,6 +160,7 @@ void Timer::Update() {
     if (!begun_) {
         // PLAY writes "redgreen" = 1 in the input phase, before any update of its frame.
         if (prefs.GetInt(PrefKeys::kRedGreen) != 1) {
+            show();
             spend(prefs);
             return;
         }
@@ -164,10 +172,7 @@ void Timer::Update() {
         return;
     }
     if (StartTime > 0.0f) StartTime -= time().deltaTime;
-    if (engine::Text* label = TimerText.get()) {
-        std::string text = Format(StartTime);
-        if (label->text != text) label->text = std::move(text);
-    }
+    show();
     schedule(prefs);
     spend(prefs);
 }

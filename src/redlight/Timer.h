@@ -62,6 +62,7 @@ public:
 
 private:
     void colour(engine::Color c);
+    void show();
     void schedule(engine::Prefs& prefs);
     void spend(engine::Prefs& prefs);
     void begin(engine::Prefs& prefs);
