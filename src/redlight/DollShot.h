@@ -28,7 +28,7 @@ public:
     engine::Ref<engine::Image> screenFlash;      // a full-screen red, faded out over `fadeTime`
     float flashTime = 0.09f;
     float tracerTime = 0.14f;
-    float tracerWidth = 0.07f;
+    float tracerWidth = 0.12f;
     float fadeTime = 0.7f;
     float rivalFlash = 0.28f;   // opacity of the red for a rival's shot
     float playerFlash = 0.65f;  // and for the player's

@@ -165,7 +165,7 @@ def round_hud():
 def shot_fx():
     # The doll's muzzle flash and tracer (world objects, aimed when a shot is fired) and the red
     # flash over the view.
-    flash = {"name": "Muzzle Flash", "id": "muzzleflash", "active": False, "scale": 0.9, "components": [
+    flash = {"name": "Muzzle Flash", "id": "muzzleflash", "active": False, "scale": 1.3, "components": [
         {"type": "MeshRenderer", "mesh": "Sphere", "castShadows": False, "materials": [dict({"color": "#FFE27A"}, **glow(1.0))]}],
         "children": [{"name": "Core", "scale": 0.55, "components": [
             {"type": "MeshRenderer", "mesh": "Sphere", "castShadows": False,
@@ -198,7 +198,9 @@ def end_panel(title, title_color, accent, rows, action, id_):
             node("Title", rt((0, 126), (700, 100)), [text(title, 80, title_color)])]
     y = 46
     for name, words, size, color, rid in rows:
-        kids.append(node(name, rt((0, y), (640, size + 12)), [text(words, size, color)], id=rid))
+        # A prompt says "Tap" on a touch screen and "Press any key" once the keyboard is used.
+        extra = [{"type": "InputPrompt"}] if name == "Prompt" else []
+        kids.append(node(name, rt((0, y), (640, size + 12)), [text(words, size, color)] + extra, id=rid))
         y -= size + 26
     kids.append(action)
     return node("Panel", rt((0, -70), (740, 420)), [img(PANEL, radius=44)], kids)
