@@ -6,15 +6,15 @@
 #include <string>
 
 #include "../frame/GameFixture.h"
-#include "economy/FarstScren.h"
+#include "game/menus/FarstScren.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/store/Prefs.h"
 #include "platform/ui/Text.h"
-#include "player/PlayerCombat.h"
-#include "redlight/DollShot.h"
-#include "redlight/PlayerMove.h"
-#include "redlight/Timer.h"
+#include "game/fight/player/PlayerCombat.h"
+#include "game/redlight/DollShot.h"
+#include "game/redlight/PlayerMove.h"
+#include "game/redlight/Timer.h"
 
 using namespace engine;
 using namespace game;

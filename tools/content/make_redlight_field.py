@@ -322,7 +322,8 @@ def scene():
             {"type": "AudioSource", "clip": "music_redlight", "loop": True, "playOnAwake": False, "volume": 0.65,
              "outputAudioMixerGroup": "Music"}]}]})
     objects.append({"name": "Clock", "components": [{"type": "Timer", "TimerText": {"ref": "clocklabel"},
-                                                      "startOnPlay": True, "stopAtRoundEnd": True}]})
+                                                      "startOnPlay": True, "stopAtRoundEnd": True},
+                                                     {"type": "RedLightStick"}]})
     objects.append(round_hud())
     objects.append({"name": "Round HUD", "components": [
         {"type": "RedLightHud", "hide": HUD_PIECES_PUT_AWAY, "round": {"ref": "roundhud"},
