@@ -10,9 +10,11 @@
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/store/Prefs.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "game/fight/player/PlayerCombat.h"
 #include "game/redlight/DollShot.h"
+#include "game/redlight/RedLightHud.h"
 #include "game/redlight/PlayerMove.h"
 #include "game/redlight/Timer.h"
 
@@ -109,6 +111,11 @@ TEST_F(RedLightRound, AFairRoundKeepsTheRivalsInViewAndEndsOnTheWinScreen) {
     RecordProperty("framed", std::to_string(framed) + " of " + std::to_string(frames));
     EXPECT_GE(framed, frames * 8 / 10) << framed << " of " << frames << " frames with two rivals in view";
     EXPECT_GE(world->FindObjectOfType<DollShot>()->shots(), 2);
+    // The counter's badges: the shot rivals' dark, the others in their colours.
+    for (Contestant* c : world->FindObjectsOfType<Contestant>()) {
+        const Color badge = Find("Clock Display/Rivals/Badges/Rival " + std::to_string(c->number()))->GetComponent<Image>()->color;
+        EXPECT_EQ(badge == world->FindObjectOfType<RedLightHud>()->shotTint, c->eliminated()) << c->number();
+    }
     EXPECT_FALSE(Player().dead());
     Hold(false);
     const float left = Clock().StartTime;

@@ -140,9 +140,10 @@ def contestant(n, x, z, speed, color):
 # ---- the round on screen -------------------------------------------------------------------
 
 # Pieces of the shared level HUD that a race does without: the fight's buttons and bars. The
-# thumb stick stays, and the player walks at one pace (no RUN).
+# thumb stick stays, and the player walks at one pace (no RUN). END goes too: it would show the
+# elimination screen over a round still running; the pause panel's restart is the way out.
 HUD_PIECES_PUT_AWAY = ["UI/TouchScreenControls/" + b for b in ("Punch", "Kick", "Jump", "Run", "Defend")] + \
-                      ["UI/HUD/" + p for p in ("PlayerBar", "EnemyBar", "Combo", "Nameplates", "Hand", "Go")]
+                      ["UI/HUD/" + p for p in ("PlayerBar", "EnemyBar", "Combo", "Nameplates", "Hand", "Go", "End")]
 
 
 def round_hud():
@@ -157,9 +158,23 @@ def round_hud():
             {"type": "RectTransform", "anchorMin": [0.5, 1], "anchorMax": [0.5, 1], "pivot": [0.5, 1],
              "anchoredPosition": [0, -18], "sizeDelta": [290, 104]},
             {"type": "Text", "text": "02:00", "fontSize": 84, "color": "#22E05A", "raycastTarget": False}]},
-        node("Rivals", rt((24, -96), (292, 64), (0, 1), None, (0, 1)), [img("#0B1020A6", radius=32)], [
-            node("Caption", rt((24, 0), (180, 40), (0, 0.5), None, (0, 0.5)), [text("RIVALS LEFT", 24, "#C9D3E6", h="Left")]),
-            node("Count", rt((-22, 0), (80, 56), (1, 0.5), None, (1, 0.5)), [text("5", 44, GOLD, h="Right")], id="rivalsleft")])]}
+        node("Rivals", rt((24, -96), (292, 104), (0, 1), None, (0, 1)), [img("#0B1020A6", radius=32)], [
+            node("Caption", rt((24, 22), (180, 40), (0, 0.5), None, (0, 0.5)), [text("RIVALS LEFT", 24, "#C9D3E6", h="Left")]),
+            node("Count", rt((-22, 22), (80, 56), (1, 0.5), None, (1, 0.5)), [text("5", 44, GOLD, h="Right")], id="rivalsleft"),
+            node("Badges", rt((0, -24), (260, 44)), [], [rival_badge(n, i) for i, n in enumerate(range(1, 6))])])]}
+
+
+def rival_number(n):
+    with open(os.path.join(HERE, "..", "..", "assets", "templates", "characters", "Contestant%d.json" % n)) as f:
+        look = next(c for c in json.load(f)["components"] if c["type"] == "HumanoidLook")
+    return look["number"]
+
+
+def rival_badge(n, i):
+    # Each rival by its colour and the number on its back; dark once it is shot.
+    color = RIVALS[n - 1][3]
+    return node("Rival %d" % n, rt((-104 + 52 * i, 0), (44, 44)), [img(color, "Circle")], [
+        node("Number", full(), [text(str(rival_number(n)), 20, "#FFFFFF")])], id="badge%d" % n)
 
 
 def shot_fx():
@@ -327,7 +342,7 @@ def scene():
     objects.append(round_hud())
     objects.append({"name": "Round HUD", "components": [
         {"type": "RedLightHud", "hide": HUD_PIECES_PUT_AWAY, "round": {"ref": "roundhud"},
-         "rivalsLeft": {"ref": "rivalsleft"}}]})
+         "rivalsLeft": {"ref": "rivalsleft"}, "badges": [{"ref": "badge%d" % n} for n in range(1, 6)]}]})
     for n, (x, z, speed, color) in enumerate(RIVALS, start=1):
         objects += contestant(n, x, z, speed, color)
     objects += train()

@@ -9,7 +9,11 @@ namespace game {
 FB_REGISTER_COMPONENT(RedLightHud)
 
 void RedLightHud::describe(engine::TypeBuilder<RedLightHud>& t) {
-    t.field("hide", &RedLightHud::hide).field("round", &RedLightHud::round).field("rivalsLeft", &RedLightHud::rivalsLeft);
+    t.field("hide", &RedLightHud::hide)
+        .field("round", &RedLightHud::round)
+        .field("rivalsLeft", &RedLightHud::rivalsLeft)
+        .field("badges", &RedLightHud::badges)
+        .field("shotTint", &RedLightHud::shotTint);
 }
 
 int RedLightHud::left() const {
@@ -42,6 +46,11 @@ void RedLightHud::Update() {
     if (n == shownLeft_) return;
     shownLeft_ = n;
     if (engine::Text* label = rivalsLeft.get()) label->text = std::to_string(n);
+    for (const engine::Ref<Contestant>& c : field_) {
+        const int i = c ? c->number() - 1 : -1;
+        if (i < 0 || i >= static_cast<int>(badges.size()) || !c->eliminated()) continue;
+        if (engine::Image* badge = badges[i].get()) badge->color = shotTint;
+    }
 }
 
 }  // namespace game

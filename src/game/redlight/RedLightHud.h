@@ -7,12 +7,14 @@
 //
 // `round` (the clock display and the counter) appears with the round: behind the first screen
 // the clock waits, and nothing there covers it or is covered by it. The counter tells how many
-// contestants are still in the race.
+// contestants are still in the race, and `badges` (one per contestant, by number, in its
+// colour) go dark as their contestant is shot.
 
 #include <string>
 #include <vector>
 
 #include "platform/core/World.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
 namespace game {
@@ -26,6 +28,8 @@ public:
     std::vector<std::string> hide;           // paths of HUD pieces this level does without
     engine::Ref<engine::GameObject> round;   // shown from the round's start
     engine::Ref<engine::Text> rivalsLeft;    // the number of contestants still in the race
+    std::vector<engine::Ref<engine::Image>> badges;  // contestant 1 to 5
+    engine::Color shotTint{0.18f, 0.2f, 0.26f, 0.9f};
 
     // Contestants not (yet) shot.
     int left() const;
