@@ -170,3 +170,17 @@ TEST_F(RedLightRound, MovingOnRedEndsOnTheEliminationScreen) {
     }
     EXPECT_TRUE(Shows("Round Screens/Eliminated", "ELIMINATED"));
 }
+
+// Standing still all round: the clock runs out, the final red shoots the player, and the
+// elimination screen says it was the time.
+TEST_F(RedLightRound, StandingStillToTheTimeOutEndsOnTheTimeReason) {
+    Load();
+    Play();
+    StepSeconds(121.0f);
+    ASSERT_TRUE(Player().dead());
+    StepSeconds(3.0f);
+    EXPECT_TRUE(Shows("Round Screens/Eliminated", "ELIMINATED"));
+    EXPECT_TRUE(Shows("Round Screens/Eliminated", "the time ran out"));
+    EXPECT_TRUE(Shows("Round Screens/Eliminated", "TIME LEFT 00:00"));
+    EXPECT_TRUE(Shows("Clock Display", "00:00"));
+}

@@ -67,7 +67,6 @@ engine::Vector3 FieldCamera::lookPoint(engine::Vector3 player) const {
 }
 
 bool FieldCamera::playerShot() {
-    if (!player_) player_ = FindObjectOfType<PlayerCombat>();
     const PlayerCombat* p = player_.get();
     return p && p->dead() && !PlayerCombat::fin;
 }
@@ -76,6 +75,7 @@ void FieldCamera::Start() {
     findTarget();
     field_.clear();
     for (Contestant* c : FindObjectsOfType<Contestant>()) field_.emplace_back(c);
+    player_ = FindObjectOfType<PlayerCombat>();
     if (engine::Transform* t = target.get()) {
         startZ_ = t->position().z;
         transform().SetPosition(goal(t->position()));

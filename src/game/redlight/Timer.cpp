@@ -138,6 +138,7 @@ void Timer::Start() {
     colour(engine::Color::green());
     begun_ = !startOnPlay;
     halted_ = false;
+    player_ = FindObjectOfType<PlayerCombat>();
 }
 
 // The round opens for the player: the full budget from this frame on, and the opening's cue.
@@ -146,11 +147,11 @@ void Timer::begin(engine::Prefs& prefs) {
     begun_ = true;
     StartTime = kBudget;
     prefs.SetInt(PhaseKey(1), 1);
+    if (!player_) player_ = FindObjectOfType<PlayerCombat>();
 }
 
 bool Timer::playerOut() {
     if (PlayerCombat::fin) return true;
-    if (!player_) player_ = FindObjectOfType<PlayerCombat>();
     const PlayerCombat* p = player_.get();
     return p && p->dead();
 }
