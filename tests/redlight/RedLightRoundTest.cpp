@@ -10,6 +10,7 @@
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/store/Prefs.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "game/fight/player/PlayerCombat.h"
@@ -92,6 +93,9 @@ TEST_F(RedLightRound, TheHudIsTheStickTheClockAndTheRivals) {
     for (const char* piece : kFightingPieces) EXPECT_FALSE(Active(piece)) << piece;
     EXPECT_TRUE(Active("Clock Display/Time"));
     EXPECT_TRUE(Shows("Clock Display", "01:59"));
+    // Drawn over every screen and panel of the level UI (the pause panel, the end screens).
+    EXPECT_GT(Find("Clock Display")->GetComponent<Canvas>()->sortOrder, Find("UI")->GetComponent<Canvas>()->sortOrder);
+    EXPECT_GT(Find("Clock Display")->GetComponent<Canvas>()->sortOrder, Find("Round Screens")->GetComponent<Canvas>()->sortOrder);
     EXPECT_TRUE(Shows("Clock Display", "5"));
 }
 

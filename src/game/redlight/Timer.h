@@ -47,8 +47,7 @@ public:
     void Start() override;
     void Update() override;
 
-    // The two minutes are running: from the start, or from PLAY with `startOnPlay`.
-    bool running() const { return begun_ && !halted_; }
+    // The two minutes have begun: at the start, or at PLAY with `startOnPlay`.
     bool begun() const { return begun_; }
     // The player's round is over and the clock stands (only with `stopAtRoundEnd`).
     bool halted() const { return halted_; }
