@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -172,6 +174,22 @@ TEST_F(Recorder, ASessionClosesWholeAndASessionThatDiedIsKeptAsAReport) {
     Session crashed = read(in("bug-reports")[0]);
     EXPECT_FALSE(crashed.ended);
     EXPECT_EQ(crashed.ops.size(), 10u);
+}
+
+TEST_F(Recorder, ACrashWritesWhatWasBufferedBeforeTheProgramEnds) {
+    EXPECT_EXIT(
+        {
+            SessionRecorder r;
+            r.Open(dir);
+            if (!r.Start(sampleHeader())) std::_Exit(3);
+            for (int i = 0; i < 20; ++i) r.Frame(1.0f / 60, i / 60.0);  // less than a write's worth
+            std::abort();
+        },
+        ::testing::KilledBySignal(SIGABRT), "");
+    SessionRecorder next;
+    next.Open(dir);
+    ASSERT_EQ(in("bug-reports").size(), 1u);
+    EXPECT_EQ(read(in("bug-reports")[0]).ops.size(), 20u);
 }
 
 TEST_F(Recorder, AnErrorLineKeepsAReportThatTheNextStartNames) {

@@ -5,7 +5,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <signal.h>
+
 #include <csignal>
+#include <iterator>
 #include <ctime>
 #include <fstream>
 #include <sstream>
@@ -33,6 +36,8 @@ constexpr size_t kBufferBytes = 64 * 1024;
 constexpr int kFramesPerWrite = 60;
 
 std::atomic<SessionRecorder*> gActive{nullptr};
+constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+struct sigaction gPrevious[std::size(kCrashSignals)];
 
 std::string stamp() {
     std::time_t t = std::time(nullptr);
@@ -139,7 +144,14 @@ bool SessionRecorder::Start(const SessionHeader& header) {
     if (!writeBuffer()) return false;
     AddLogSink(&errors_);
     gActive = this;
-    for (int s : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) std::signal(s, &SessionRecorder::onCrash);
+    static bool installed = false;
+    if (!installed) {
+        installed = true;
+        struct sigaction a{};
+        a.sa_handler = &SessionRecorder::onCrash;
+        sigemptyset(&a.sa_mask);
+        for (size_t i = 0; i < std::size(kCrashSignals); ++i) ::sigaction(kCrashSignals[i], &a, &gPrevious[i]);
+    }
     return true;
 }
 
@@ -150,7 +162,9 @@ void SessionRecorder::onCrash(int signal) {
         const std::string& b = r->writer_.bytes();
         if (!b.empty() && ::write(r->fd_, b.data(), b.size()) < 0) {}
     }
-    std::signal(signal, SIG_DFL);
+    // Then whatever handled it before (the default, or a sanitizer's report).
+    for (size_t i = 0; i < std::size(kCrashSignals); ++i)
+        if (kCrashSignals[i] == signal) ::sigaction(signal, &gPrevious[i], nullptr);
     std::raise(signal);
 }
 
