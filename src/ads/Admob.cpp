@@ -1,6 +1,7 @@
 #include "ads/Admob.h"
 
 #include "ads/AdSingle.h"
+#include "ads/InterstitialCap.h"
 #include "frame/PrefKeys.h"
 #include "platform/core/Log.h"
 #include "platform/store/Prefs.h"
@@ -72,6 +73,9 @@ void Admob::getdata() {
         // interstitial id is there.
         if (std::string banner = CleanId(r.record.Child("Banner")); !banner.empty()) BannerF = banner;
         if (std::string inter = CleanId(r.record.Child("Interstitial")); !inter.empty()) InterstitialF = inter;
+        // The owner may tune how often interstitials come without a release.
+        if (std::optional<double> seconds = r.record.Child("MinInterstitialSeconds").Number())
+            InterstitialCap::SetRemoteInterval(static_cast<float>(*seconds));
     });
 }
 
@@ -119,9 +123,12 @@ void Admob::initialiseNetwork() {
 void Admob::showInterstitial() {
     if (InterstitialF.empty() || !networkStarted_) return;
     engine::AdClient& network = AdNetwork(*this, kNetwork);
-    if (interstitial_.exists && network.IsReady(interstitial_.unit))
+    if (interstitial_.exists && network.IsReady(interstitial_.unit)) {
+        // Not too often: a refused request keeps the loaded ad for a later break.
+        if (!InterstitialCap::Allow(world())) return;
+        InterstitialCap::LetThrough(world());
         network.Show(interstitial_.unit);
-    else
+    } else
         RequestInterstitial();
 }
 
