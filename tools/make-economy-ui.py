@@ -393,7 +393,7 @@ def showroom_ui():
         {"type": "UIManager", "UI_fader": {"ref": "fader"},
          "UIMenus": [{"UI_Name": n, "UI_Gameobject": {"ref": r}, "showTouchControls": False} for n, r in screens]},
         {"type": "coinseffectOnStart", "coineffect": {"ref": "bar-burst"}, "coinImage": {"ref": "bar-coin"}}], [
-        hub_screen(),
+        safe(hub_screen()),
         {"name": "Shop", "id": "shop", "template": "ui/Shop"},
         {"name": "ShopCaractersFeatures", "id": "features", "template": "ui/Features"},
         {"name": "SelectCharacter", "id": "select-ui", "template": "ui/CharacterSelect"},
@@ -438,6 +438,17 @@ def showroom_scene():
     ]}
 
 
+SAFE = {"type": "AdSafeArea"}
+
+
+def safe(n):
+    """A screen whose controls keep out of the banner ads' band: its rectangle stops where the
+    band begins (AdSafeArea), so every button, stick and panel in it stands above the banner."""
+    if not any(c["type"] == "AdSafeArea" for c in n["components"]):
+        n["components"].insert(1, dict(SAFE))
+    return n
+
+
 def write(rel, data):
     path = os.path.join(ROOT, rel)
     os.makedirs(os.path.dirname(path), exist_ok=True)
@@ -447,11 +458,11 @@ def write(rel, data):
 
 
 def main():
-    write("templates/ui/Shop.json", shop_screen())
-    write("templates/ui/Features.json", features_screen())
-    write("templates/ui/CharacterSelect.json", selection_screen())
-    write("templates/ui/SkySelect.json", sky_screen())
-    write("templates/ui/Reward.json", reward_screen())
+    write("templates/ui/Shop.json", safe(shop_screen()))
+    write("templates/ui/Features.json", safe(features_screen()))
+    write("templates/ui/CharacterSelect.json", safe(selection_screen()))
+    write("templates/ui/SkySelect.json", safe(sky_screen()))
+    write("templates/ui/Reward.json", safe(reward_screen()))
     write("templates/ui/ShowroomUI.json", showroom_ui())
     for n, (_, look, tint, exposure) in enumerate(SKIES, 1):
         write("materials/skies/Sky%d.json" % n, {"color": tint, "sky": look, "floats": [

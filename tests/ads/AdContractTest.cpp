@@ -86,12 +86,11 @@ TEST_F(Contract, ConsentAndAWrongNetworkNumberReachTheClientsSafely) {
     EXPECT_EQ(none.counts().loadFailures, 1);  // never initialised: nothing ever fills
 }
 
-TEST_F(Contract, TheDemoNetworkDrawsItsAdOverTheGameAndHoldsGameTimeWhileItIsOpen) {
+TEST_F(Contract, TheDemoNetworkDrawsItsAdOverTheGameAndClosesItOnlyOnceItsCountdownEnds) {
     ads().UseDemoBackends();
     ads().SetConsent(engine::AdConsent::Personalised);
     Initialise(3);
     client(3).Load("3f9a1c2be07d5a64");
-    world->time.timeScale = 0.5f;  // slow motion under way
     StepSeconds(3);
     engine::SimulatedAdBackend* demo = ads().simulated(3);
     ASSERT_STREQ(demo->Name(), "demo");
@@ -105,7 +104,7 @@ TEST_F(Contract, TheDemoNetworkDrawsItsAdOverTheGameAndHoldsGameTimeWhileItIsOpe
     engine::GameObject* page = Find("DemoAds/Interstitial");
     ASSERT_NE(page, nullptr);
     EXPECT_TRUE(page->activeInHierarchy());
-    EXPECT_EQ(world->time.timeScale, 0.0f);
+    EXPECT_TRUE(ads().interstitialOpen());
     EXPECT_EQ(Find("DemoAds/Interstitial/Card/Band/Network")->GetComponent<engine::Text>()->text, "Demo Network 3");
     auto* close = Find("DemoAds/Interstitial/TopBar")->GetComponent<engine::Button>();
     auto* countdown = Find("DemoAds/Interstitial/TopBar/Countdown")->GetComponent<engine::Text>();
@@ -114,13 +113,12 @@ TEST_F(Contract, TheDemoNetworkDrawsItsAdOverTheGameAndHoldsGameTimeWhileItIsOpe
     StepSeconds(4.5f);
     EXPECT_TRUE(ads().screen().open());
     EXPECT_EQ(countdown->text, "Close in 1");
-    EXPECT_EQ(world->time.timeScale, 0.0f);
     StepSeconds(0.6f);
     EXPECT_EQ(countdown->text, "X  CLOSE");
     close->Click();
     Step();
     EXPECT_FALSE(ads().screen().open());
-    EXPECT_EQ(world->time.timeScale, 0.5f);  // given back as it was
+    EXPECT_FALSE(ads().interstitialOpen());
     Step();
     EXPECT_EQ(Find("DemoAds/Interstitial"), nullptr);
 

@@ -76,6 +76,8 @@ void Admob::getdata() {
         // The owner may tune how often interstitials come without a release.
         if (std::optional<double> seconds = r.record.Child("MinInterstitialSeconds").Number())
             InterstitialCap::SetRemoteInterval(static_cast<float>(*seconds));
+        if (std::optional<double> seconds = r.record.Child("FirstSessionQuietSeconds").Number())
+            InterstitialCap::SetRemoteQuiet(static_cast<float>(*seconds));
     });
 }
 

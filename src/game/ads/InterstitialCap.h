@@ -2,9 +2,9 @@
 // How often interstitials may come: every request for one (the rotation's, the fifth network's)
 // asks Allow() first. A request is refused while an ad is open, within the minimum interval
 // after the last interstitial ended or was let through (assets/settings/Ads.json
-// "minInterstitialSeconds", 60 s, which the remote record may override with
+// "minInterstitialSeconds", 60 s, which the remote record "Admob" may override with
 // "MinInterstitialSeconds"), and in the first minutes of a fresh install's first session
-// ("firstSessionQuietSeconds", 120 s). A refused request shows nothing and changes nothing; the
+// ("firstSessionQuietSeconds", 120 s; remotely "FirstSessionQuietSeconds"). A refused request shows nothing and changes nothing; the
 // rotation's slot stays where it is.
 //
 // Times are real seconds since start-up: game time stands still under an ad and in the pause.
@@ -28,15 +28,20 @@ struct InterstitialCap {
     // Called once a run, by the first ad component to start: a fresh install's first session
     // is quiet for its first minutes.
     static void StartSession(engine::World& world);
+    // The owner's figures from the remote record (0 to a day; others are ignored).
     static void SetRemoteInterval(float seconds);
+    static void SetRemoteQuiet(float seconds);
     static float Interval(const engine::World& world);
 
     struct State {
         bool anyYet = false;      // an interstitial was let through or ended in this run
         double lastEnd = 0;       // real time of the last end or let-through
-        double quietUntil = 0;    // real time before which nothing shows (first session)
+        bool firstSession = false;  // this run is a fresh install's first
+        double sessionStart = 0;    // real time the session's cap started
         bool hasRemote = false;   // the remote record named an interval
         float remoteInterval = 0;
+        bool hasRemoteQuiet = false;
+        float remoteQuiet = 0;
         bool sessionStarted = false;
     };
     static State state;

@@ -1,5 +1,7 @@
 #include "platform/ui/AdSafeArea.h"
 
+#include <algorithm>
+
 #include "platform/services/Services.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
@@ -28,7 +30,22 @@ void AdSafeArea::Apply() {
     if (!rt) return;
     Canvas* canvas = rt->canvas();
     if (!canvas) return;
-    const Insets in = InsetsFor(*canvas);
+    // Only as much as the band reaches into the parent: a safe area inside another (a panel of a
+    // screen that is one already) keeps its parent's rectangle.
+    Insets in = InsetsFor(*canvas);
+    if (auto* parent = dynamic_cast<RectTransform*>(rt->parent())) {
+        Vector3 corners[4];
+        parent->GetWorldCorners(corners);
+        const Canvas* root = rt->rootCanvas();
+        const float k = (root ? root : canvas)->scaleFactor();
+        const float h = static_cast<float>(world().screen.height);
+        const float bottomPx = std::min({corners[0].y, corners[1].y, corners[2].y, corners[3].y});
+        const float topPx = std::max({corners[0].y, corners[1].y, corners[2].y, corners[3].y});
+        if (k > 0) {
+            in.bottom = std::max(0.0f, in.bottom - bottomPx / k);
+            in.top = std::max(0.0f, in.top - (h - topPx) / k);
+        }
+    }
     if (in == applied_ && rt->anchorMin() == Vector2{0, 0} && rt->anchorMax() == Vector2{1, 1}) return;
     applied_ = in;
     // Offsets from the parent's edges: bottom edge up by `bottom`, top edge down by `top`.

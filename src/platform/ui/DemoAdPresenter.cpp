@@ -9,6 +9,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/ModalKeys.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
@@ -96,6 +97,7 @@ void DemoAdPresenter::closeByKeys() {
     if (!input || !b || !b->interactable) return;
     for (KeyCode k : {KeyCode::Return, KeyCode::Space, KeyCode::Escape, KeyCode::JoystickA, KeyCode::JoystickB})
         if (input->GetKeyDown(k)) {
+            ModalKeys::ConsumeFrame(world_);  // the panel under the ad does not take this press
             b->Click();
             return;
         }
