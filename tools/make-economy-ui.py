@@ -379,7 +379,7 @@ def hub_screen():
     play = button("Play", (-300, -420 + 0), (400, 78), RED, "FIGHT ON STAGE",
                   [call("hub-play", "LoadScene", "UISceneLoader", s="Stage")], id="hub-play",
                   extra=[{"type": "UISceneLoader"}])
-    play["components"][0] = rt((-300, -290), (400, 72))
+    play["components"][0] = rt((-300, -262), (400, 72))
     kids.append(play)
     kids.append(coin_bar())
     return node("FarstScren", full(), [], kids, id="hub")

@@ -98,8 +98,8 @@ public:
     };
     Band ReservedBand(Vector2 screen) const;
     // The height of a banner on a screen of that size, in pixels: 72 units of a layout of
-    // 800 x 720 fitted into the screen (72 px on a 1280 x 720 landscape, 97 px on a 1080 x 2400
-    // portrait phone), near the 50 dp of phone banners.
+    // 800 x 720 fitted into the screen (72 px on a 1280 x 720 landscape, 65 px on a 720 x 1280
+    // portrait window, 97 px on a 1080 x 2400 portrait phone), near the 50 dp of phone banners.
     static constexpr float kBannerUnits = 72;
     static constexpr Vector2 kBannerLayout{800, 720};
     static float BannerHeightPixels(Vector2 screen);
