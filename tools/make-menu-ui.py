@@ -266,17 +266,20 @@ def store_confirm():
 # The touch controls of the HUD, packed into the two bottom corners so that the fight (the
 # middle band of the screen, see the game camera's framing) stays clear of them: on the right the
 # action buttons in an arc round the corner, PUNCH biggest and nearest the thumb; on the left the
-# stick. Positions are from the corner, in canvas units of the 1280 x 720 reference, above the
-# banner ad's band when one shows: the controls' screen stops where the band begins (AdSafeArea).
+# stick. Positions are from the corner, in canvas units of the 1280 x 720 reference. Buttons
+# left of PUNCH stand above the bottom 80 units, so that on a 16:9 screen or wider a banner ad
+# (728 x 72, centred) shows beside and below them; where a banner would still reach a control
+# (a 4:3 screen, portrait), the controls step up together just as far as it takes (AdSafeArea,
+# dodge) and the game camera lifts the view as much.
 #   id: (x from the right edge, y from the bottom, diameter, label size)
 ACTION_BUTTONS = {
     "a-punch": (-116, 116, 140, 24),
-    "a-kick": (-282, 70, 104, 20),
+    "a-kick": (-286, 136, 104, 20),
     "a-jump": (-86, 282, 104, 20),
-    "a-run": (-246, 222, 96, 19),
-    "a-defend": (-414, 58, 96, 17),
+    "a-run": (-246, 250, 96, 19),
+    "a-defend": (-420, 130, 96, 17),
 }
-STICK = {"centre": (180, 180), "area": 280, "base": 220, "arrow_at": 84, "knob": 104}
+STICK = {"centre": (135, 180), "area": 260, "base": 220, "arrow_at": 84, "knob": 104}
 
 
 def _resize(o, k):
@@ -354,9 +357,13 @@ def patch_level_ui(ui):
     ensure_screen("StoreConfirm", "s-store", "ui/StoreConfirm")
 
     layout_touch_controls(by_name["TouchScreenControls"])
-    # Every screen of the level keeps its controls out of the banner's band.
-    for name in ("HUD", "TouchScreenControls", "GameOver", "LevelComplete"):
+    # Every screen of the level keeps its controls out of the banner's band; the touch controls
+    # only step up where a banner would reach them.
+    for name in ("HUD", "GameOver", "LevelComplete"):
         safe(by_name[name])
+    controls = by_name["TouchScreenControls"]
+    controls["components"] = [c for c in controls["components"] if c["type"] != "AdSafeArea"]
+    controls["components"].insert(1, {"type": "AdSafeArea", "dodge": True})
     # The hit counter between the two health bars at the top, over the buildings, not over the
     # band of the street where the enemies close in from the right.
     combo = next((c for c in hud.get("children", []) if c.get("name") == "Combo"), None)

@@ -19,24 +19,25 @@ namespace game::testing {
 namespace {
 
 // A bottom banner on screen, as a network shows it.
-void ShowTestBanner(World& world) {
+void ShowTestBanner(World& world, BannerSize size = BannerSize::Standard) {
     AdScreen& screen = Services::Of(world).ads().screen();
     AdScreen::Banner& b = screen.BannerFor(4, "test-banner");
+    b.size = size;
     b.loaded = b.wanted = true;
     screen.BannersChanged();
 }
 
-// Every shipped screen laid out with a bottom banner on screen, at the window shapes the game
-// meets (4:3 to 21:9 landscape, two portrait phones): nothing the player can touch - a button,
-// the stick, a slider, a scrolling list - lies in the banner's band, so a tap meant for a
-// control never lands on an ad.
+// Every shipped screen laid out with a bottom banner on screen (the standard 728-unit one and
+// the smart one of the full width), at the window shapes the game meets (4:3 to 21:9
+// landscape, two portrait phones): nothing the player can touch - a button, the stick, a
+// slider, a scrolling list - lies under the banner, so a tap meant for a control never lands on
+// an ad. Menus keep clear of the whole band; the touch controls may stand beside the banner.
 struct BannerBand : ShippedGameFixture {
     struct Shape {
         int w, h;
     };
     static constexpr Shape kShapes[] = {{1024, 768}, {1280, 720}, {2520, 1080}, {720, 1280}, {1080, 2400}};
 
-    void ShowBanner() { ShowTestBanner(*world); }
 
     // Every screen and panel at once: all that any flow of play can bring up.
     static void ActivateAll(GameObject& o) {
@@ -53,9 +54,9 @@ struct BannerBand : ShippedGameFixture {
         return false;
     }
 
-    // The controls lying in the bottom band (in screen pixels), by path; `seen` counts the
-    // controls on screen.
-    std::vector<std::string> UnderTheBanner(float bandTop, int& seen) {
+    // The controls lying under a banner (in screen pixels), by path; `seen` counts the controls
+    // on screen.
+    std::vector<std::string> UnderTheBanner(const std::vector<Rect>& banners, int& seen) {
         std::vector<std::string> out;
         const float w = static_cast<float>(world->screen.width), h = static_cast<float>(world->screen.height);
         for (Canvas* canvas : world->FindObjectsOfType<Canvas>()) {
@@ -73,7 +74,10 @@ struct BannerBand : ShippedGameFixture {
                 for (const Vector3& p : q) x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
                 const bool onScreen = x1 > 0 && x0 < w && y1 > 0 && y0 < h;
                 seen += onScreen;
-                if (onScreen && y0 < bandTop - 0.5f) {
+                bool under = false;
+                for (const Rect& b : banners)
+                    under = under || (x1 > b.xMin() + 0.5f && x0 < b.xMax() - 0.5f && y0 < b.yMax() - 0.5f && y1 > b.yMin());
+                if (onScreen && under) {
                     std::ostringstream s;
                     s << World::PathOf(*o) << " y " << y0 << ".." << y1;
                     out.push_back(s.str());
@@ -84,7 +88,12 @@ struct BannerBand : ShippedGameFixture {
     }
 
     void Check(const std::string& scene) {
-        for (const Shape& s : kShapes) {
+        for (BannerSize size : {BannerSize::Standard, BannerSize::Smart})
+            for (const Shape& s : kShapes) Check(scene, s, size);
+    }
+
+    void Check(const std::string& scene, Shape s, BannerSize size) {
+        {
             world = std::make_unique<World>();
             world->screen.width = s.w;
             world->screen.height = s.h;
@@ -93,7 +102,7 @@ struct BannerBand : ShippedGameFixture {
             ASSERT_TRUE(consent);
             ASSERT_NE(Instantiate(*world, *consent), nullptr);
             Step(2);
-            ShowBanner();
+            ShowTestBanner(*world, size);
             for (Canvas* canvas : world->FindObjectsOfType<Canvas>())
                 if (canvas->isRootCanvas()) ActivateAll(canvas->gameObject());
             Step(3);
@@ -101,9 +110,12 @@ struct BannerBand : ShippedGameFixture {
             ASSERT_GT(band.bottom, 0);
             EXPECT_NEAR(band.bottom, AdScreen::BannerHeightPixels({float(s.w), float(s.h)}), 0.01f);
             int seen = 0;
-            const std::vector<std::string> under = UnderTheBanner(band.bottom, seen);
+            const std::vector<Rect> banners = Services::Of(*world).ads().BannerRects();
+            ASSERT_EQ(banners.size(), 1u);
+            const std::vector<std::string> under = UnderTheBanner(banners, seen);
             EXPECT_GE(seen, 10) << scene << ": the screens' controls were not found";
-            EXPECT_TRUE(under.empty()) << scene << " at " << s.w << "x" << s.h << ": " << under.size()
+            EXPECT_TRUE(under.empty()) << scene << " at " << s.w << "x" << s.h
+                                       << (size == BannerSize::Smart ? " (smart banner)" : "") << ": " << under.size()
                                        << " controls under the banner, the first " << under.front();
         }
     }

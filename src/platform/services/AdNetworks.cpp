@@ -101,6 +101,11 @@ AdScreen::Band AdNetworks::ReservedBand() const {
     return screen_.ReservedBand({static_cast<float>(s.width), static_cast<float>(s.height)});
 }
 
+std::vector<Rect> AdNetworks::BannerRects() const {
+    const Screen& s = world_.screen;
+    return screen_.BannerRects({static_cast<float>(s.width), static_cast<float>(s.height)});
+}
+
 void AdNetworks::UseDemoBackends() {
     demo_ = true;
     if (presenterFactory()) screen_.UsePresenter(presenterFactory()(world_, screen_));

@@ -61,6 +61,8 @@ public:
     // in screen pixels (AdScreen::ReservedBand). Layouts keep every control out of them; see
     // AdSafeArea (platform/ui) for the same in a canvas's units.
     AdScreen::Band ReservedBand() const;
+    // The visible banners' own rectangles on the world's screen (AdScreen::BannerRects).
+    std::vector<Rect> BannerRects() const;
 
     // The desktop game's demo network (with its UI over the game, when the UI module has
     // registered its presenter).

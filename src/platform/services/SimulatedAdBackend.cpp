@@ -80,6 +80,20 @@ AdScreen::Band AdScreen::ReservedBand(Vector2 screen) const {
     return band;
 }
 
+std::vector<Rect> AdScreen::BannerRects(Vector2 screen) const {
+    std::vector<Rect> out;
+    const float h = BannerHeightPixels(screen);
+    if (h <= 0) return out;
+    const float w = banners_.empty() ? 0 : std::min(screen.x, kStandardBannerUnits * h / kBannerUnits);
+    for (const auto& b : banners_) {
+        if (!b->visible()) continue;
+        const float width = b->size == BannerSize::Smart ? screen.x : w;
+        const float y = b->position == BannerPosition::TopCenter ? screen.y - h : 0.0f;
+        out.push_back({(screen.x - width) * 0.5f, y, width, h});
+    }
+    return out;
+}
+
 float AdScreen::BannerHeightPixels(Vector2 screen) {
     if (!(screen.x > 0 && screen.y > 0)) return 0;
     return kBannerUnits * std::min(screen.x / kBannerLayout.x, screen.y / kBannerLayout.y);

@@ -97,6 +97,10 @@ public:
         bool operator==(const Band&) const = default;
     };
     Band ReservedBand(Vector2 screen) const;
+    // The visible banners themselves, in screen pixels (origin bottom-left): a smart banner the
+    // whole width, a standard one 728 units wide, centred.
+    std::vector<Rect> BannerRects(Vector2 screen) const;
+    static constexpr float kStandardBannerUnits = 728;
     // The height of a banner on a screen of that size, in pixels: 72 units of a layout of
     // 800 x 720 fitted into the screen (72 px on a 1280 x 720 landscape, 65 px on a 720 x 1280
     // portrait window, 97 px on a 1080 x 2400 portrait phone), near the 50 dp of phone banners.
