@@ -46,6 +46,10 @@ void AdBreak::Update() {
     else if (holding_) release();
 }
 
+// Once more after the routines and delayed calls of the frame (a slow motion that ends there):
+// the next frame's steps must not run under the ad.
+void AdBreak::LateUpdate() { Update(); }
+
 void AdBreak::hold() {
     const float scale = time().timeScale;
     if (!holding_ || scale != 0.0f) heldScale_ = scale;

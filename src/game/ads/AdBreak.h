@@ -21,6 +21,7 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
+    void LateUpdate() override;
     void OnDestroy() override;
 
     static void describe(engine::TypeBuilder<AdBreak>& t);

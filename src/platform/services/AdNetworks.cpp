@@ -91,8 +91,10 @@ void AdNetworks::SetConsent(AdConsent consent) {
 
 bool AdNetworks::interstitialOpen() const {
     if (screen_.open()) return true;
+    // A simulated network's ads are all on the screen above, which knows at once; a real one's
+    // from its notices.
     for (const auto& c : clients_)
-        if (c && c->showing()) return true;
+        if (c && c->showing() && !dynamic_cast<const SimulatedAdBackend*>(&c->backend())) return true;
     return false;
 }
 

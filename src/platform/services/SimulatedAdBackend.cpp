@@ -106,7 +106,9 @@ void AdScreen::Tick(double seconds) {
             open_->earned = true;
             if (open_->rewarded) open_->rewarded();
         }
-        if (autoCloseSeconds > 0 && open_->seconds >= autoCloseSeconds) {
+        // The stand-in's player watches a rewarded video to its end before closing it.
+        const double closeAt = open_->rewardedVideo ? std::max(autoCloseSeconds, countdownSeconds) : autoCloseSeconds;
+        if (autoCloseSeconds > 0 && open_->seconds >= closeAt) {
             Close();
             return;
         }

@@ -67,7 +67,8 @@ public:
 
     // Seconds before an open interstitial may be closed (the demo's countdown).
     double countdownSeconds = 5;
-    // An open interstitial closes itself after this many seconds (0: only Close ends it).
+    // An open interstitial closes itself after this many seconds (0: only Close ends it); a
+    // rewarded video not before it has earned its reward.
     double autoCloseSeconds = 0;
 
     const std::optional<OpenAd>& open() const { return open_; }
