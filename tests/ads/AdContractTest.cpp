@@ -1,4 +1,5 @@
 #include "AdsFixture.h"
+#include "platform/input/Input.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 
@@ -132,6 +133,45 @@ TEST_F(Contract, TheDemoNetworkDrawsItsAdOverTheGameAndClosesItOnlyOnceItsCountd
     client(3).HideBanner("b");
     Step(2);
     EXPECT_EQ(Find("DemoAds/BottomBanner"), nullptr);
+}
+
+// The demo network's ads answer the keys and a controller as their close button does: an
+// interstitial not before its countdown ends, a rewarded video at any time (early: no reward).
+TEST_F(Contract, TheDemoAdsCloseFromTheKeysAndARewardedVideoMayBeLeftEarly) {
+    ads().UseDemoBackends();
+    Initialise(2);
+    auto press = [&](engine::KeyCode k) {
+        world->GetSubsystem<engine::Input>()->QueueKey(k, true);
+        Step();
+        world->GetSubsystem<engine::Input>()->QueueKey(k, false);
+        Step();
+    };
+    auto loaded = [&](const std::string& unit) {
+        for (int tries = 0; tries < 30 && !client(2).IsReady(unit); ++tries) {
+            client(2).Load(unit);
+            StepSeconds(1.6f);
+        }
+        return client(2).IsReady(unit);
+    };
+    ASSERT_TRUE(loaded("inter"));
+    client(2).Show("inter");
+    Step();
+    press(engine::KeyCode::Return);
+    EXPECT_TRUE(ads().screen().open());  // the countdown runs
+    StepSeconds(5.1f);
+    press(engine::KeyCode::JoystickB);
+    EXPECT_FALSE(ads().screen().open());
+
+    ASSERT_TRUE(loaded("video"));
+    client(2).ShowRewarded("video");
+    Step();
+    EXPECT_EQ(Find("DemoAds/Interstitial/TopBar/Countdown")->GetComponent<engine::Text>()->text.rfind("SKIP", 0), 0u);
+    StepSeconds(1);
+    press(engine::KeyCode::Escape);
+    EXPECT_FALSE(ads().screen().open());
+    Step(2);
+    EXPECT_EQ(client(2).counts().rewards, 0);
+    EXPECT_EQ(client(2).counts().closed, 2);
 }
 
 TEST_F(Contract, TheDemoNetworksFailAndFillByTheirRates) {
