@@ -397,17 +397,16 @@ def consent_panel():
     colour, one weight, side by side. Return, Space or A accept; Escape or B refuse."""
     r = "consent"
     choice = lambda name, x, label, op, bid, hint: button(
-        name, (x, -170), (330, 84), BLUE, label, [call(r, op, "GDPR")], id=bid, label_size=34,
+        name, (x, -150), (330, 84), BLUE, label, [call(r, op, "GDPR")], id=bid, label_size=34,
         children=[node("Keys", rt((0, -62), (330, 30)), [text(hint, 20, "#8FA3CC", bold=False)])])
-    card = node("Card", rt((0, 10), (820, 540)), [img(PANEL, radius=30)], [
-        node("Shield", rt((0, 200), (84, 84)), [img("#5BC0FF", "Lock", aspect=True)]),
-        node("Title", rt((0, 128), (760, 60)), [text("Your data, your choice", 44)]),
-        node("Body", rt((0, 20), (720, 150)), [text(
-            "Freeze Brawl shows ads from its ad partners to stay free. With ACCEPT they may use an advertising "
-            "id and what they know about you to choose ads that suit you; with NO, THANKS you see ads all the "
-            "same, chosen without personal data. You can change your answer in the settings at any time.",
+    card = node("Card", rt((0, 0), (820, 560)), [img(PANEL, radius=30)], [
+        node("Shield", rt((0, 216), (76, 76)), [img("#5BC0FF", "Lock", aspect=True)]),
+        node("Title", rt((0, 148), (760, 60)), [text("Your data, your choice", 44)]),
+        node("Body", rt((0, 40), (740, 140)), [text(
+            "Freeze Brawl is free thanks to ads. With ACCEPT our ad partners may use an advertising id to "
+            "choose ads that suit you; with NO, THANKS you see ads all the same, chosen without personal data.",
             24, "#D6DEF0", bold=False, wrap=True)]),
-        node("Privacy", rt((0, -76), (720, 36)), [text("Settings > PRIVACY CHOICES; the policy: PRIVACY", 22,
+        node("Privacy", rt((0, -56), (740, 36)), [text("Change it at any time: SETUP > PRIVACY CHOICES", 22,
                                                        "#8FA3CC", bold=False)]),
         choice("Accept", -180, "ACCEPT", "OnClick", "consent-accept", "Enter / Space / A"),
         choice("Refuse", 180, "NO, THANKS", "Refuse", "consent-refuse", "Esc / B")])

@@ -188,11 +188,10 @@ void DemoAdPresenter::BannersChanged(const std::vector<const AdScreen::Banner*>&
         GameObject* root = ensureRoot();
         const float height = AdScreen::kBannerUnits;
         const float edge = isTop ? 1.0f : 0.0f;
-        // The band: the whole width, dark, taking the touches that miss the banner so that none
-        // reaches the game under it.
+        // The band, the whole width (nothing of its own: beside a standard banner the game shows
+        // and takes touches, as the touch controls that stand there expect).
         GameObject* band = element(world_, isTop ? "TopBanner" : "BottomBanner", root, {0, edge}, {1, edge},
                                    {0.5f, edge}, {0, 0}, {0, height});
-        fill(band, Color(0.03f, 0.04f, 0.07f, 1.0f));
         const bool smart = banner->size == BannerSize::Smart;
         GameObject* strip = element(world_, "Ad", band, {smart ? 0.0f : 0.5f, 0}, {smart ? 1.0f : 0.5f, 1}, {0.5f, 0.5f},
                                     {0, 0}, {smart ? 0.0f : 728.0f, 0});

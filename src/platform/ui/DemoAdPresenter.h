@@ -1,9 +1,9 @@
 #pragma once
 // What the player sees of the demo ad network: a full-screen interstitial over the game (which
 // numbered demo network serves it, a countdown, then a close button), a rewarded video (the same
-// page, with a skip at once and the reward earned when the countdown ends) and the banners, each
-// in a band the whole width of the screen (the band the game's layouts keep free, AdSafeArea),
-// all drawn with our UI on a canvas above every other. Return, Space, Escape and a controller's
+// page, with a skip at once and the reward earned when the countdown ends) and the banners, of
+// the height the game's layouts keep free (AdSafeArea), all drawn with our UI on a canvas above
+// every other. Return, Space, Escape and a controller's
 // A or B close the ad once it may be closed, as its button does. The game itself pauses and
 // hushes while an ad is open (it asks AdNetworks::interstitialOpen).
 
