@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/core/ClassWide.h"
-#include "platform/services/Services.h"
+#include "platform/ui/ScreenReserve.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 
@@ -43,10 +43,16 @@ AdSafeArea::Insets AdSafeArea::InsetsFor(const Canvas& canvas) {
     const Canvas* root = &canvas;
     if (auto* rt = dynamic_cast<const RectTransform*>(&canvas.transform()))
         if (Canvas* r = rt->rootCanvas()) root = r;
-    const AdScreen::Band band = Services::Of(canvas.world()).ads().ReservedBand();
     const float k = root->scaleFactor();
     if (!(k > 0)) return {};
-    return {band.bottom / k, band.top / k};
+    // The band of a banner is the whole width of the screen, as high as the banner.
+    const float h = static_cast<float>(canvas.world().screen.height);
+    Insets in;
+    for (const Rect& b : ScreenReserve::BannerRects(canvas.world())) {
+        if (b.yMin() <= 0.5f) in.bottom = std::max(in.bottom, b.yMax() / k);
+        else in.top = std::max(in.top, (h - b.yMin()) / k);
+    }
+    return in;
 }
 
 float AdSafeArea::LargestLiftPixels(const World& world) {
@@ -101,7 +107,7 @@ void AdSafeArea::applyBand(RectTransform& rt, const Canvas& canvas) {
 void AdSafeArea::applyDodge(RectTransform& rt, const Canvas& canvas) {
     const float k = scaleOf(rt, canvas);
     if (!(k > 0)) return;
-    const std::vector<Rect> banners = Services::Of(world()).ads().BannerRects();
+    const std::vector<Rect> banners = ScreenReserve::BannerRects(world());
     const float pad = std::max(0.0f, margin) * k;
     // Where each child would be without the lift, against each banner: the most it must rise.
     float need = 0;

@@ -16,7 +16,7 @@
 //   {"type": "AdSafeArea"}                 {"type": "AdSafeArea", "dodge": true}
 //
 // InsetsFor() is the one query for layouts that place controls themselves (a touch-layout
-// editor): the bands in a canvas's own units. AdNetworks::BannerRects() gives the banners'
+// editor): the bands in a canvas's own units. ScreenReserve::BannerRects() gives the banners'
 // own rectangles in screen pixels.
 
 #include "platform/core/World.h"

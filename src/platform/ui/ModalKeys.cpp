@@ -5,7 +5,7 @@
 
 #include "platform/core/ClassWide.h"
 #include "platform/input/Input.h"
-#include "platform/services/Services.h"
+#include "platform/ui/ScreenReserve.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
@@ -84,7 +84,7 @@ void ModalKeys::Update() {
     const bool yes = pressed(*input, {KeyCode::Return, KeyCode::Space, KeyCode::JoystickA});
     const bool no = pressed(*input, {KeyCode::Escape, KeyCode::JoystickB});
     if (!yes && !no) return;
-    if (Services::Of(world()).ads().interstitialOpen() || !topmost()) return;
+    if (ScreenReserve::Covered(world()) || !topmost()) return;
     Button* b = (yes ? confirm : cancel).get();
     if (!reachable(world(), b)) return;
     ConsumeFrame(world());
