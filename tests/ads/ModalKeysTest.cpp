@@ -19,6 +19,15 @@ struct ModalKeysTest : AdsFixture {
             {"name": "No", "id": ")" + name + R"(-no", "components": [{"type": "RectTransform", "anchoredPosition": [200, 0],
                "sizeDelta": [160, 80]}, {"type": "Image"}, {"type": "Button"}]}]})";
     }
+    static std::string List(std::initializer_list<std::string> objects) {
+        std::string out = "[";
+        for (const std::string& o : objects) {
+            if (out.size() > 1) out += ", ";
+            out += o;
+        }
+        out += "]";
+        return out;
+    }
     void Press(engine::KeyCode k) {
         world->GetSubsystem<engine::Input>()->QueueKey(k, true);
         Step();
@@ -35,7 +44,7 @@ struct ModalKeysTest : AdsFixture {
 };
 
 TEST_F(ModalKeysTest, TheTopPanelAnswersFirstAndOnePressAnswersOnce) {
-    ASSERT_TRUE(LoadScene("Keys", "[" + Panel("Low", 0) + ", " + Panel("Top", 10) + "]"));
+    ASSERT_TRUE(LoadScene("Keys", List({Panel("Low", 0), Panel("Top", 10)})));
     Step();
     for (const char* p : {"Low/Yes", "Low/No", "Top/Yes", "Top/No"}) Listen(p);
     Press(engine::KeyCode::Return);
@@ -47,7 +56,7 @@ TEST_F(ModalKeysTest, TheTopPanelAnswersFirstAndOnePressAnswersOnce) {
 }
 
 TEST_F(ModalKeysTest, NoPanelTakesAKeyWhileAnAdCoversTheScreen) {
-    ASSERT_TRUE(LoadScene("Keys", "[" + Panel("Low", 0) + "]"));
+    ASSERT_TRUE(LoadScene("Keys", List({Panel("Low", 0)})));
     engine::AdInit init;
     init.key = ads().NetworkSettings(2).key;
     client(2).Initialize(init);
