@@ -300,7 +300,7 @@ ACTION_BUTTONS = {
 # its own action, colour and label, and its desktop keys.
 #   id: (copied from, name, action, colour, label, key, controller button)
 EXTRA_BUTTONS = {
-    "a-special": ("a-kick", "Special", "Special", "#9B4DFF", "SPECIAL", "U", "JoystickLeftShoulder"),
+    "a-special": ("a-kick", "Special", "Special", "#E0A800", "SPECIAL", "U", "JoystickLeftShoulder"),
 }
 STICK = {"centre": (135, 180), "area": 260, "base": 220, "arrow_at": 84, "knob": 104}
 
@@ -347,7 +347,7 @@ def leader_bar():
     """The leader's HUD: its name and health across the top, and the banner of its entrance."""
     fill = node("Fill Area", rt((0, 0), (-6, -6), (0, 0), (1, 1)), [], [
         node("Fill", full(), [img("#FF3B30", radius=8)], id="leader-fill")])
-    panel = node("Panel", rt((0, -142), (720, 64), (0.5, 1)), [
+    panel = node("Panel", rt((0, -206), (720, 64), (0.5, 1)), [
         img("#0B1020C0", radius=32),
         {"type": "Slider", "interactable": False, "disabledColor": [1, 1, 1, 1], "fillRect": {"ref": "leader-fill"},
          "value": 1}], [

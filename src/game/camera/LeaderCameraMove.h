@@ -13,7 +13,7 @@ class LeaderCameraMove : public engine::Component {
     FB_COMPONENT(LeaderCameraMove, engine::Component)
 public:
     float panShare = 0.6f;    // of the way from the player to the leader
-    float maxPan = 4.5f;
+    float maxPan = 7.0f;
     float zoomIn = 2.8f;      // metres closer at the height of the move
     float easeTime = 0.45f;   // in, and out again
     bool moving = false;

@@ -113,7 +113,9 @@ void LevelContent::Apply(const LevelTier& tier, EnemyWaveSystem& system) {
         // A specialist takes the place of the last of a group of two or more.
         if (!leaderWave && !tier.recruits.empty() && kept.size() >= 2) {
             engine::GameObject* old = kept.back().get();
-            if (engine::GameObject* swapped = recruit(*old, tier.recruits[i % tier.recruits.size()])) {
+            const std::string& kind = tier.recruits[i % tier.recruits.size()];
+            if (engine::GameObject* swapped = recruit(*old, kind)) {
+                swapped->name = kind + " " + std::to_string(i + 1);  // one name per wave
                 strengthen(*swapped, tier, false);
                 kept.back() = swapped;
                 drop(old);

@@ -24,6 +24,8 @@ const engine::Name kCharge("Charge");
 void EnemyLeader::describe(engine::TypeBuilder<EnemyLeader>& t) {
     t.field("displayName", &EnemyLeader::displayName)
         .field("entranceTime", &EnemyLeader::entranceTime)
+        .field("entranceDistance", &EnemyLeader::entranceDistance)
+        .field("entranceWait", &EnemyLeader::entranceWait)
         .field("musicSting", &EnemyLeader::musicSting)
         .field("roarSFX", &EnemyLeader::roarSFX)
         .field("phaseTwoAt", &EnemyLeader::phaseTwoAt)
@@ -42,15 +44,20 @@ void EnemyLeader::describe(engine::TypeBuilder<EnemyLeader>& t) {
 }
 
 void EnemyLeader::Start() {
-    // Its wave switches it on for the first time: that is its entrance.
-    if (phase == 0) StartCoroutine(Entrance(), "Entrance");
+    // Its wave switches it on: it stands still until the player comes into view.
+    if (phase != 0) return;
+    if (auto* ai = GetComponent<EnemyAI>()) {
+        wasDeciding_ = ai->enableAI;
+        ai->enableAI = false;
+    }
+    switchedOn_ = time().time;
 }
 
 engine::Routine EnemyLeader::Entrance() {
     phase = 1;
     auto* ai = GetComponent<EnemyAI>();
     auto* health = GetComponent<HealthSystem>();
-    const bool wasOn = ai && ai->enableAI;
+    const bool wasOn = wasDeciding_;
     if (ai) ai->enableAI = false;
     if (health) health->invulnerable = true;
     if (!LeaderEvents::onEntrance.empty()) LeaderEvents::onEntrance.Raise(&gameObject(), entranceTime);
@@ -62,6 +69,16 @@ engine::Routine EnemyLeader::Entrance() {
 }
 
 void EnemyLeader::Update() {
+    if (phase == 0) {
+        auto* ai = GetComponent<EnemyAI>();
+        engine::GameObject* player = ai ? ai->target.get() : nullptr;
+        const bool near = player && std::fabs(player->transform().position().x - transform().position().x) <= entranceDistance;
+        // Hit before it was seen (a thrown body, a script), it enters at once.
+        auto* health = GetComponent<HealthSystem>();
+        const bool waited = time().time - switchedOn_ >= entranceWait;
+        if (near || waited || (health && health->CurrentHp < health->MaxHp)) StartCoroutine(Entrance(), "Entrance");
+        return;
+    }
     if (phase != 1) return;
     auto* health = GetComponent<HealthSystem>();
     if (!health || health->CurrentHp <= 0) return;

@@ -24,6 +24,8 @@ class EnemyLeader : public engine::Component, public EnemyRole {
 public:
     std::string displayName = "THE BOSS";
     float entranceTime = 1.8f;
+    float entranceDistance = 15.0f;  // it waits, still, until the player comes this near,
+    float entranceWait = 8.0f;       // or this long, so a fence between them never stalls the fight
     std::string musicSting = "leader_sting";
     std::string roarSFX = "leader_roar";
     float phaseTwoAt = 0.5f;
@@ -36,7 +38,7 @@ public:
     float chargeTime = 1.1f;
     float chargeMinDistance = 2.6f;  // nearer than this it slams instead
 
-    int phase = 0;  // 0 before the entrance, 1, then 2
+    int phase = 0;  // 0 waiting for the player, 1 from the entrance on, then 2
     bool charging = false;
     int helpersCalled = 0;
     float lastPattern = 0;
@@ -51,6 +53,8 @@ private:
     engine::Routine Entrance();
     engine::Routine Charge();
     void enterPhaseTwo();
+    bool wasDeciding_ = true;
+    float switchedOn_ = 0;
 };
 
 }  // namespace game

@@ -61,6 +61,7 @@ void PlayerCombat::describe(engine::TypeBuilder<PlayerCombat>& t) {
         .field("dodgeSFX", &PlayerCombat::dodgeSFX)
         .field("grabSFX", &PlayerCombat::grabSFX)
         .field("DodgeDust", &PlayerCombat::DodgeDust)
+        .field("SpecialRing", &PlayerCombat::SpecialRing)
         .field("blockAttacksFromBehind", &PlayerCombat::blockAttacksFromBehind)
         .field("comboContinueOnHit", &PlayerCombat::comboContinueOnHit)
         .field("resetComboChainOnChangeCombo", &PlayerCombat::resetComboChainOnChangeCombo)
@@ -113,6 +114,10 @@ void PlayerCombat::describe(engine::TypeBuilder<PlayerCombat>& t) {
         .op("DeathPlayer", &PlayerCombat::DeathPlayer)
         .op("effect", &PlayerCombat::effect)
         .op("Special", &PlayerCombat::Special)
+        .op("GrabEnemy", &PlayerCombat::GrabEnemy)
+        .op("Knee", &PlayerCombat::Knee)
+        .op("ThrowTowards", &PlayerCombat::ThrowTowards)
+        .op("DodgeTowards", &PlayerCombat::DodgeTowards)
         .op("KnockDownSequence", &PlayerCombat::KnockDownSequence);
 }
 

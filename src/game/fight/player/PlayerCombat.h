@@ -87,6 +87,7 @@ public:
     std::string dodgeSFX = "dodge_roll";
     std::string grabSFX = "grab";
     engine::PrefabRef DodgeDust;
+    engine::PrefabRef SpecialRing;  // the special's shock wave round the player
     bool blockAttacksFromBehind = false;
     bool comboContinueOnHit = true;
     bool resetComboChainOnChangeCombo = false;
@@ -139,6 +140,10 @@ public:
     void Knee();
     void ThrowHeld(DIRECTION dir);
     engine::GameObject* heldEnemy() const { return held_.get(); }
+    // The same moves by name, for scripts (x: +1 screen right, -1 screen left).
+    void GrabEnemy(engine::GameObject* enemy) { Grab(enemy); }
+    void ThrowTowards(int x) { ThrowHeld(x > 0 ? DIRECTION::Right : DIRECTION::Left); }
+    void DodgeTowards(int x) { Dodge({static_cast<float>(x > 0 ? 1 : -1), 0}); }
     bool dodgeInvulnerable() const;
     int specialRefundPending() const { return specialRefund_; }
     int kneesGiven() const { return knees_; }

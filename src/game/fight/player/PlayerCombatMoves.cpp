@@ -67,6 +67,7 @@ void PlayerCombat::Special() {
     attackNum = -1;
     setBool("Run", false);
     doAttack(own(SpecialData), UNITSTATE::SPECIAL, "Special");
+    Instantiate(SpecialRing, transform().position() + engine::Vector3{0, 0.9f, 0}, engine::Quaternion::identity());
 }
 
 void PlayerCombat::refundSpecial() {
