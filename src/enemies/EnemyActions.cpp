@@ -38,6 +38,46 @@ constexpr float kHitShake = 0.1f;
 constexpr float kLandingShake = 0.3f;
 constexpr float kHitSlowMotion = 0.2f;
 constexpr int kNameDraws = 100;
+
+// The active enemies in order along the street, made once a frame for the neighbour scans, so
+// a scan looks only at those within its reach along X rather than at the whole crowd. Enemies
+// move by velocity, so their places stand still through Update, where the scans run; a new
+// frame, another world, an object made or destroyed or a rebuilt list makes it again.
+struct StreetOrder {
+    const engine::World* world = nullptr;
+    int frame = -1;
+    uint64_t tree = 0;
+    const void* list = nullptr;
+    size_t size = 0;
+    std::vector<std::pair<float, uint32_t>> byX;  // X, index in activeEnemies
+    std::vector<uint32_t> near;                   // the last scan's indices
+};
+FB_CLASS_WIDE(streetOrder, StreetOrder)
+
+// Indices in activeEnemies of the enemies within `reach` of `x` along the street (a little
+// more, for rounding), in the list's order: a sum over them adds up as one over the list.
+const std::vector<uint32_t>& EnemiesAlongX(const engine::World& world, float x, float reach) {
+    const auto& list = EnemyManager::activeEnemies;
+    StreetOrder& o = streetOrder;
+    if (o.world != &world || o.frame != world.time.frameCount || o.tree != world.hierarchyVersion() ||
+        o.list != list.data() || o.size != list.size()) {
+        o.world = &world;
+        o.frame = world.time.frameCount;
+        o.tree = world.hierarchyVersion();
+        o.list = list.data();
+        o.size = list.size();
+        o.byX.clear();
+        for (size_t i = 0; i < list.size(); ++i)
+            if (engine::GameObject* go = list[i].get()) o.byX.emplace_back(go->transform().position().x, static_cast<uint32_t>(i));
+        std::sort(o.byX.begin(), o.byX.end());
+    }
+    const float wide = reach * 1.001f + 1e-3f;
+    o.near.clear();
+    auto it = std::lower_bound(o.byX.begin(), o.byX.end(), std::pair<float, uint32_t>{x - wide, 0});
+    for (; it != o.byX.end() && it->first <= x + wide; ++it) o.near.push_back(it->second);
+    std::sort(o.near.begin(), o.near.end());
+    return o.near;
+}
 // An engaging enemy lines up this far inside the depth reach of its attacks.
 constexpr float kDepthInset = 0.1f;
 // A side-step along an obstacle that the body already touches: the probe ahead is this much
@@ -547,8 +587,8 @@ engine::Vector3 EnemyActions::elbowRoom() const {
     // Anyone further than this is out of reach whatever its size: skipped before its logic is
     // looked up, so a crowded street costs little.
     const float farthest = capsuleRadius() + kWidestBody + kElbowRoom;
-    for (const auto& entry : EnemyManager::activeEnemies) {
-        engine::GameObject* go = entry.get();
+    for (uint32_t i : EnemiesAlongX(world(), own.x, farthest)) {
+        engine::GameObject* go = EnemyManager::activeEnemies[i].get();
         if (!go || go == &gameObject()) continue;
         const engine::Vector3 p = go->transform().position();
         engine::Vector3 away{own.x - p.x, 0, own.z - p.z};

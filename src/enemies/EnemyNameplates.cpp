@@ -86,7 +86,16 @@ void EnemyNameplates::LateUpdate() {
                 if (auto* health = enemy->GetComponent<HealthSystem>()) p->fill->fillAmount = health->Percentage();
         }
     }
-    spreadOut(used, topClearance > 0 ? ceiling : 0.0f);
+    // The spreading depends only on where the plates would stand and the ceiling: while
+    // neither moved (a still fight, a paused game) the plates stay where they are.
+    const float top = topClearance > 0 ? ceiling : 0.0f;
+    if (used != spreadCount_ || top != spreadCeiling_ ||
+        !std::equal(placed_.begin(), placed_.begin() + static_cast<long>(used), spreadFrom_.begin())) {
+        spreadFrom_.assign(placed_.begin(), placed_.begin() + static_cast<long>(used));
+        spreadCount_ = used;
+        spreadCeiling_ = top;
+        spreadOut(used, top);
+    }
     shown = static_cast<int>(used);
     hideFrom(used);
 }
@@ -118,7 +127,7 @@ void EnemyNameplates::spreadOut(size_t count, float ceiling) {
             const float above = size.y * (1.0f - plates_[i].rect->pivot().y);
             placed_[i].y = std::min(placed_[i].y, ceiling - above);
         }
-        plates_[i].rect->SetAnchoredPosition(placed_[i]);
+        if (plates_[i].rect->anchoredPosition() != placed_[i]) plates_[i].rect->SetAnchoredPosition(placed_[i]);
     }
 }
 

@@ -97,6 +97,11 @@ Camera* RenderSubsystem::ViewCamera() const {
 void RenderSubsystem::SceneUnloading(World&) { fallbackSky_.reset(); }
 
 void RenderSubsystem::EndFrame(World& world) {
+    if (!gathering_) {
+        pendingCanvases_.clear();
+        pendingShots_.clear();
+        return;
+    }
     Gather();
     backend_->Render(frame_, world.screen.width, world.screen.height);
     pendingCanvases_.clear();

@@ -61,6 +61,11 @@ public:
     // What was drawn last (for tests and dumps).
     const RenderFrame& lastFrame() const { return frame_; }
 
+    // Off in headless runs, which have no renderer to feed: nothing is gathered or handed to
+    // the backend, and the UI builds no draws. On by default, so tests see the frame.
+    void SetGathering(bool on) { gathering_ = on; }
+    bool gathering() const { return gathering_; }
+
     void EndFrame(World& world) override;
     void SceneUnloading(World& world) override;
 
@@ -91,6 +96,7 @@ private:
     std::vector<MeshRenderer*> renderers_;
     std::vector<ParticleSystem*> particles_;
     std::vector<RenderSettings*> settings_;
+    bool gathering_ = true;
 };
 
 // The process's DejaVu faces, loaded on first use; an empty set (logged) when the fonts are
