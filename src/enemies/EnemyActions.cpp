@@ -49,14 +49,19 @@ struct StreetOrder {
     uint64_t tree = 0;
     const void* list = nullptr;
     size_t size = 0;
-    std::vector<std::pair<float, uint32_t>> byX;  // X, index in activeEnemies
+    struct Entry {
+        float x, z;
+        uint32_t index;  // in activeEnemies
+    };
+    std::vector<Entry> byX;
     std::vector<uint32_t> near;                   // the last scan's indices
 };
 FB_CLASS_WIDE(streetOrder, StreetOrder)
 
-// Indices in activeEnemies of the enemies within `reach` of `x` along the street (a little
-// more, for rounding), in the list's order: a sum over them adds up as one over the list.
-const std::vector<uint32_t>& EnemiesAlongX(const engine::World& world, float x, float reach) {
+// Indices in activeEnemies of the enemies within `reach` of (x, z) along and across the
+// street (a little more, for rounding), in the list's order: a sum over them adds up as one
+// over the whole list would.
+const std::vector<uint32_t>& EnemiesNear(const engine::World& world, float x, float z, float reach) {
     const auto& list = EnemyManager::activeEnemies;
     StreetOrder& o = streetOrder;
     if (o.world != &world || o.frame != world.time.frameCount || o.tree != world.hierarchyVersion() ||
@@ -68,13 +73,17 @@ const std::vector<uint32_t>& EnemiesAlongX(const engine::World& world, float x, 
         o.size = list.size();
         o.byX.clear();
         for (size_t i = 0; i < list.size(); ++i)
-            if (engine::GameObject* go = list[i].get()) o.byX.emplace_back(go->transform().position().x, static_cast<uint32_t>(i));
-        std::sort(o.byX.begin(), o.byX.end());
+            if (engine::GameObject* go = list[i].get()) {
+                const engine::Vector3 p = go->transform().position();
+                o.byX.push_back({p.x, p.z, static_cast<uint32_t>(i)});
+            }
+        std::sort(o.byX.begin(), o.byX.end(), [](const auto& a, const auto& b) { return a.x < b.x; });
     }
     const float wide = reach * 1.001f + 1e-3f;
     o.near.clear();
-    auto it = std::lower_bound(o.byX.begin(), o.byX.end(), std::pair<float, uint32_t>{x - wide, 0});
-    for (; it != o.byX.end() && it->first <= x + wide; ++it) o.near.push_back(it->second);
+    auto it = std::lower_bound(o.byX.begin(), o.byX.end(), x - wide, [](const auto& e, float v) { return e.x < v; });
+    for (; it != o.byX.end() && it->x <= x + wide; ++it)
+        if (std::fabs(it->z - z) <= wide) o.near.push_back(it->index);
     std::sort(o.near.begin(), o.near.end());
     return o.near;
 }
@@ -587,7 +596,7 @@ engine::Vector3 EnemyActions::elbowRoom() const {
     // Anyone further than this is out of reach whatever its size: skipped before its logic is
     // looked up, so a crowded street costs little.
     const float farthest = capsuleRadius() + kWidestBody + kElbowRoom;
-    for (uint32_t i : EnemiesAlongX(world(), own.x, farthest)) {
+    for (uint32_t i : EnemiesNear(world(), own.x, own.z, farthest)) {
         engine::GameObject* go = EnemyManager::activeEnemies[i].get();
         if (!go || go == &gameObject()) continue;
         const engine::Vector3 p = go->transform().position();

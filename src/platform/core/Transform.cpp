@@ -34,13 +34,21 @@ void Transform::refreshWorld() const {
         parent_->refreshIfStale();
         world_ = parent_->world_ * local;
         worldPosition_ = parent_->world_.MultiplyPoint3x4(localPosition_);
-        worldRotation_ = (parent_->worldRotation_ * localRotation_).normalized();
     } else {
         world_ = local;
         worldPosition_ = localPosition_;
-        worldRotation_ = localRotation_;
     }
     worldStale_ = false;
+}
+
+void Transform::refreshRotation() const {
+    if (parent_) {
+        if (parent_->rotationStale_) parent_->refreshRotation();
+        worldRotation_ = (parent_->worldRotation_ * localRotation_).normalized();
+    } else {
+        worldRotation_ = localRotation_;
+    }
+    rotationStale_ = false;
 }
 
 Vector3 Transform::position() const {
@@ -49,7 +57,7 @@ Vector3 Transform::position() const {
 }
 
 Quaternion Transform::rotation() const {
-    refreshIfStale();
+    if (rotationStale_) refreshRotation();
     return worldRotation_;
 }
 

@@ -90,17 +90,20 @@ private:
     friend class GameObject;
     // Marks the cached world values of this transform and its subtree stale. A stale transform
     // has only stale descendants (computing a child computes its parents first), so the walk
-    // stops at the first one already stale.
+    // stops at the first one already stale in both its matrix and its rotation.
     void invalidateWorld() {
-        if (worldStale_) return;
-        worldStale_ = true;
+        if (worldStale_ && rotationStale_) return;
+        worldStale_ = rotationStale_ = true;
         for (Transform* c : children_) c->invalidateWorld();
     }
     void invalidateWorldAlways() {
-        worldStale_ = false;
+        worldStale_ = rotationStale_ = false;
         invalidateWorld();
     }
+    // The matrix and position, and apart from them the rotation (drawing needs only the
+    // first, turning towards something only the second).
     void refreshWorld() const;
+    void refreshRotation() const;
     void refreshIfStale() const {
         if (worldStale_) refreshWorld();
     }
@@ -115,6 +118,7 @@ private:
     // uncached reads agree to the bit): position through the parent's matrix, rotation as the
     // normalised product up the chain.
     mutable bool worldStale_ = true;
+    mutable bool rotationStale_ = true;
     mutable Matrix4x4 world_;
     mutable Vector3 worldPosition_;
     mutable Quaternion worldRotation_;

@@ -69,6 +69,9 @@ public:
     void EndFrame(World& world) override;
     void SceneUnloading(World& world) override;
 
+    // Cameras that have woken and not been destroyed, in the order they woke.
+    const std::vector<Camera*>& cameras() const { return cameras_; }
+
     // -- for the components --
     void Register(Camera* c);
     void Unregister(Camera* c);
