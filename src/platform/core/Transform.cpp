@@ -29,7 +29,11 @@ void Transform::SetLocalScale(Vector3 s) {
 }
 
 void Transform::refreshWorld() const {
-    const Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
+    if (localStale_) {
+        local_ = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
+        localStale_ = false;
+    }
+    const Matrix4x4& local = local_;
     if (parent_) {
         parent_->refreshIfStale();
         world_ = parent_->world_ * local;

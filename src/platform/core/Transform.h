@@ -81,6 +81,7 @@ protected:
     virtual void OnTransformChanged() {}
     void touch() {
         ++version_;
+        localStale_ = true;
         invalidateWorld();
         OnTransformChanged();
     }
@@ -119,6 +120,9 @@ private:
     // normalised product up the chain.
     mutable bool worldStale_ = true;
     mutable bool rotationStale_ = true;
+    // The local TRS matrix, kept apart: a parent that moves (a bone) leaves it as it is.
+    mutable bool localStale_ = true;
+    mutable Matrix4x4 local_;
     mutable Matrix4x4 world_;
     mutable Vector3 worldPosition_;
     mutable Quaternion worldRotation_;
