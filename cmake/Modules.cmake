@@ -161,6 +161,16 @@ function(fb_test name)
   fb_link_modules(${name} ${ARG_MODULES})
   target_link_libraries(${name} PRIVATE GTest::gtest GTest::gmock fb_test_main)
   target_compile_definitions(${name} PRIVATE FB_TEST_BINARY_DIR="${CMAKE_CURRENT_BINARY_DIR}")
+  if(FB_PCH AND TARGET fb_test_pch)
+    target_precompile_headers(${name} REUSE_FROM fb_test_pch)
+    target_compile_options(${name} PRIVATE -Winvalid-pch)
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+      # With the standard headers from a precompiled header, GCC 12's optimiser reports a copy
+      # out of bounds inside std::string's own operator+ (a false positive of its late
+      # array-bounds check, which the same code without the header does not get).
+      target_compile_options(${name} PRIVATE -Wno-array-bounds -Wno-stringop-overflow)
+    endif()
+  endif()
   if(ARG_GL)
     target_sources(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/NoLeakCheck.cpp)
   endif()

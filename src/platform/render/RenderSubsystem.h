@@ -111,5 +111,8 @@ std::shared_ptr<const FontAtlas> DefaultAtlas();
 // Where DefaultAtlas() keeps its bake between runs (a folder of the data folder); empty bakes
 // every run. Set before the first DefaultAtlas().
 void SetFontAtlasDirectory(const std::filesystem::path& dir);
+// Where the build leaves the atlas it bakes (tools/atlas), read when the run has none saved
+// of its own; empty for none. Set before the first DefaultAtlas().
+std::filesystem::path& ShippedFontAtlasDirectory();
 
 }  // namespace engine
