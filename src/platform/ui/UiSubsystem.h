@@ -71,7 +71,4 @@ private:
     uint64_t laidOutTree_ = ~uint64_t{0};  // World::hierarchyVersion() at the last full pass
 };
 
-// Sets the automation hooks (tap/press/drag/release targets, the dump's "ui" list).
-void InstallUiAutomationHooks();
-
 }  // namespace engine
