@@ -14,10 +14,10 @@
 
 #include <string>
 
-#include "economy/FarstScren.h"
-#include "enemies/EnemyManager.h"
-#include "enemies/EnemyWaveSystem.h"
-#include "items/HealthSystem.h"
+#include "game/menus/FarstScren.h"
+#include "game/fight/enemies/EnemyManager.h"
+#include "game/level/EnemyWaveSystem.h"
+#include "game/fight/unit/HealthSystem.h"
 #include "platform/core/ClassWide.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
