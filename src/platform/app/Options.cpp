@@ -46,11 +46,14 @@ const char* UsageText() {
            "  --fullscreen            start in fullscreen (F11 toggles)\n"
            "  --scene NAME            start in this scene instead of the first one\n"
            "  --headless              run without window, sound or GPU, with a fixed frame time\n"
-           "  --frames N | --seconds S  how long a headless run lasts (default: until the script quits)\n"
+           "  --frames N | --seconds S  how long a headless run lasts (default: until the script quits;\n"
+           "                             600 frames without a script)\n"
            "  --dt SECONDS            headless frame time, e.g. 1/60 (default)\n"
            "  --seed N                seed of the random generator (default 1)\n"
            "  --script FILE           automation script (JSON lines, see docs/automation.md)\n"
            "  --out FILE              where dumps go (default: standard output)\n"
+           "  --replay FILE           play a session recording or bug report (see docs/replay.md), in a\n"
+           "                          window or with --headless; dumps as its script wrote them, to --out\n"
            "  --data-dir DIR          where the save data lives (default: the per-user data folder)\n"
            "  --assets DIR            the assets folder\n"
            "  --log FILE              also write log lines to FILE\n"
@@ -82,6 +85,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         else if (a == "--play-sound") { if (!(v = need(i, a))) return std::nullopt; o.playSound = *v; }
         else if (a == "--scene") { if (!(v = need(i, a))) return std::nullopt; o.scene = *v; }
         else if (a == "--data-dir") { if (!(v = need(i, a))) return std::nullopt; o.dataDir = *v; }
+        else if (a == "--replay") { if (!(v = need(i, a))) return std::nullopt; o.replayPath = *v; }
         else if (a == "--script") { if (!(v = need(i, a))) return std::nullopt; o.scriptPath = *v; }
         else if (a == "--out") { if (!(v = need(i, a))) return std::nullopt; o.outPath = *v; }
         else if (a == "--log") { if (!(v = need(i, a))) return std::nullopt; o.logPath = *v; }

@@ -43,11 +43,14 @@ public:
     const std::vector<uint8_t>& pixels() const { return pixels_; }  // width x height, rows top first
     const AtlasGlyph& Glyph(bool bold, int slot) const { return glyphs_[bold ? 1 : 0][slot]; }
 
+    // Reads the atlas saved at `path` under `key`: every field is checked after the checksum,
+    // and the atlas is left empty (logged) when the file is not whole or not one of ours.
+    bool load(const std::filesystem::path& path, uint64_t key);
+
 private:
     // The file BakeOrLoad keeps the atlas of `fonts` in, and the key that stands in it; an
     // empty path when the fonts have no source key (made from memory).
     static std::filesystem::path savedFile(const FontSet& fonts, const std::filesystem::path& dir, uint64_t& key);
-    bool load(const std::filesystem::path& path, uint64_t key);
     bool save(const std::filesystem::path& path, uint64_t key) const;
 
     int width_ = 0, height_ = 0;

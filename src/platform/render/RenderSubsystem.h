@@ -57,6 +57,9 @@ public:
     bool RequestScreenshot(std::string path);
     // Draws the last frame again, if screenshots are waiting (a quit right after asking).
     void RenderPendingScreenshots(World& world);
+    // Screenshots asked for that could not be written whole (logged each); the run's exit code
+    // says so.
+    int failedScreenshots() const { return failedShots_; }
 
     // What was drawn last (for tests and dumps).
     const RenderFrame& lastFrame() const { return frame_; }
@@ -67,6 +70,7 @@ public:
     bool gathering() const { return gathering_; }
 
     void EndFrame(World& world) override;
+
     void SceneUnloading(World& world) override;
 
     // Cameras that have woken and not been destroyed, in the order they woke.
@@ -93,6 +97,7 @@ private:
     RenderFrame frame_;
     std::vector<UiCanvas> pendingCanvases_;
     std::vector<std::string> pendingShots_;
+    int failedShots_ = 0;
     MaterialPtr fallbackSky_;
     std::vector<Camera*> cameras_;
     std::vector<Light*> lights_;
