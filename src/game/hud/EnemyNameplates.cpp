@@ -110,10 +110,15 @@ void EnemyNameplates::spreadOut(size_t count, float ceiling) {
     for (size_t k = 0; k < count; ++k) {
         const size_t i = order_[k];
         const engine::Vector2 size = plates_[i].rect->sizeDelta();
+        // Only plates beside it along X can be covered, and moves change Y alone: those are
+        // found once, in placing order, so a crowd costs what its neighbours cost.
+        beside_.clear();
+        for (size_t m = 0; m < k; ++m)
+            if (std::fabs(placed_[i].x - placed_[order_[m]].x) < size.x) beside_.push_back(order_[m]);
         // The plate placed before it that this one covers, if any.
         auto covered = [&]() -> const engine::Vector2* {
-            for (size_t m = 0; m < k; ++m) {
-                const engine::Vector2& other = placed_[order_[m]];
+            for (size_t m : beside_) {
+                const engine::Vector2& other = placed_[m];
                 if (std::fabs(placed_[i].x - other.x) < size.x && placed_[i].y < other.y + size.y - 0.5f &&
                     placed_[i].y > other.y - size.y + 0.5f)
                     return &other;
