@@ -16,6 +16,7 @@
 #include "platform/data/Prefab.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
+#include "game/fight/unit/FighterBody.h"
 #include "game/fight/unit/HitFeel.h"
 #include "game/fight/unit/IDamagable.h"
 #include "game/fight/player/PlayerMovement.h"
@@ -34,9 +35,6 @@ constexpr float kGroundReach = 0.1f;
 // does not strand the enemy there; deeper, or with no floor at all (a pit), is a drop.
 constexpr float kPitfallHeight = 0.3f;
 constexpr float kPitfallDepth = 2.3f;
-// A knockdown phase that waits for the ground (or for the top of the flight) gives up after
-// this long, so a body knocked off the stage or wedged on an edge still stands up.
-constexpr float kKnockdownPhaseLimit = 2.0f;
 constexpr float kHitShake = 0.1f;
 constexpr float kLandingShake = 0.3f;
 constexpr float kHitSlowMotion = 0.2f;
@@ -327,11 +325,7 @@ void EnemyActions::LookAtTarget(engine::Transform* _target) {
     transform().SetRotation(engine::Quaternion::LookRotation(forward, engine::Vector3::up()));
 }
 
-void EnemyActions::TurnToDir(DIRECTION dir) {
-    const float sign = static_cast<float>(FacingValue(dir));
-    if (sign == 0) return;
-    transform().SetRotation(engine::Quaternion::LookRotation(engine::Vector3::forward() * sign, engine::Vector3::up()));
-}
+void EnemyActions::TurnToDir(DIRECTION dir) { FaceAlongStreet(transform(), dir, FacingRule::Enemy); }
 
 // ---- attacking ----
 
@@ -680,28 +674,17 @@ engine::Routine EnemyActions::KnockDownSequence(engine::GameObject* inflictorObj
         if (animator) animator->SetDirection(currentDirection);
         TurnToDir(currentDirection);
     }
-    float waited = 0;
-    const engine::Vector3 push{KnockbackForce * backForceFactor_ * away, KnockdownUpForce * upForceFactor_, 0};
-    // A juggled body is already off the ground: it is popped up once.
-    if (!IsGrounded()) SetVelocity(push);
-    while (IsGrounded() && waited < kKnockdownPhaseLimit) {
-        SetVelocity(push);
-        co_await engine::NextFixedStep{};
-        waited += time().fixedDeltaTime;
-    }
-    waited = 0;
-    while (rb && rb->velocity().y >= 0 && waited < kKnockdownPhaseLimit) {
-        thrownSweep();
-        co_await engine::NextFixedStep{};
-        waited += time().fixedDeltaTime;
-    }
-    if (animator) animator->SetAnimatorTrigger(kKnockDownDown);
-    waited = 0;
-    while (!IsGrounded() && waited < kKnockdownPhaseLimit) {
-        thrownSweep();
-        co_await engine::NextFixedStep{};
-        waited += time().fixedDeltaTime;
-    }
+    KnockdownFlight flight;
+    flight.push = {KnockbackForce * backForceFactor_ * away, KnockdownUpForce * upForceFactor_, 0};
+    flight.liftInTheAir = true;  // a juggled body is popped up again
+    flight.grounded = [this] { return IsGrounded(); };
+    flight.setVelocity = [this](engine::Vector3 v) { SetVelocity(v); };
+    flight.verticalSpeed = [this] { return rb ? rb->velocity().y : -1.0f; };
+    flight.falling = [this] {
+        if (animator) animator->SetAnimatorTrigger(kKnockDownDown);
+    };
+    flight.eachStepInTheAir = [this] { thrownSweep(); };
+    co_await FlyKnockedDown(*this, std::move(flight));
     launched_ = false;
     thrownBy_.reset();
     throwAway_ = 0;
@@ -873,10 +856,7 @@ float EnemyActions::capsuleRadius() const { return capsule ? capsule->radius() :
 
 bool EnemyActions::IsGrounded() {
     if (!capsule) return isGrounded = false;
-    const engine::Bounds b = capsule->bounds();
-    const engine::Vector3 bottom = b.center - engine::Vector3{0, b.extents.y - kGroundReach, 0};
-    isGrounded = engine::Physics::CheckCapsule(world(), b.center, bottom, capsuleRadius(), CollisionLayer);
-    return isGrounded;
+    return isGrounded = CapsuleOnGround(world(), *capsule, CollisionLayer, kGroundReach);
 }
 
 bool EnemyActions::WallSpotted() {

@@ -11,6 +11,7 @@
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
+#include "game/fight/unit/FighterBody.h"
 #include "game/fight/unit/HitFeel.h"
 
 namespace game {
@@ -200,12 +201,7 @@ bool PlayerCombat::in(const std::vector<UNITSTATE>& states) const {
     return std::find(states.begin(), states.end(), state()) != states.end();
 }
 
-void PlayerCombat::TurnToDir(DIRECTION dir) {
-    // Facing 0 (never set) has no direction to look along.
-    if (dir != DIRECTION::Left && dir != DIRECTION::Right) return;
-    const engine::Vector3 look = engine::Vector3::forward() * static_cast<float>(-FacingValue(dir));
-    transform().SetRotation(engine::Quaternion::LookRotation(look, engine::Vector3::up()));
-}
+void PlayerCombat::TurnToDir(DIRECTION dir) { FaceAlongStreet(transform(), dir, FacingRule::Player); }
 
 PlayerCombat::AttackRef PlayerCombat::own(DamageObject& d) const {
     // The tables belong to this component: a handle that does not own them.

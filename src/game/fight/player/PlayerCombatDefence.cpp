@@ -8,6 +8,7 @@
 #include "platform/core/Random.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
+#include "game/fight/unit/FighterBody.h"
 #include "game/fight/unit/HitFeel.h"
 #include "game/fight/player/PlayerCombat.h"
 #include "game/fight/player/PlayerMovement.h"
@@ -19,9 +20,6 @@ constexpr float kHitShake = 0.1f;
 constexpr float kTouchDownShake = 0.3f;
 constexpr float kHitPush = 1.5f;  // the reel's push, whatever hitKnockBackForce says
 constexpr float kSlideRate = 2.0f;
-// No phase of a knockdown waits longer than this for the body, so a knockdown always ends
-// (a body pinned against a ledge or resting on an enemy would otherwise lie there for good).
-constexpr float kKnockdownPhaseLimit = 2.0f;
 const engine::Vector3 kVoiceHeight{0, 1, 0};
 }  // namespace
 
@@ -132,17 +130,13 @@ engine::Routine PlayerCombat::KnockDownSequence(engine::GameObject* inflictorObj
     }
     trigger("KnockDown_Up");
 
-    const auto phaseOver = [this](float since) { return time().time - since >= kKnockdownPhaseLimit; };
-    float since = time().time;
-    while (IsGrounded() && !phaseOver(since)) {
-        SetVelocity({KnockbackForce * static_cast<float>(-dir), KnockdownUpForce, 0});
-        co_await engine::NextFixedStep{};
-    }
-    since = time().time;
-    while (rb && rb->velocity().y >= 0 && !phaseOver(since)) co_await engine::NextFixedStep{};
-    trigger("KnockDown_Down");
-    since = time().time;
-    while (!IsGrounded() && !phaseOver(since)) co_await engine::NextFixedStep{};
+    KnockdownFlight flight;
+    flight.push = {KnockbackForce * static_cast<float>(-dir), KnockdownUpForce, 0};
+    flight.grounded = [this] { return IsGrounded(); };
+    flight.setVelocity = [this](engine::Vector3 v) { SetVelocity(v); };
+    flight.verticalSpeed = [this] { return rb ? rb->velocity().y : -1.0f; };
+    flight.falling = [this] { trigger("KnockDown_Down"); };
+    co_await FlyKnockedDown(*this, std::move(flight));
 
     trigger("KnockDown_End");
     shake(kTouchDownShake);
