@@ -1,5 +1,6 @@
 #include "redlight/Timer.h"
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 

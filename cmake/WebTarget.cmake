@@ -1,0 +1,28 @@
+# The web build's programs, from the same objects as the desktop's:
+#   freezebrawl.html/.js/.wasm/.data   the game in a browser page (tools/web/shell.html), its
+#                                      assets and fonts packed into the .data it downloads
+#   freezebrawl-node.js/.wasm          the headless runner under node, on the real file system,
+#                                      for comparing dumps with the native build
+set(FB_WEB_DIR ${CMAKE_SOURCE_DIR}/tools/web)
+set(FB_FONT_DIR /usr/share/fonts/truetype/dejavu)
+set(fb_web_common
+    -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sFETCH=1
+    "-sEXPORTED_RUNTIME_METHODS=['FS']")
+
+# The page's frame loop outlives main(); the node program ends with its exit code.
+target_link_options(freezebrawl PRIVATE ${fb_web_common} -sEXIT_RUNTIME=0
+    -sENVIRONMENT=web -sMINIFY_HTML=0 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -lidbfs.js
+    -sFORCE_FILESYSTEM=1 "-sEXPORTED_FUNCTIONS=['_main','_fb_page_hidden','_fb_page_shown']"
+    "SHELL:--shell-file ${FB_WEB_DIR}/shell.html" "SHELL:--pre-js ${FB_WEB_DIR}/pre.js"
+    "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
+    "SHELL:--exclude-file ${CMAKE_SOURCE_DIR}/assets/examples"
+    "SHELL:--preload-file ${FB_FONT_DIR}/DejaVuSans.ttf@${FB_FONT_DIR}/DejaVuSans.ttf"
+    "SHELL:--preload-file ${FB_FONT_DIR}/DejaVuSans-Bold.ttf@${FB_FONT_DIR}/DejaVuSans-Bold.ttf")
+set_target_properties(freezebrawl PROPERTIES SUFFIX ".html"
+    LINK_DEPENDS "${FB_WEB_DIR}/shell.html;${FB_WEB_DIR}/pre.js")
+
+add_executable(freezebrawl-node src/main.cpp)
+fb_link_modules(freezebrawl-node ALL)
+target_link_options(freezebrawl-node PRIVATE ${fb_web_common} -sENVIRONMENT=node -sNODERAWFS=1
+    -sEXIT_RUNTIME=1)
+set_target_properties(freezebrawl-node PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})

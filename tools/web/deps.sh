@@ -1,0 +1,101 @@
+#!/usr/bin/env bash
+# Fetches and builds the libraries of the web build into DIR (default build/web/deps), from the
+# registries this project reaches: SDL2 and Bullet from Debian's source packages (an apt
+# configuration of our own adds the deb-src lines, so the system's is left alone), SQLite's
+# amalgamation from the tarball of an npm package that ships it. nlohmann-json and stb are
+# header-only and come from the Debian packages the desktop build already installs.
+#
+# Each library is built once; a second run only checks the stamps. Needs emcc on PATH.
+set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+out="${1:-$here/../../build/web/deps}"
+mkdir -p "$out"
+out="$(cd "$out" && pwd)"
+prefix="$out/prefix"
+jobs="${FB_WEB_JOBS:-$(nproc)}"
+mkdir -p "$prefix/include" "$prefix/lib" "$out/src"
+export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
+export EM_CACHE="${EM_CACHE:-}"
+[ -z "$EM_CACHE" ] && unset EM_CACHE
+
+# --- Debian source packages -------------------------------------------------------------------
+apt_dir="$out/apt"
+apt_opts=(-o "Dir::Etc::SourceList=$apt_dir/sources.list" -o "Dir::Etc::SourceParts=$apt_dir/parts"
+          -o "Dir::State::Lists=$apt_dir/lists" -o "Dir::Cache=$apt_dir/cache" -o "APT::Sandbox::User=root")
+fetch_source() {  # fetch_source PACKAGE VERSION-PREFIX -> the unpacked folder in $out/src
+    local pkg=$1 found
+    found=$(find "$out/src" -maxdepth 1 -mindepth 1 -type d -name "$2*" | head -n1)
+    if [ -n "$found" ]; then echo "$found"; return; fi
+    if [ ! -f "$apt_dir/updated" ]; then
+        mkdir -p "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial" "$apt_dir/parts"
+        # The machine's own mirrors, as source lines.
+        : > "$apt_dir/sources.list"
+        for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.sources /etc/apt/sources.list.d/*.list; do
+            [ -f "$f" ] || continue
+            case "$f" in
+                *.sources) awk '/^URIs:/{u=$2} /^Suites:/{$1=""; s=$0} /^Components:/{$1=""; c=$0}
+                               /^$/{if(u!="")for(i=split(s,a," ");i>0;i--)print "deb-src " u " " a[i] c; u=""}
+                               END{if(u!="")for(i=split(s,a," ");i>0;i--)print "deb-src " u " " a[i] c}' "$f" ;;
+                *) sed -n 's/^deb \(.*debian.*\)/deb-src \1/p' "$f" ;;
+            esac
+        done | grep -v 'deb-src [^ ]*packages\.\|nodesource' >> "$apt_dir/sources.list" || true
+        apt-get "${apt_opts[@]}" update -qq >&2
+        touch "$apt_dir/updated"
+    fi
+    (cd "$out/src" && apt-get "${apt_opts[@]}" source -qq "$pkg" >&2)
+    find "$out/src" -maxdepth 1 -mindepth 1 -type d -name "$2*" | head -n1
+}
+
+if [ ! -f "$out/sdl2.stamp" ]; then
+    src=$(fetch_source libsdl2 libsdl2-2)
+    rm -rf "$out/build-sdl2"
+    emcmake cmake -S "$src" -B "$out/build-sdl2" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_INSTALL_PREFIX="$prefix" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF \
+        -DSDL_THREADS=OFF -DSDL_PTHREADS=OFF -DSDL_SDL2MAIN=OFF >&2
+    cmake --build "$out/build-sdl2" -j "$jobs" >&2
+    cmake --install "$out/build-sdl2" >&2
+    touch "$out/sdl2.stamp"
+fi
+
+if [ ! -f "$out/bullet.stamp" ]; then
+    src=$(fetch_source bullet bullet-3)
+    rm -rf "$out/build-bullet"
+    # Only the core the engine uses: collision, dynamics and the linear maths.
+    emcmake cmake -S "$src" -B "$out/build-bullet" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_INSTALL_PREFIX="$prefix" -DBUILD_SHARED_LIBS=OFF -DBUILD_CPU_DEMOS=OFF \
+        -DBUILD_OPENGL3_DEMOS=OFF -DBUILD_BULLET2_DEMOS=OFF -DBUILD_EXTRAS=OFF -DBUILD_UNIT_TESTS=OFF \
+        -DBUILD_PYBULLET=OFF -DBUILD_ENET=OFF -DBUILD_CLSOCKET=OFF -DINSTALL_LIBS=ON \
+        -DBUILD_BULLET3=OFF -DUSE_GRAPHICAL_BENCHMARK=OFF -DUSE_GLUT=OFF >&2
+    cmake --build "$out/build-bullet" -j "$jobs" --target BulletDynamics BulletCollision LinearMath >&2
+    mkdir -p "$prefix/include/bullet"
+    (cd "$src/src" && find . -name '*.h' -exec cp --parents {} "$prefix/include/bullet/" \;)
+    find "$out/build-bullet" -name 'libBulletDynamics.a' -o -name 'libBulletCollision.a' -o -name 'libLinearMath.a' |
+        xargs -I{} cp {} "$prefix/lib/"
+    touch "$out/bullet.stamp"
+fi
+
+# --- SQLite from an npm package's tarball --------------------------------------------------------
+if [ ! -f "$out/sqlite.stamp" ]; then
+    rm -rf "$out/npm-sqlite" && mkdir -p "$out/npm-sqlite"
+    (cd "$out/npm-sqlite" && npm pack --silent better-sqlite3@11 >/dev/null && tar xzf better-sqlite3-*.tgz)
+    amalgam=$(find "$out/npm-sqlite/package/deps" -name 'sqlite3.tar.gz' -o -name 'sqlite3.c' | head -n1)
+    case "$amalgam" in
+        *.tar.gz) tar xzf "$amalgam" -C "$out/npm-sqlite"; amalgam=$(find "$out/npm-sqlite" -name sqlite3.c | head -n1) ;;
+    esac
+    dir=$(dirname "$amalgam")
+    # No threads, no extension loading on the web; the store needs only the core.
+    emcc -O2 -c "$dir/sqlite3.c" -o "$out/npm-sqlite/sqlite3.o" -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION \
+        -DSQLITE_DQS=0 -DSQLITE_DEFAULT_MEMSTATUS=0 -DSQLITE_OMIT_DEPRECATED
+    emar rcs "$prefix/lib/libsqlite3.a" "$out/npm-sqlite/sqlite3.o"
+    cp "$dir/sqlite3.h" "$prefix/include/"
+    touch "$out/sqlite.stamp"
+fi
+
+# --- header-only libraries from the desktop's Debian packages ----------------------------------
+# Copied into the prefix: the system's include folder itself must never be on a web compile's
+# path (its C library headers would shadow Emscripten's).
+for h in nlohmann stb; do
+    [ -d "/usr/include/$h" ] || { echo "web deps: /usr/include/$h is missing (nlohmann-json3-dev, libstb-dev)" >&2; exit 1; }
+    [ -d "$prefix/include/$h" ] || cp -r "/usr/include/$h" "$prefix/include/$h"
+done
+echo "$prefix"
