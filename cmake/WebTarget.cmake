@@ -2,7 +2,8 @@
 #   freezebrawl.html/.js/.wasm/.data   the game in a browser page (tools/web/shell.html), its
 #                                      assets and fonts packed into the .data it downloads
 #   freezebrawl-node.js/.wasm          the headless runner under node, on the real file system,
-#                                      for comparing dumps with the native build
+#                                      for comparing dumps with the native build (and
+#   freezebrawl-examples-node.js       the same with the example components, as on the desktop)
 set(FB_WEB_DIR ${CMAKE_SOURCE_DIR}/tools/web)
 set(FB_FONT_DIR /usr/share/fonts/truetype/dejavu)
 set(fb_web_common
@@ -26,3 +27,13 @@ fb_link_modules(freezebrawl-node ALL)
 target_link_options(freezebrawl-node PRIVATE ${fb_web_common} -sENVIRONMENT=node -sNODERAWFS=1
     -sEXIT_RUNTIME=1)
 set_target_properties(freezebrawl-node PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+
+# The examples' program under node too (frame-flow.jsonl plays an example scene).
+file(GLOB fb_example_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/examples/*.cpp)
+add_library(examples STATIC ${fb_example_sources})
+add_dependencies(examples fb_check_includes)
+add_executable(freezebrawl-examples-node src/main.cpp)
+fb_link_modules(freezebrawl-examples-node game examples)
+target_link_options(freezebrawl-examples-node PRIVATE ${fb_web_common} -sENVIRONMENT=node -sNODERAWFS=1
+    -sEXIT_RUNTIME=1)
+set_target_properties(freezebrawl-examples-node PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})

@@ -17,4 +17,4 @@ export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
 prefix="$("$root/tools/web/deps.sh" "$build/deps" | tail -n1)"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/WebToolchain.cmake" -DFB_WEB_PREFIX="$prefix" >/dev/null
-cmake --build "$build" -j "${FB_WEB_JOBS:-$(nproc)}" --target freezebrawl freezebrawl-node
+cmake --build "$build" -j "${FB_WEB_JOBS:-$(nproc)}" --target freezebrawl freezebrawl-node freezebrawl-examples-node

@@ -11,9 +11,16 @@
 var FB_MAX_PIXELS = 1280 * 1000;
 var FB_MAX_SCALE = 2;
 
-Module.arguments = Module.arguments || ['--data-dir', '/save'];
+// A page that embeds the game (the browser check does) may set window.fbLaunch before this
+// script runs: {arguments: [...more program arguments], files: {path: text}}. A link cannot.
+var fbLaunch = (typeof window !== 'undefined' && window.fbLaunch) || {};
+Module.arguments = Module.arguments || ['--data-dir', '/save'].concat(fbLaunch.arguments || []);
 Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {
+  Object.keys(fbLaunch.files || {}).forEach(function (path) {
+    FS.mkdirTree(path.substring(0, path.lastIndexOf('/')) || '/');
+    FS.writeFile(path, fbLaunch.files[path]);
+  });
   FS.mkdir('/save');
   FS.mount(IDBFS, {}, '/save');
   addRunDependency('fb-saves');
