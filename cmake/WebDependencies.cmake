@@ -5,8 +5,9 @@
 if(NOT FB_WEB_PREFIX OR NOT EXISTS "${FB_WEB_PREFIX}/lib/libSDL2.a")
   message(FATAL_ERROR "the web build needs FB_WEB_PREFIX from tools/web/deps.sh (see docs/web.md)")
 endif()
-set(CMAKE_FIND_PACKAGE_PREFER_CONFIG ON)
-find_package(SDL2 REQUIRED CONFIG PATHS "${FB_WEB_PREFIX}" NO_DEFAULT_PATH)
+add_library(SDL2::SDL2 INTERFACE IMPORTED)
+set_target_properties(SDL2::SDL2 PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "${FB_WEB_PREFIX}/include/SDL2"
+                      INTERFACE_LINK_LIBRARIES "${FB_WEB_PREFIX}/lib/libSDL2.a")
 
 add_library(Threads::Threads INTERFACE IMPORTED)
 

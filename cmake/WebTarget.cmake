@@ -24,8 +24,10 @@ set_target_properties(freezebrawl PROPERTIES SUFFIX ".html"
 
 add_executable(freezebrawl-node src/main.cpp)
 fb_link_modules(freezebrawl-node ALL)
+# The node programs are for checks only: their link skips Binaryen's full optimisation (a
+# minute of CPU each), the code itself is compiled as for the page.
 target_link_options(freezebrawl-node PRIVATE ${fb_web_common} -sENVIRONMENT=node -sNODERAWFS=1
-    -sEXIT_RUNTIME=1)
+    -sEXIT_RUNTIME=1 -O1)
 set_target_properties(freezebrawl-node PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 
 # The examples' program under node too (frame-flow.jsonl plays an example scene).
@@ -35,5 +37,5 @@ add_dependencies(examples fb_check_includes)
 add_executable(freezebrawl-examples-node src/main.cpp)
 fb_link_modules(freezebrawl-examples-node game examples)
 target_link_options(freezebrawl-examples-node PRIVATE ${fb_web_common} -sENVIRONMENT=node -sNODERAWFS=1
-    -sEXIT_RUNTIME=1)
+    -sEXIT_RUNTIME=1 -O1)
 set_target_properties(freezebrawl-examples-node PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})

@@ -1,17 +1,12 @@
 #!/usr/bin/env bash
 # Builds the web version into build/web (freezebrawl.html/.js/.wasm/.data and the headless
 # freezebrawl-node.js): the libraries first (tools/web/deps.sh, cached), then the game from the
-# same sources as the desktop build. Installs Debian's emscripten when it is missing.
+# same sources as the desktop build. Installs the Debian packages it needs when they are missing.
 #   tools/web/build.sh [BUILD_DIR]      then: tools/web/serve.py [BUILD_DIR]
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 build="${1:-$root/build/web}"
-if ! command -v emcc >/dev/null; then
-    sudo=""; [ "$(id -u)" -ne 0 ] && sudo=sudo
-    $sudo apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends emscripten dpkg-dev \
-        nlohmann-json3-dev libstb-dev fonts-dejavu-core cmake ninja-build >/dev/null
-fi
+[ -n "${FB_SKIP_INSTALL:-}" ] || "$root/tools/web/install-deps.sh"
 # Debian's emcc finds its JavaScript helpers (acorn) only there.
 export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
 prefix="$("$root/tools/web/deps.sh" "$build/deps" | tail -n1)"

@@ -15,8 +15,16 @@ prefix="$out/prefix"
 jobs="${FB_WEB_JOBS:-$(nproc)}"
 mkdir -p "$prefix/include" "$prefix/lib" "$out/src"
 export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
-export EM_CACHE="${EM_CACHE:-}"
-[ -z "$EM_CACHE" ] && unset EM_CACHE
+# Each library's build talks a lot: it goes to a log file, shown only when the build fails.
+quietly() {  # quietly NAME command...
+    local log="$out/$1.log"
+    shift
+    if ! "$@" >>"$log" 2>&1; then
+        tail -n 40 "$log" >&2
+        echo "web deps: failed, see $log" >&2
+        exit 1
+    fi
+}
 
 # --- Debian source packages -------------------------------------------------------------------
 apt_dir="$out/apt"
@@ -39,21 +47,34 @@ fetch_source() {  # fetch_source PACKAGE VERSION-PREFIX -> the unpacked folder i
                 *) sed -n 's/^deb \(.*debian.*\)/deb-src \1/p' "$f" ;;
             esac
         done | grep -v 'deb-src [^ ]*packages\.\|nodesource' >> "$apt_dir/sources.list" || true
-        apt-get "${apt_opts[@]}" update -qq >&2
+        quietly apt apt-get "${apt_opts[@]}" update
         touch "$apt_dir/updated"
     fi
-    (cd "$out/src" && apt-get "${apt_opts[@]}" source -qq "$pkg" >&2)
+    (cd "$out/src" && quietly apt apt-get "${apt_opts[@]}" source "$pkg")
     find "$out/src" -maxdepth 1 -mindepth 1 -type d -name "$2*" | head -n1
 }
 
 if [ ! -f "$out/sdl2.stamp" ]; then
     src=$(fetch_source libsdl2 libsdl2-2)
-    rm -rf "$out/build-sdl2"
-    emcmake cmake -S "$src" -B "$out/build-sdl2" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-        -DCMAKE_INSTALL_PREFIX="$prefix" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF \
-        -DSDL_THREADS=OFF -DSDL_PTHREADS=OFF -DSDL_SDL2MAIN=OFF >&2
-    cmake --build "$out/build-sdl2" -j "$jobs" >&2
-    cmake --install "$out/build-sdl2" >&2
+    # Compiled straight from its sources with SDL's own configuration for this platform
+    # (include/SDL_config_emscripten.h: no threads, WebGL through EGL): SDL's CMake would spend
+    # minutes probing a compiler whose answers that header already holds.
+    obj="$out/build-sdl2"
+    rm -rf "$obj" && mkdir -p "$obj"
+    dirs=(. atomic audio audio/disk audio/dummy audio/emscripten cpuinfo dynapi events file
+          filesystem/emscripten haptic haptic/dummy hidapi joystick joystick/emscripten libm loadso/dlopen
+          locale locale/emscripten misc misc/emscripten power power/emscripten render render/opengles2
+          render/software sensor sensor/dummy stdlib thread thread/generic timer timer/unix video
+          video/emscripten video/yuv2rgb)
+    for d in "${dirs[@]}"; do ls "$src/src/$d"/*.c; done > "$obj/sources"
+    export src obj
+    quietly sdl2 xargs -P "$jobs" -I{} sh -c \
+        'f="{}"; o="$obj/$(echo "${f#$src/src/}" | sed "s|^\./||" | tr / _).o"; emcc -O2 -c "$f" -o "$o" -I"$src/include" -DNDEBUG' \
+        < "$obj/sources"
+    rm -f "$prefix/lib/libSDL2.a"
+    quietly sdl2 emar rcs "$prefix/lib/libSDL2.a" "$obj"/*.o
+    mkdir -p "$prefix/include/SDL2"
+    cp "$src"/include/*.h "$prefix/include/SDL2/"
     touch "$out/sdl2.stamp"
 fi
 
@@ -61,12 +82,12 @@ if [ ! -f "$out/bullet.stamp" ]; then
     src=$(fetch_source bullet bullet-3)
     rm -rf "$out/build-bullet"
     # Only the core the engine uses: collision, dynamics and the linear maths.
-    emcmake cmake -S "$src" -B "$out/build-bullet" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    quietly bullet emcmake cmake -S "$src" -B "$out/build-bullet" -G Ninja -DCMAKE_BUILD_TYPE=Release \
         -DCMAKE_INSTALL_PREFIX="$prefix" -DBUILD_SHARED_LIBS=OFF -DBUILD_CPU_DEMOS=OFF \
         -DBUILD_OPENGL3_DEMOS=OFF -DBUILD_BULLET2_DEMOS=OFF -DBUILD_EXTRAS=OFF -DBUILD_UNIT_TESTS=OFF \
         -DBUILD_PYBULLET=OFF -DBUILD_ENET=OFF -DBUILD_CLSOCKET=OFF -DINSTALL_LIBS=ON \
-        -DBUILD_BULLET3=OFF -DUSE_GRAPHICAL_BENCHMARK=OFF -DUSE_GLUT=OFF >&2
-    cmake --build "$out/build-bullet" -j "$jobs" --target BulletDynamics BulletCollision LinearMath >&2
+        -DBUILD_BULLET3=OFF -DUSE_GRAPHICAL_BENCHMARK=OFF -DUSE_GLUT=OFF
+    quietly bullet cmake --build "$out/build-bullet" -j "$jobs" --target BulletDynamics BulletCollision LinearMath
     mkdir -p "$prefix/include/bullet"
     (cd "$src/src" && find . -name '*.h' -exec cp --parents {} "$prefix/include/bullet/" \;)
     find "$out/build-bullet" -name 'libBulletDynamics.a' -o -name 'libBulletCollision.a' -o -name 'libLinearMath.a' |
