@@ -80,18 +80,22 @@ fi
 
 if [ ! -f "$out/bullet.stamp" ]; then
     src=$(fetch_source bullet bullet-3)
-    rm -rf "$out/build-bullet"
-    # Only the core the engine uses: collision, dynamics and the linear maths.
-    quietly bullet emcmake cmake -S "$src" -B "$out/build-bullet" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-        -DCMAKE_INSTALL_PREFIX="$prefix" -DBUILD_SHARED_LIBS=OFF -DBUILD_CPU_DEMOS=OFF \
-        -DBUILD_OPENGL3_DEMOS=OFF -DBUILD_BULLET2_DEMOS=OFF -DBUILD_EXTRAS=OFF -DBUILD_UNIT_TESTS=OFF \
-        -DBUILD_PYBULLET=OFF -DBUILD_ENET=OFF -DBUILD_CLSOCKET=OFF -DINSTALL_LIBS=ON \
-        -DBUILD_BULLET3=OFF -DUSE_GRAPHICAL_BENCHMARK=OFF -DUSE_GLUT=OFF
-    quietly bullet cmake --build "$out/build-bullet" -j "$jobs" --target BulletDynamics BulletCollision LinearMath
+    # Only the core the engine uses: collision, dynamics and the linear maths, in single
+    # precision as Debian's own build of it.
+    obj="$out/build-bullet"
+    rm -rf "$obj" && mkdir -p "$obj"
+    for lib in BulletCollision BulletDynamics LinearMath; do
+        find "$src/src/$lib" -name '*.cpp' | sort > "$obj/$lib.sources"
+        mkdir -p "$obj/$lib"
+        export src obj lib
+        quietly bullet xargs -P "$jobs" -I{} sh -c \
+            'f="{}"; o="$obj/$lib/$(echo "${f#$src/src/$lib/}" | tr / _).o"; em++ -O2 -c "$f" -o "$o" -I"$src/src" -DNDEBUG' \
+            < "$obj/$lib.sources"
+        rm -f "$prefix/lib/lib$lib.a"
+        quietly bullet emar rcs "$prefix/lib/lib$lib.a" "$obj/$lib"/*.o
+    done
     mkdir -p "$prefix/include/bullet"
     (cd "$src/src" && find . -name '*.h' -exec cp --parents {} "$prefix/include/bullet/" \;)
-    find "$out/build-bullet" -name 'libBulletDynamics.a' -o -name 'libBulletCollision.a' -o -name 'libLinearMath.a' |
-        xargs -I{} cp {} "$prefix/lib/"
     touch "$out/bullet.stamp"
 fi
 
