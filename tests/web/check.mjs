@@ -33,8 +33,20 @@ function check(name, ok, detail = '') {
 
 // --- a static server on loopback ------------------------------------------------------------
 const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream' };
+// It also plays the remote database: /db/<path>.json answers the record at that path of the
+// game's embedded database, so the page's remote read goes over the network (the browser's fetch).
+const database = JSON.parse(readFileSync(path.join(root, 'assets/remote/Database.json'), 'utf8'));
+const recordsServed = [];
 const server = createServer(async (req, res) => {
   const name = decodeURIComponent(new URL(req.url, 'http://x').pathname).replace(/^\/+/, '') || 'freezebrawl.html';
+  const record = /^db\/([A-Za-z0-9_/-]+)\.json$/.exec(name);
+  if (record) {
+    const value = record[1].split('/').reduce((node, key) => node && node[key], database);
+    recordsServed.push(record[1]);
+    res.writeHead(value === undefined ? 404 : 200, { 'Content-Type': 'application/json' });
+    res.end(value === undefined ? '' : JSON.stringify(value));
+    return;
+  }
   const file = path.join(buildDir, name);
   if (!file.startsWith(buildDir + path.sep)) { res.writeHead(403).end(); return; }
   try {
@@ -52,8 +64,11 @@ const stick = 'UI/TouchScreenControls/Joystick', jump = 'UI/TouchScreenControls/
 const lines = [];
 for (let t = 0.25; t <= 120; t += 0.25)
   lines.push(JSON.stringify({ at: +t.toFixed(2), cmd: 'dump', prefs: ['ConsentAccepted'], objects: [accept, play, stick, jump, 'Player'] }));
+const services = JSON.parse(readFileSync(path.join(root, 'assets/settings/Services.json'), 'utf8'));
+services.remoteEndpoint = `http://127.0.0.1:${server.address().port}/db`;
 const launch = { arguments: ['--script', '/check/script.jsonl', '--out', '/check/dumps.jsonl'],
-                 files: { '/check/script.jsonl': lines.join('\n') + '\n' } };
+                 files: { '/check/script.jsonl': lines.join('\n') + '\n',
+                          '/assets/settings/Services.json': JSON.stringify(services) } };
 
 const browser = await chromium.launch({
   executablePath: args.chromium || process.env.CHROMIUM || '/usr/bin/chromium',
@@ -147,6 +162,12 @@ try {
   check('the canvas has the capped render scale', canvas.w * canvas.h <= 1280 * 1000 * 1.01 && scale > 1 && scale <= 2,
         `${canvas.w}x${canvas.h} for ${canvas.cw} CSS pixels at device ratio ${canvas.ratio}`);
 
+  const audioBefore = await page.evaluate(() => Module.fbAudioState());
+  const read = await waitForDump(d => (d.services?.remote?.recent || []).length > 0, 30);
+  const recent = read ? read.services.remote.recent[0] : null;
+  check('the remote read goes through the browser\'s fetch', !!recent && recent.ok && read.services.remote.backend === 'network' &&
+        recordsServed.length > 0, recent ? `${recent.path}: ${recent.ok ? 'ok' : recent.error}; served ${recordsServed}` : 'no read');
+
   const consent = await waitForDump(d => objectIn(d, accept)?.active, 30);
   check('the consent panel is shown on a first visit', !!consent);
   if (shots && consent) { mkdirSync(shots, { recursive: true }); await page.screenshot({ path: path.join(shots, 'phone-landscape-consent.png') }); }
@@ -158,7 +179,8 @@ try {
   } else check('ACCEPT tapped by a touch closes the consent panel', false, 'no panel');
 
   const audio = await page.evaluate(() => Module.fbAudioState());
-  check('sound starts on the first touch', audio === 'running', `audio context ${audio}`);
+  check('sound starts on the first touch', audioBefore !== 'running' && audio === 'running',
+        `audio context ${audioBefore} before, ${audio} after`);
 
   const menu = await waitForDump(d => objectIn(d, play)?.active, 20);
   if (menu) {

@@ -17,10 +17,6 @@ var fbLaunch = (typeof window !== 'undefined' && window.fbLaunch) || {};
 Module.arguments = Module.arguments || ['--data-dir', '/save'].concat(fbLaunch.arguments || []);
 Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {
-  Object.keys(fbLaunch.files || {}).forEach(function (path) {
-    FS.mkdirTree(path.substring(0, path.lastIndexOf('/')) || '/');
-    FS.writeFile(path, fbLaunch.files[path]);
-  });
   FS.mkdir('/save');
   FS.mount(IDBFS, {}, '/save');
   addRunDependency('fb-saves');
@@ -29,6 +25,19 @@ Module.preRun.push(function () {
     removeRunDependency('fb-saves');
   });
 });
+
+// The launch's files go in once the packed data is there (they may replace some of it), just
+// before main().
+(function () {
+  var initialized = Module.onRuntimeInitialized;
+  Module.onRuntimeInitialized = function () {
+    Object.keys(fbLaunch.files || {}).forEach(function (path) {
+      FS.mkdirTree(path.substring(0, path.lastIndexOf('/')) || '/');
+      FS.writeFile(path, fbLaunch.files[path]);
+    });
+    if (initialized) initialized();
+  };
+})();
 
 (function () {
   var syncing = false, again = false;
