@@ -78,6 +78,15 @@ const context = await browser.newContext({ viewport: { width: 844, height: 390 }
                                            isMobile: true, hasTouch: true });
 await context.addInitScript(l => {
   window.fbLaunch = l;
+  // Headless Chromium lets any page play sound; a phone's browser starts every audio context
+  // suspended until a gesture. So do the contexts here, for the page to resume on a touch.
+  const Native = window.AudioContext;
+  window.AudioContext = function (options) {
+    const c = new Native(options);
+    c.suspend();
+    return c;
+  };
+  window.AudioContext.prototype = Native.prototype;
   // Time spent in each animation frame's callbacks: the game's frame, as the page runs it.
   const raf = window.requestAnimationFrame.bind(window);
   window.fbBusyMs = 0; window.fbFrames = 0;
