@@ -245,7 +245,7 @@ if (nativeGame) {
   // The example scripts that run headless (the others take screenshots, which need a window).
   const nativeExamples = path.join(path.dirname(nativeGame), 'freezebrawl-examples');
   for (const [scene, script, examples] of [['Stage', 'docs/examples/stage-walk-jump.jsonl', false],
-                                           ['AdsDemo', 'docs/examples/ads-rotation.jsonl', false],
+                                           ['AdsDemo', 'docs/examples/ads-rotation.jsonl', true],
                                            ['Frame', 'docs/examples/frame-flow.jsonl', true]]) {
     const out = {};
     const nodeProgram = path.join(buildDir, examples ? 'freezebrawl-examples-node.js' : 'freezebrawl-node.js');
