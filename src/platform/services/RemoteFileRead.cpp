@@ -2,11 +2,18 @@
 
 #include <fstream>
 
+#include "platform/core/CacheFile.h"
+
 namespace engine {
 
 RemoteReply ReadRemoteFile(const RemoteFetch& f) {
     RemoteReply r;
     const std::string file = f.endpoint.substr(std::string_view("file://").size());
+    // A pipe or a device there would hold the reader, and the quit that waits for it, for ever.
+    if (!IsRegularCacheFile(file)) {
+        r.error = "cannot read " + file + " (not a regular file)";
+        return r;
+    }
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         r.error = "cannot read " + file;

@@ -14,18 +14,21 @@
 
 #include "platform/app/Automation.h"
 #include "platform/app/RunSession.h"
+#include "platform/app/SessionBackends.h"
+#include "platform/app/SessionRecorder.h"
 #include "platform/app/Runner.h"
 #include "platform/app/web/WebPage.h"
 #include "platform/app/window/FramePacer.h"
 #include "platform/app/window/Window.h"
 #include "platform/audio/AudioSubsystem.h"
 #include "platform/core/Log.h"
+#include "platform/core/Threads.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/render/GlRenderBackend.h"
 #include "platform/render/RenderSubsystem.h"
 #include "platform/services/Services.h"
-#include "platform/core/Threads.h"
+#include "platform/store/DataDir.h"
 #include "platform/store/Prefs.h"
 
 namespace engine {
@@ -33,25 +36,61 @@ namespace {
 
 std::atomic<double> gStartupMs{-1.0};
 
-void ForwardEvent(const InputEvent& e, Input* input) {
+// Hands a window event to Input and notes it in the session's recording.
+void ForwardEvent(const InputEvent& e, Input* input, SessionRecorder& recorder) {
     if (!input) return;
+    auto pointer = [&](TouchPhase phase) {
+        input->QueuePointer(e.finger, phase, e.position);
+        recorder.Pointer(e.finger, static_cast<int>(phase), e.position.x, e.position.y);
+    };
+    auto key = [&](bool down) {
+        input->QueueKey(e.key, down);
+        recorder.Key(static_cast<int>(e.key), down);
+    };
     switch (e.type) {
-        case InputEventType::PointerDown: input->QueuePointer(e.finger, TouchPhase::Began, e.position); break;
-        case InputEventType::PointerMove: input->QueuePointer(e.finger, TouchPhase::Moved, e.position); break;
-        case InputEventType::PointerUp: input->QueuePointer(e.finger, TouchPhase::Ended, e.position); break;
-        case InputEventType::PointerCancel: input->QueuePointer(e.finger, TouchPhase::Canceled, e.position); break;
-        case InputEventType::KeyDown: input->QueueKey(e.key, true); break;
-        case InputEventType::KeyUp: input->QueueKey(e.key, false); break;
-        case InputEventType::Axis: input->QueueAxis(e.axis, e.value); break;
+        case InputEventType::PointerDown: pointer(TouchPhase::Began); break;
+        case InputEventType::PointerMove: pointer(TouchPhase::Moved); break;
+        case InputEventType::PointerUp: pointer(TouchPhase::Ended); break;
+        case InputEventType::PointerCancel: pointer(TouchPhase::Canceled); break;
+        case InputEventType::KeyDown: key(true); break;
+        case InputEventType::KeyUp: key(false); break;
+        case InputEventType::Axis:
+            input->QueueAxis(e.axis, e.value);
+            recorder.Axis(e.axis, e.value);
+            break;
         default: break;
     }
 }
 
+SessionScreen ScreenOf(const Window& window) {
+    return {std::max(window.drawableWidth(), 1), std::max(window.drawableHeight(), 1), window.dpi(),
+            window.fullscreen()};
+}
+
 void SyncScreen(World& world, const Window& window) {
-    world.screen.width = std::max(window.drawableWidth(), 1);
-    world.screen.height = std::max(window.drawableHeight(), 1);
-    world.screen.dpi = window.dpi();
-    world.screen.fullScreen = window.fullscreen();
+    const SessionScreen s = ScreenOf(window);
+    world.screen.width = s.width;
+    world.screen.height = s.height;
+    world.screen.dpi = s.dpi;
+    world.screen.fullScreen = s.fullscreen;
+}
+
+// What the session starts from: the build, the seed, the scene, the screen, the services'
+// backends, the saved values and the script.
+SessionHeader HeaderOf(const Options& o, const std::string& scene, const Window& window, Services& services,
+                       const Prefs& prefs, const ScriptSession& script) {
+    SessionHeader h;
+    h.build = SessionBuildId();
+    h.seed = o.seed;
+    h.scene = scene;
+    h.screen = ScreenOf(window);
+    h.appBackend = services.app().backend().Name();
+    h.remoteBackend = services.remote().backend().Name();
+    h.purchaseBackend = services.purchases().backend().Name();
+    h.prefs = prefs.Snapshot();
+    h.script = script.text();
+    h.assets = AssetsFingerprint();
+    return h;
 }
 
 
@@ -80,9 +119,10 @@ private:
 
     const Options o_;
     const std::chrono::steady_clock::time_point started_;
+    SessionRecorder recorder_;
     ScriptSession script_;
-    std::unique_ptr<Window> window_;
     std::unique_ptr<SaveData> save_;
+    std::unique_ptr<Window> window_;
     // The system may suspend or end the app right after these: save now, from the event watch.
     // The store belongs to the main thread; where the system reports from another thread
     // (Android's UI thread), the flush is left to the main loop's next pump, which SDL runs
@@ -99,15 +139,19 @@ private:
     Input* input_ = nullptr;
     FramePacer pacer_;
     InputEventQueue events_;
-    bool paused_ = false, altHeld_ = false, first_ = true, unsaved_ = false;
+    bool paused_ = false, altHeld_ = false, first_ = true, unsaved_ = false, scriptQuit_ = false;
     double frameSeconds_ = 0;
     long long frames_ = 0;
     int code_ = 0;
 };
 
 int WindowedRun::Start() {
-    PrepareRun(o_);
+    PrepareRun(o_, false);
+    recorder_.Open(ResolveDataDir(o_.dataDir));
     if (int fault = script_.Open(o_)) return fault;
+    // The save before the caches: on a nearly full disk the caches give way to it.
+    save_ = std::make_unique<SaveData>(o_);
+    EnableCaches(o_);
 
     // The glyph atlas takes a while to bake; let it do so while SDL and the context start.
     std::thread atlasBaker;
@@ -131,27 +175,38 @@ int WindowedRun::Start() {
         return 1;
     }
 
-    save_ = std::make_unique<SaveData>(o_);
     Prefs& prefs = save_->prefs();
     window_->SetLifecycleHandler([this, &prefs](AppLifecycle e) {
         if (e == AppLifecycle::WillEnterBackground || e == AppLifecycle::Terminating) {
             if (std::this_thread::get_id() == mainThread_) prefs.Flush();
             else flushRequested_ = true;
+            recorder_.Flush();
         }
         if (e == AppLifecycle::DidEnterForeground) foreground_ = true;
         std::lock_guard lock(appMutex_);
         if (!app_) return;
-        if (e == AppLifecycle::WillEnterBackground) app_->ReportState(AppState::Background);
-        if (e == AppLifecycle::DidEnterForeground) app_->ReportState(AppState::Foreground);
+        if (e == AppLifecycle::WillEnterBackground) {
+            app_->ReportState(AppState::Background);
+            recorder_.AppState(true);
+        }
+        if (e == AppLifecycle::DidEnterForeground) {
+            app_->ReportState(AppState::Foreground);
+            recorder_.AppState(false);
+        }
     });
     // A browser tab reports only that it is hidden (and may then be ended): the same as a
     // phone's app going to the background.
     SetPageHandlers({[this, &prefs] {
                          prefs.Flush();
-                         if (app_) app_->ReportState(AppState::Background);
+                         recorder_.Flush();
+                         if (!app_) return;
+                         app_->ReportState(AppState::Background);
+                         recorder_.AppState(true);
                      },
                      [this] {
-                         if (app_) app_->ReportState(AppState::Foreground);
+                         if (!app_) return;
+                         app_->ReportState(AppState::Foreground);
+                         recorder_.AppState(false);
                      }});
 
     AudioSubsystem::SetDefaultOutput(AudioOutput::Device);
@@ -164,6 +219,10 @@ int WindowedRun::Start() {
     if (render_) render_->UseBackend(CreateGlRenderBackend(&render_->fonts()));
     Services& services = Services::Of(world);
     services.UseSystemBackends();
+    // Every session is recorded: the services' answers through taps, the rest below.
+    services.app().UseBackend(TapAppBackend(CreateSystemAppBackend(), recorder_));
+    services.remote().UseBackend(TapRemoteBackend(CreateNetworkRemoteBackend(), recorder_, services.mainThread()));
+    services.app().SetBugReportHandler([this] { return recorder_.SaveReport(); });
     {
         std::lock_guard lock(appMutex_);
         app_ = &services.app();
@@ -174,6 +233,7 @@ int WindowedRun::Start() {
     };
 
     std::string scene = o_.scene.empty() ? FirstScene() : o_.scene;
+    recorder_.Start(HeaderOf(o_, scene, *window_, services, prefs, script_));
     if (!world.LoadSceneNow(scene)) code_ = 1;
     frameSeconds_ = FramePacer::PeriodFor(world.time.targetFrameRate);
     return 0;
@@ -183,7 +243,7 @@ void WindowedRun::handleEvents(bool& quit) {
     World& world = *world_;
     Services& services = Services::Of(world);
     for (const InputEvent& e : events_.events()) {
-        ForwardEvent(e, input_);
+        ForwardEvent(e, input_, recorder_);
         switch (e.type) {
             case InputEventType::KeyDown:
             case InputEventType::KeyUp:
@@ -197,15 +257,21 @@ void WindowedRun::handleEvents(bool& quit) {
                 paused_ = true;
                 altHeld_ = false;
                 if (input_) input_->ReleaseAll();
+                recorder_.ReleaseAll();
                 save_->prefs().Flush();
                 services.app().ReportState(AppState::Background);
+                recorder_.AppState(true);
                 break;
             case InputEventType::FocusGained:
                 paused_ = false;
                 pacer_.Reset();
                 services.app().ReportState(AppState::Foreground);
+                recorder_.AppState(false);
                 break;
-            case InputEventType::Resized: SyncScreen(world, *window_); break;
+            case InputEventType::Resized:
+                SyncScreen(world, *window_);
+                recorder_.Screen(ScreenOf(*window_));
+                break;
             case InputEventType::Quit: quit = true; break;
             default: break;
         }
@@ -249,12 +315,14 @@ bool WindowedRun::Step() {
 
     if (script_.hasScript()) {
         if (!script_.RunDue(world)) {
+            scriptQuit_ = true;
             // A screenshot asked for just before the quit still gets its frame.
             if (render_) render_->RenderPendingScreenshots(world);
             return false;
         }
     }
     double realtime = std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
+    recorder_.Frame(static_cast<float>(frameSeconds_), realtime);
     world.Step(static_cast<float>(frameSeconds_), realtime);
     ++frames_;
     window_->SwapBuffers();
@@ -279,17 +347,27 @@ bool WindowedRun::Step() {
 
 int WindowedRun::Finish() {
     AutomationHooks::screenshot = nullptr;
+    bool shotsFailed = false;
+    if (world_) {
+        Services::Of(*world_).app().SetBugReportHandler(nullptr);
+        if (render_ && render_->failedScreenshots() > 0) {
+            LogError("render", std::to_string(render_->failedScreenshots()) + " screenshots could not be written");
+            shotsFailed = true;
+        }
+    }
     {
         std::lock_guard lock(appMutex_);
         app_ = nullptr;
     }
     SetPageHandlers({});
     world_.reset();
+    recorder_.Finish(scriptQuit_);
     ReportSoundTotals(o_);
     window_->SetLifecycleHandler(nullptr);  // it refers to this run
     int saved = save_->Close();
     SyncSavedData();
     int written = script_.Close();
+    if (!written && shotsFailed) written = 3;
     return code_ ? code_ : saved ? saved : written;
 }
 
