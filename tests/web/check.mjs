@@ -61,9 +61,10 @@ const url = `http://127.0.0.1:${server.address().port}/freezebrawl.html`;
 // --- the page, with a script of dumps the check reads back ------------------------------------
 const accept = 'Consent/Panel/Card/Accept', play = 'UI/FarstScren/Play';
 const stick = 'UI/TouchScreenControls/Joystick', jump = 'UI/TouchScreenControls/Jump';
+const privacy = 'UI/FarstScren/Links/Privacy';
 const lines = [];
 for (let t = 0.25; t <= 120; t += 0.25)
-  lines.push(JSON.stringify({ at: +t.toFixed(2), cmd: 'dump', prefs: ['ConsentAccepted'], objects: [accept, play, stick, jump, 'Player'] }));
+  lines.push(JSON.stringify({ at: +t.toFixed(2), cmd: 'dump', prefs: ['ConsentAccepted'], objects: [accept, play, privacy, stick, jump, 'Player'] }));
 const services = JSON.parse(readFileSync(path.join(root, 'assets/settings/Services.json'), 'utf8'));
 services.remoteEndpoint = `http://127.0.0.1:${server.address().port}/db`;
 const launch = { arguments: ['--script', '/check/script.jsonl', '--out', '/check/dumps.jsonl'],
@@ -87,6 +88,9 @@ await context.addInitScript(l => {
     return c;
   };
   window.AudioContext.prototype = Native.prototype;
+  // Links are noted, not opened: the check never leaves this machine.
+  window.fbOpened = [];
+  window.open = (url, target, features) => { window.fbOpened.push({ url, target, features }); return null; };
   // Time spent in each animation frame's callbacks: the game's frame, as the page runs it.
   const raf = window.requestAnimationFrame.bind(window);
   window.fbBusyMs = 0; window.fbFrames = 0;
@@ -192,6 +196,15 @@ try {
         `audio context ${audioBefore} before, ${audio} after`);
 
   const menu = await waitForDump(d => objectIn(d, play)?.active, 20);
+  if (menu && objectIn(menu, privacy)?.active) {
+    const p = await cssPoint(objectIn(menu, privacy).position);
+    await page.touchscreen.tap(p.x, p.y);
+    await page.waitForFunction(() => window.fbOpened.length > 0, null, { timeout: 10000 }).catch(() => {});
+    const opened = await page.evaluate(() => window.fbOpened);
+    const link = services.links.find(l => l.name === 'PrivacyPolicy');
+    check('PRIVACY opens its link in a new tab without a handle on the game', opened.length === 1 && opened[0].url === link.url &&
+          opened[0].target === '_blank' && /noopener/.test(opened[0].features || ''), JSON.stringify(opened));
+  } else check('PRIVACY opens its link in a new tab without a handle on the game', false, 'no menu');
   if (menu) {
     const p = await cssPoint(objectIn(menu, play).position);
     const synced = await page.evaluate(() => Module.fbSyncCount);
@@ -216,15 +229,13 @@ try {
   check('hiding the page saves to IndexedDB', hiddenSynced);
 
   // Portrait: the page asks for the phone to be turned.
+  const turnShown = shown => page.waitForFunction(v => (getComputedStyle(document.getElementById('turn')).display !== 'none') === v,
+                                                  shown, { timeout: 10000 }).then(() => true, () => false);
   await page.setViewportSize({ width: 390, height: 844 });
-  await page.waitForTimeout(400);
-  const turn = await page.evaluate(() => getComputedStyle(document.getElementById('turn')).display);
-  check('portrait shows the turn-your-phone screen', turn !== 'none');
+  check('portrait shows the turn-your-phone screen', await turnShown(true));
   if (shots) await page.screenshot({ path: path.join(shots, 'phone-portrait.png') });
   await page.setViewportSize({ width: 844, height: 390 });
-  await page.waitForTimeout(400);
-  const back = await page.evaluate(() => getComputedStyle(document.getElementById('turn')).display);
-  check('landscape again hides it', back === 'none');
+  check('landscape again hides it', await turnShown(false));
 
   await page.reload();
   const again = await firstFrame();
