@@ -18,9 +18,17 @@ target_link_options(freezebrawl PRIVATE ${fb_web_common} -sEXIT_RUNTIME=0
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
     "SHELL:--exclude-file ${CMAKE_SOURCE_DIR}/assets/examples"
     "SHELL:--preload-file ${FB_FONT_DIR}/DejaVuSans.ttf@${FB_FONT_DIR}/DejaVuSans.ttf"
-    "SHELL:--preload-file ${FB_FONT_DIR}/DejaVuSans-Bold.ttf@${FB_FONT_DIR}/DejaVuSans-Bold.ttf")
+    "SHELL:--preload-file ${FB_FONT_DIR}/DejaVuSans-Bold.ttf@${FB_FONT_DIR}/DejaVuSans-Bold.ttf"
+    # The glyph atlas the build baked, where the game looks for a shipped one: a first visit
+    # bakes nothing.
+    "SHELL:--preload-file ${CMAKE_BINARY_DIR}/font-atlas@${CMAKE_BINARY_DIR}/font-atlas"
+    "SHELL:--exclude-file ${CMAKE_BINARY_DIR}/font-atlas/baked.stamp")
 set_target_properties(freezebrawl PROPERTIES SUFFIX ".html"
-    LINK_DEPENDS "${FB_WEB_DIR}/shell.html;${FB_WEB_DIR}/pre.js")
+    LINK_DEPENDS "${FB_WEB_DIR}/shell.html;${FB_WEB_DIR}/pre.js;${CMAKE_BINARY_DIR}/font-atlas/baked.stamp")
+
+# The atlas bake (tools/atlas) runs under node at build time, on the real file system.
+target_link_options(fb_bake_font_atlas PRIVATE ${fb_web_common} -sENVIRONMENT=node -sNODERAWFS=1
+    -sEXIT_RUNTIME=1 -O1)
 
 add_executable(freezebrawl-node src/main.cpp)
 fb_link_modules(freezebrawl-node ALL)

@@ -5,6 +5,10 @@ find_program(FB_EMCC emcc REQUIRED)
 get_filename_component(FB_EMCC_REAL "${FB_EMCC}" REALPATH)
 get_filename_component(FB_EMSCRIPTEN_ROOT "${FB_EMCC_REAL}" DIRECTORY)
 include("${FB_EMSCRIPTEN_ROOT}/cmake/Modules/Platform/Emscripten.cmake")
+# Programs the build runs (the glyph atlas bake) run under node; node 20's own fetch confuses
+# this Emscripten's loader.
+find_program(FB_NODE NAMES node nodejs REQUIRED)
+set(CMAKE_CROSSCOMPILING_EMULATOR "${FB_NODE};--no-experimental-fetch")
 
 # Modules are linked whole (their components register from static initialisers); wasm-ld
 # knows the flags, CMake 3.25 has no WHOLE_ARCHIVE feature for this platform.

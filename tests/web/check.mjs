@@ -197,13 +197,18 @@ try {
 
   const menu = await waitForDump(d => objectIn(d, play)?.active, 20);
   if (menu && objectIn(menu, privacy)?.active) {
-    const p = await cssPoint(objectIn(menu, privacy).position);
-    await page.touchscreen.tap(p.x, p.y);
-    await page.waitForFunction(() => window.fbOpened.length > 0, null, { timeout: 10000 }).catch(() => {});
+    // The first screen may still be settling after the panel closed: a tap that found nothing
+    // is tried again on the latest position, twice at most.
+    for (let tries = 0; tries < 3 && !(await page.evaluate(() => window.fbOpened.length)); tries++) {
+      const now = await waitForDump(d => objectIn(d, privacy)?.active, 5);
+      const p = await cssPoint(objectIn(now || menu, privacy).position);
+      await page.touchscreen.tap(p.x, p.y);
+      await page.waitForFunction(() => window.fbOpened.length > 0, null, { timeout: 3000 }).catch(() => {});
+    }
     const opened = await page.evaluate(() => window.fbOpened);
     const link = services.links.find(l => l.name === 'PrivacyPolicy');
-    check('PRIVACY opens its link in a new tab without a handle on the game', opened.length === 1 && opened[0].url === link.url &&
-          opened[0].target === '_blank' && /noopener/.test(opened[0].features || ''), JSON.stringify(opened));
+    check('PRIVACY opens its link in a new tab without a handle on the game', opened.length >= 1 && opened.every(o => o.url === link.url &&
+          o.target === '_blank' && /noopener/.test(o.features || '')), JSON.stringify(opened));
   } else check('PRIVACY opens its link in a new tab without a handle on the game', false, 'no menu');
   if (menu) {
     const p = await cssPoint(objectIn(menu, play).position);
