@@ -15,6 +15,13 @@ void BalanceLabel::Awake() {
     Refresh();
 }
 
+void BalanceLabel::OnEnable() {
+    Wallet::Changed.Subscribe(this, &BalanceLabel::Refresh);
+    Refresh();
+}
+
+void BalanceLabel::OnDisable() { Wallet::Changed.UnsubscribeAll(this); }
+
 void BalanceLabel::Refresh() {
     engine::Text* label = text.get();
     if (!label) return;

@@ -1,8 +1,8 @@
 #pragma once
 // Shows the spendable balance "Best" beside the shops' prices (the coin labels show the level
-// coins "cash", which the shops never charge). Refreshed every frame, so a purchase, a reward or
-// a stored value set from outside shows at once. Negative balances (after the death penalty)
-// show with their sign.
+// coins "cash", which the shops never charge). Refreshed whenever the wallet changes, so a
+// purchase or a reward shows at once. Negative balances (after the death penalty) show with
+// their sign.
 
 #include <string>
 
@@ -20,7 +20,8 @@ public:
     void Refresh();
 
     void Awake() override;
-    void Update() override { Refresh(); }
+    void OnEnable() override;
+    void OnDisable() override;
 
     static void describe(engine::TypeBuilder<BalanceLabel>& t);
 };

@@ -28,7 +28,6 @@ void Credit(engine::World& world, int amount) {
     CoinsManager::CoinAmount += amount;
     CoinsMAnager2::CoinAmount2 += amount;
     Wallet::RefreshTotalLabel(world);
-    Wallet::RefreshBalanceLabels(world);
     GlobalAudioPlayer::PlaySFX(Wallet::kPurchaseSound);
 }
 

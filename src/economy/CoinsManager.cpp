@@ -1,6 +1,8 @@
 #include "economy/CoinsManager.h"
 
 #include "economy/CoinFormat.h"
+#include "economy/Wallet.h"
+#include "frame/Progress.h"
 #include "frame/PrefKeys.h"
 #include "platform/core/ClassWide.h"
 #include "platform/store/Prefs.h"
@@ -28,10 +30,20 @@ void CoinsManager::Start() {
     if (refreshOnStart) transferCoin();
 }
 
+void CoinsManager::OnEnable() {
+    Wallet::Changed.Subscribe(this, &CoinsManager::transferCoin);
+    Progress::Changed.Subscribe(this, &CoinsManager::transferCoin);
+}
+
+void CoinsManager::OnDisable() {
+    Wallet::Changed.UnsubscribeAll(this);
+    Progress::Changed.UnsubscribeAll(this);
+}
+
 int CoinsManager::getfirstDigitFormNum(int num) { return CoinFormat::FirstDigit(num); }
 
 void CoinsManager::transferCoin() {
-    const int v = world().prefs().GetInt(PrefKeys::kCash);
+    const int v = Progress::Trophies(world());
     Amount = v;
     engine::Text* label = text.get();
     if (!label || v < 1) return;

@@ -103,7 +103,6 @@ void Shop::Buy(int slot) {
     // The screen's own coin burst, over its balance, when it has one.
     if (coinseffect* burst = GetComponent<coinseffect>()) burst->PlayEffectCoins();
     Wallet::RefreshTotalLabel(world());
-    Wallet::RefreshBalanceLabels(world());
 }
 
 void Shop::showMark(int index) {

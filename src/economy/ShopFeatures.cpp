@@ -79,7 +79,6 @@ void ShopFeatures::Buy(int feature) {
     // The screen's own coin burst, over its balance, when it has one.
     if (coinseffect* burst = GetComponent<coinseffect>()) burst->PlayEffectCoins();
     Wallet::RefreshTotalLabel(world());
-    Wallet::RefreshBalanceLabels(world());
 }
 
 void ShopFeatures::Switch(int feature) {

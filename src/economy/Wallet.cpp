@@ -1,32 +1,36 @@
 #include "economy/Wallet.h"
 
-#include "economy/BalanceLabel.h"
-#include "economy/CoinsManager.h"
+#include <algorithm>
+
 #include "frame/PrefKeys.h"
+#include "platform/core/ClassWide.h"
 #include "platform/store/Prefs.h"
 
 namespace game::Wallet {
 
+FB_CLASS_WIDE(Changed, engine::Event<>)
+
 int Balance(engine::World& world) { return world.prefs().GetInt(PrefKeys::kBest); }
 
-void Add(engine::World& world, int delta) {
+int Add(engine::World& world, long long delta) {
     engine::Prefs& prefs = world.prefs();
-    prefs.SetInt(PrefKeys::kBest, PrefKeys::AddSaturated(prefs.GetInt(PrefKeys::kBest), delta));
+    const int best = PrefKeys::AddSaturated(prefs.GetInt(PrefKeys::kBest), delta);
+    prefs.SetInt(PrefKeys::kBest, best);
     prefs.SetInt(PrefKeys::kBest2, PrefKeys::AddSaturated(prefs.GetInt(PrefKeys::kBest2), delta));
+    Changed.Raise();
+    return best;
 }
 
 bool Spend(engine::World& world, int price) {
     if (Balance(world) < price) return false;
-    Add(world, -price);
+    Add(world, -static_cast<long long>(price));
     return true;
 }
 
-void RefreshTotalLabel(engine::World& world) {
-    if (CoinsManager* label = world.FindObjectOfType<CoinsManager>()) label->transferCoin();
+int Shortfall(engine::World& world, int price) {
+    return static_cast<int>(std::max<long long>(0, static_cast<long long>(price) - Balance(world)));
 }
 
-void RefreshBalanceLabels(engine::World& world) {
-    for (BalanceLabel* label : world.FindObjectsOfType<BalanceLabel>()) label->Refresh();
-}
+void RefreshTotalLabel(engine::World&) { Changed.Raise(); }
 
 }  // namespace game::Wallet

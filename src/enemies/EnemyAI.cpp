@@ -5,6 +5,7 @@
 
 #include "enemies/EnemyManager.h"
 #include "frame/GlobalAudioPlayer.h"
+#include "economy/Wallet.h"
 #include "frame/PrefKeys.h"
 #include "platform/physics/Collision.h"
 #include "platform/store/Prefs.h"
@@ -129,11 +130,8 @@ void EnemyAI::Death() {
     enemyState = UNITSTATE::DEATH;
     DestroyUnit();
 
-    engine::Prefs& prefs = world().prefs();
-    coinmanager = PrefKeys::AddSaturated(prefs.GetInt(PrefKeys::kBest), point);
-    coinmanager2 = PrefKeys::AddSaturated(prefs.GetInt(PrefKeys::kBest2), point);
-    prefs.SetInt(PrefKeys::kBest, coinmanager);
-    prefs.SetInt(PrefKeys::kBest2, coinmanager2);
+    coinmanager = Wallet::Add(world(), point);
+    coinmanager2 = world().prefs().GetInt(PrefKeys::kBest2);
 }
 
 void EnemyAI::OnCollisionEnter(const engine::Collision& collision) {

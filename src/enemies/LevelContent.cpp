@@ -2,13 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "enemies/EnemyAI.h"
 #include "enemies/EnemyWaveSystem.h"
-#include "frame/PrefKeys.h"
+#include "frame/LevelFlow.h"
+#include "frame/Progress.h"
 #include "items/HealthSystem.h"
 #include "platform/core/Log.h"
-#include "platform/store/Prefs.h"
 
 namespace game {
 
@@ -30,9 +31,8 @@ std::string LevelContent::KindOf(const std::string& objectName) {
 void LevelContent::Awake() {
     // A fresh install reads 0: it plays level 1, and stores it (as the level label does) so that
     // the first win counts on to level 2.
-    engine::Prefs& prefs = world().prefs();
-    level = prefs.GetInt(PrefKeys::kNum);
-    if (level < 1) prefs.SetInt(PrefKeys::kNum, level = 1);
+    LevelFlow::OnSceneStart(world());  // the level counter follows the level of the list played
+    level = Progress::Level(world());
     auto* waves = GetComponent<EnemyWaveSystem>();
     if (!waves) {
         engine::Log("No EnemyWaveSystem found on " + gameObject().name);
@@ -61,22 +61,44 @@ void LevelContent::Apply(const LevelTier& tier, EnemyWaveSystem& system) {
         Destroy(g);
     };
 
-    // Of the waves before the leader's, `fought` are kept, spread along the street so that no
-    // long empty stretch opens up; the rest go with their enemies and fences.
+    // Of the waves before the leader's, `fought` are kept, spread along the street so that every
+    // part of it is used; the rest go with their enemies and fences. A kept wave whose fence
+    // before it went is drawn back along the street by the stretch that fell away, so it waits
+    // just past the fence the player last came through instead of across an empty stretch.
     const size_t before = waves.size() - 1;
     const size_t fought = std::min(before, static_cast<size_t>(std::max(tier.waves - 1, 0)));
+    auto fenceX = [&](size_t i) -> std::optional<float> {
+        if (!waves[i].AreaCollider) return std::nullopt;
+        return waves[i].AreaCollider->transform().position().x;
+    };
+    std::vector<std::optional<float>> fenceAt(waves.size());
+    for (size_t i = 0; i < waves.size(); ++i) fenceAt[i] = fenceX(i);
     std::vector<EnemyWave> kept;
+    std::optional<size_t> lastKept;
+    auto keepWave = [&](size_t i) {
+        if (i > 0 && lastKept && *lastKept + 1 < i && fenceAt[i - 1] && fenceAt[*lastKept]) {
+            const float shift = *fenceAt[*lastKept] - *fenceAt[i - 1];
+            for (auto& e : waves[i].EnemyList)
+                if (engine::GameObject* g = e.get()) {
+                    engine::Vector3 p = g->transform().position();
+                    p.x += shift;
+                    g->transform().SetPosition(p);
+                }
+        }
+        lastKept = i;
+        kept.push_back(std::move(waves[i]));
+    };
     for (size_t i = 0, next = 0; i < before; ++i) {
         const bool keep = next < fought && i == next * before / fought;
         if (keep) {
-            kept.push_back(std::move(waves[i]));
+            keepWave(i);
             ++next;
             continue;
         }
         for (auto& e : waves[i].EnemyList) drop(e.get());
         if (waves[i].AreaCollider) drop(&waves[i].AreaCollider->gameObject());
     }
-    kept.push_back(std::move(waves.back()));
+    keepWave(before);
     waves = std::move(kept);
 
     for (size_t i = 0; i < waves.size(); ++i) {

@@ -1,5 +1,7 @@
 #include "frame/LevelInit.h"
 
+#include "frame/LevelFlow.h"
+
 #include "frame/GamePause.h"
 
 #include "enemies/CameraFollow.h"
@@ -43,6 +45,8 @@ engine::GameObject* LevelInit::createFromTemplate(const char* name) {
 void LevelInit::Awake() {
     // A scene starts unpaused; only a pause panel of this scene can pause it again.
     GamePause::paused = false;
+    // Which level of the list this scene plays (a scene opened on its own finds its own).
+    LevelFlow::OnSceneStart(world());
     settings = GameSettings::Load();
     if (settings) {
         time().timeScale = settings->timeScale;
