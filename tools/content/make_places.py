@@ -2,7 +2,8 @@
 """Writes the fighting places beside the street of LEVEL 1: the Night Market and the Rooftops.
 
 Each place has its own ground, props, palette, light, sky (assets/materials/skies/<Place>.json)
-and music loop (assets/sounds/music_<place>.json, listed in the AudioPlayer template), and a
+and music loop (assets/sounds/music_<place>.json; the AudioPlayer template lists it by the name
+the scene's LevelInit plays), and a
 twist of its own:
   Night Market - stalls under lanterns, and crates and barrels everywhere that hide meals;
   Rooftops     - a gap between two roofs crossed by a narrow plank (fall and the level starts
@@ -291,20 +292,6 @@ def write_sky(place, spec):
     write(os.path.join("materials", "skies", f"{place.replace(' ', '')}.json"), mat)
 
 
-def add_music_items():
-    path = os.path.join(ASSETS, "templates", "AudioPlayer.json")
-    with open(path) as f:
-        tpl = json.load(f)
-    player = next(c for c in tpl["components"] if c["type"] == "AudioPlayer")
-    names = [i["name"] for i in player["AudioList"]]
-    for spec in PLACES.values():
-        if spec["music"] not in names:
-            at = names.index("RedLightMusic") + 1
-            player["AudioList"].insert(at, {"name": spec["music"], "clip": [f"music_{spec['slug']}"], "volume": 0.9})
-            names.insert(at, spec["music"])
-    write(os.path.join("templates", "AudioPlayer.json"), tpl)
-
-
 def write(rel, data, indent=1):
     path = os.path.join(ASSETS, rel)
     with open(path, "w") as f:
@@ -347,7 +334,6 @@ def main():
         write(os.path.join("scenes", f"{place}.json"), scene(place, spec))
         write_sky(place, spec)
         write_music(place, spec)
-    add_music_items()
 
 
 if __name__ == "__main__":
