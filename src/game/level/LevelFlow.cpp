@@ -4,6 +4,7 @@
 
 #include "game/base/Wallet.h"
 #include "game/level/GlobalGameSettings.h"
+#include "game/base/PrefKeys.h"
 #include "game/base/Progress.h"
 #include "game/ui/UIManager.h"
 #include "game/level/UISceneLoader.h"
@@ -70,20 +71,21 @@ void OnSceneStart(engine::World& world) {
     state.startBalance = Wallet::Balance(world);
     if (Count() == 0) return;
     const std::string& scene = world.sceneName();
-    const LevelData* current = Current();
-    if (!current || current->sceneToLoad != scene) {
-        // Opened on its own: the level the counter names when this scene plays it, else the
-        // furthest unlocked level this scene plays, else its first.
-        int pick = -1;
-        const int named = Progress::Level(world) - 1;
-        if (const LevelData* l = At(named); l && l->sceneToLoad == scene) pick = named;
-        for (int i = Count() - 1; pick < 0 && i >= 0; --i)
-            if (At(i)->sceneToLoad == scene && Unlocked(world, i)) pick = i;
-        for (int i = 0; pick < 0 && i < Count(); ++i)
-            if (At(i)->sceneToLoad == scene) pick = i;
-        if (pick < 0) return;  // a scene outside the list (a showroom, a demo): nothing to follow
-        GlobalGameSettings::currentLevelId = pick;
-    }
+    // The level the counter names, when this scene plays it (the flow keeps both in step; a
+    // scene opened on its own finds its level there first); else the level chosen last; else
+    // the furthest unlocked level this scene plays; else its first.
+    auto plays = [&](int id) { return At(id) && At(id)->sceneToLoad == scene; };
+    int pick = -1;
+    if (plays(Progress::Level(world) - 1))
+        pick = Progress::Level(world) - 1;
+    else if (plays(GlobalGameSettings::currentLevelId))
+        pick = GlobalGameSettings::currentLevelId;
+    for (int i = Count() - 1; pick < 0 && i >= 0; --i)
+        if (plays(i) && Unlocked(world, i)) pick = i;
+    for (int i = 0; pick < 0 && i < Count(); ++i)
+        if (plays(i)) pick = i;
+    if (pick < 0) return;  // a scene outside the list (a showroom, a demo): nothing to follow
+    GlobalGameSettings::currentLevelId = pick;
     Progress::SetLevel(world, NumberOf(GlobalGameSettings::currentLevelId));
 }
 
@@ -99,7 +101,7 @@ bool Play(engine::World& world, UISceneLoader& loader, int levelId) {
 
 void Next(engine::World& world, UISceneLoader& loader) {
     if (Count() == 0) {
-        Progress::SetLevel(world, Progress::Level(world) + 1);
+        Progress::SetLevel(world, PrefKeys::AddSaturated(Progress::Level(world), 1));
         loader.LoadScene(world.sceneName());
         return;
     }
