@@ -6,7 +6,8 @@ Fighting levels go round the three places; every third level is the red-light fi
 bonus (paid into the spendable coins on a win, on top of what the enemies pay) is tuned so that
 a player who wins every level earns about 200 x N coins in level N: 1200 after three levels (the
 first fighter) and about 93,000 after thirty (every fighter, bought in price order). KILLS holds
-what the level-run bot's enemies paid per level (tests/level/LevelFlowRunTest.cpp prints it);
+what the enemies paid the level-run bot per level (tests/economy/LevelFlowRunTest.cpp prints it
+for the first levels; later tiers are estimated from the tier's enemies);
 the bonus is the rest.
 
 Run from the repository root: python3 tools/content/make_levels.py
@@ -18,8 +19,8 @@ LEVELS = 30
 PLACES = [("LEVEL 1", "STREET"), ("Night Market", "NIGHT MARKET"), ("Rooftops", "ROOFTOPS")]
 PER_LEVEL = 200   # coins a won level N should bring in all: PER_LEVEL x N
 # Coins the enemies of a fighting level paid the bot, by the first level of a LevelGrowth tier
-# (measured; later levels of a tier pay the same).
-KILLS = {1: 100, 2: 185, 3: 235, 5: 270, 7: 400, 10: 400}
+# (levels 1 and 2 measured, 3 measured on the night market; later tiers estimated).
+KILLS = {1: 100, 2: 150, 3: 255, 5: 300, 7: 400, 10: 450}
 
 
 def kills(number):

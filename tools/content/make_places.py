@@ -6,8 +6,8 @@ and music loop (assets/sounds/music_<place>.json; the AudioPlayer template lists
 the scene's LevelInit plays), and a
 twist of its own:
   Night Market - stalls under lanterns, and crates and barrels everywhere that hide meals;
-  Rooftops     - a gap between two roofs crossed by a narrow plank (fall and the level starts
-                 over), and a weapon-rich roof past it.
+  Rooftops     - a gap between two roofs, crossed by a narrow walkway of planks along the back
+                 (a fall loses the round), and a weapon-rich roof past it.
 The waves stand closer together than on the street: a bot that fights as soon as it can spends
 at most a quarter of a level walking (LevelContent also draws the fights of a short level
 together, see src/game/level/LevelContent.cpp).
@@ -36,7 +36,7 @@ MID = (START + END) / 2
 WAVES = [
     ("Gate", -10.0, [("Brawler", -2.5, -1.6), ("Kicker", -4.0, 0.6), ("Brawler", -5.5, -0.4), ("Kicker", -6.5, 1.6)]),
     ("Second", -26.0, [("Brawler", -14.5, -1.2), ("Kicker", -16.0, 1.0), ("Bruiser", -18.0, 0.0), ("Brawler", -19.5, -2.2)]),
-    ("Third", -44.0, [("Kicker", -31.0, -1.0), ("Bruiser", -32.5, 0.8), ("Counter", -34.0, -2.0), ("Brawler", -35.5, 1.2)]),
+    ("Third", -44.0, [("Kicker", -29.5, -1.0), ("Bruiser", -31.0, 0.8), ("Counter", -32.5, -2.0), ("Brawler", -33.5, 1.2)]),
     ("Fourth", -60.0, [("Counter", -48.0, 0.2), ("Bruiser", -49.5, -1.8), ("Kicker", -51.0, 1.4), ("Brawler", -52.5, -0.6)]),
     ("The Leader", -80.5, [("Boss", -69.0, 0.0), ("Bruiser", -66.5, -2.0), ("Counter", -67.0, 1.6), ("Kicker", -71.0, -1.2)]),
 ]
@@ -150,8 +150,8 @@ def market_items():
 
 # ---- the rooftops ------------------------------------------------------------------------------
 
-GAP = (-36.5, -40.5)           # along x: the gap between the two roofs, just past the third fence
-BRIDGE_Z = (-2.1, -0.1)        # the plank across it, along the back half where the fights are
+GAP = (-37.5, -41.5)           # along x: the gap between the two roofs, before the third fence
+BRIDGE_Z = (-4.0, -0.3)        # the walkway of planks across it, along the back of the roofs
 
 
 def roof_ground():
@@ -220,7 +220,7 @@ def roof_items():
         ("Bat", "items/BatPickup", (-44.0, -1.2)), ("Pipe", "items/PipePickup", (-46.5, 1.2)),
         ("Bottles", "items/BottlesPickup", (-49.0, -2.0)), ("Weapon Rack", "props/WeaponRack", (-51.5, -3.0)),
         ("Bat 2", "items/BatPickup", (-56.0, 1.4)), ("Pipe 2", "items/PipePickup", (-62.0, -1.8)),
-        ("Meal 1", "items/HealthPickup", (-33.0, -1.2)), ("Meal 2", "items/HealthPickup", (-66.0, 1.2)),
+        ("Meal 1", "items/HealthPickup", (-35.0, -1.2)), ("Meal 2", "items/HealthPickup", (-66.0, 1.2)),
         ("Crate 2", "props/Crate", (-73.0, -3.2)),
     ])
 
@@ -245,8 +245,8 @@ PLACES = {
         "fog": {"fogDensity": 0.008, "fogStart": 30},
         "build": lambda: [roof_ground(), roof_scenery(), roof_items()],
         "music_shift": 3, "tempo": 150,
-        "comment": "The rooftops at sunset: a narrow plank over the gap between two roofs (a fall starts the level "
-                   "over), a weapon-rich roof past it, the skyline below. Five waves behind fences, the last with "
+        "comment": "The rooftops at sunset: a narrow walkway of planks over the gap between two roofs (a fall "
+                   "loses the round), a weapon-rich roof past it, the skyline below. Five waves behind fences, the last with "
                    "the leader.",
     },
 }

@@ -62,29 +62,36 @@ void LevelContent::Apply(const LevelTier& tier, EnemyWaveSystem& system) {
     };
 
     // Of the waves before the leader's, `fought` are kept, spread along the street so that every
-    // part of it is used; the rest go with their enemies and fences. A kept wave whose fence
-    // before it went is drawn back along the street by the stretch that fell away, so it waits
-    // just past the fence the player last came through instead of across an empty stretch.
+    // part of it is used; the rest go with their enemies and fences. The fights are then drawn
+    // together: a kept wave whose fence before it went moves back along the street (its enemies
+    // and its fence) by the stretch that fell away, so it waits just past the fence the player
+    // last came through instead of across an empty stretch. Later waves follow by as much.
+    // (Their objects are still switched off, so nothing is pushed by the move.)
     const size_t before = waves.size() - 1;
     const size_t fought = std::min(before, static_cast<size_t>(std::max(tier.waves - 1, 0)));
     auto fenceX = [&](size_t i) -> std::optional<float> {
         if (!waves[i].AreaCollider) return std::nullopt;
         return waves[i].AreaCollider->transform().position().x;
     };
+    auto moveX = [](engine::GameObject& g, float dx) {
+        engine::Vector3 p = g.transform().position();
+        p.x += dx;
+        g.transform().SetPosition(p);
+    };
     std::vector<std::optional<float>> fenceAt(waves.size());
     for (size_t i = 0; i < waves.size(); ++i) fenceAt[i] = fenceX(i);
     std::vector<EnemyWave> kept;
     std::optional<size_t> lastKept;
+    std::optional<float> lastFence;  // where the last kept wave's fence stands now
+    float shift = 0;
     auto keepWave = [&](size_t i) {
-        if (i > 0 && lastKept && *lastKept + 1 < i && fenceAt[i - 1] && fenceAt[*lastKept]) {
-            const float shift = *fenceAt[*lastKept] - *fenceAt[i - 1];
+        if (i > 0 && lastFence && fenceAt[i - 1]) shift = *lastFence - *fenceAt[i - 1];
+        if (shift != 0) {
             for (auto& e : waves[i].EnemyList)
-                if (engine::GameObject* g = e.get()) {
-                    engine::Vector3 p = g->transform().position();
-                    p.x += shift;
-                    g->transform().SetPosition(p);
-                }
+                if (engine::GameObject* g = e.get()) moveX(*g, shift);
+            if (waves[i].AreaCollider) moveX(waves[i].AreaCollider->gameObject(), shift);
         }
+        if (fenceAt[i]) lastFence = *fenceAt[i] + shift;
         lastKept = i;
         kept.push_back(std::move(waves[i]));
     };
