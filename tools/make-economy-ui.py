@@ -118,7 +118,7 @@ def close_button(close_id, close_to):
 def balance_chip(pos, prefix="chip"):
     return node("Balance", rt(pos, (230, 60), (1, 1)), [img(INK + "CC", radius=30)], [
         node("Coin", rt((-82, 0), (40, 40)), [img(GOLD, "Coin", aspect=True)], id=prefix + "-coin"),
-        node("Caption", rt((30, 13), (170, 22)), [text("BALANCE", 16, "#9AA6C4", h="Left")]),
+        node("Caption", rt((30, 13), (170, 22)), [text("COINS TO SPEND", 16, "#9AA6C4", h="Left")]),
         node("Amount", rt((30, -9), (170, 34)), [text("0", 30, h="Left"), {"type": "BalanceLabel"}]),
         node("Burst", rt((-82, 0), (10, 10)), [{"type": "UICoinBurst", "color": "#FFD76A", "burstCount": 14,
                                                 "emissionRate": 18, "speed": 300, "lifetime": 0.6}], id=prefix + "-burst")])
@@ -223,7 +223,9 @@ def shop_screen():
             shop["yes" + sfx] = {"ref": owned_id}
             shop["CoinAndNum" + sfx] = {"ref": ids["tag"]}
     hint = node("Hint", rt((0, -312), (900, 30)), [text(
-        "A character unlocks when your balance first reaches its price.", 20, "#9AA6C4", bold=False)])
+        "A fighter unlocks when your coins first reach its price.", 20, "#9AA6C4", bold=False),
+        {"type": "ShopNotice"}], id="shop-notice")
+    shop["notice"] = {"ref": "shop-notice"}
     root = node("Shop", full(), [shop, PURCHASE_BURST], screen_frame("CHARACTERS", "Shop", 1200, 680, "shop-close", "FarstScren",
                                                       cards + [hint]), id="shop")
     return root
@@ -262,7 +264,9 @@ def features_screen():
         comp["State%d" % n] = {"ref": "fswitch%d" % n, "child": "Label"}
     cards = [feature_card(n, (-360 + (n - 1) * 360, -40)) for n in (1, 2, 3)]
     hint = node("Hint", rt((0, -282), (900, 30)), [text(
-        "Switched-on features take effect when the next fight starts.", 20, "#9AA6C4", bold=False)])
+        "Switched-on features take effect when the next fight starts.", 20, "#9AA6C4", bold=False),
+        {"type": "ShopNotice"}], id="features-notice")
+    comp["notice"] = {"ref": "features-notice"}
     return node("ShopCaractersFeatures", full(), [comp, PURCHASE_BURST],
                 screen_frame("FEATURES", "Settings", 1140, 620, "features-close", "FarstScren", cards + [hint]),
                 id="features")

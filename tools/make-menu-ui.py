@@ -426,6 +426,16 @@ def patch_level_ui(ui):
         o.clear()
         o.update({"name": name, "id": sid, "template": tpl})
     hud = by_name["HUD"]
+    # The chip at the top left tells the level and the fight of it.
+    badge = next((c for c in hud.get("children", []) if c.get("name") == "Badge"), None)
+    if badge is None:
+        raise SystemExit("the level UI's HUD has no Badge")
+    badge["components"][0]["sizeDelta"] = [330, 60]
+    chip = next(c for c in badge["children"] if c["name"] == "Name")
+    label = next(c for c in chip["components"] if c["type"] == "Text")
+    label.update({"text": "LEVEL 1", "fontSize": 23})
+    if not any(c["type"] == "LevelChip" for c in chip["components"]):
+        chip["components"].append({"type": "LevelChip"})
     hud["children"] = [c for c in hud.get("children", []) if c.get("name") != "Pause"]
     hud["children"].append({"name": "Pause", "template": "ui/Pause"})
 
