@@ -84,12 +84,40 @@ def fighter_cards(root):
             {"type": "ScrollRect", "content": {"ref": "cards"}, "horizontal": True, "vertical": False,
              "movementType": "Clamped", "inertia": False, "horizontalScrollbar": {"ref": "cards-bar"}}], [
             node("Content", rt((0, 0), (content_w, view_h), (0, 0.5), (0, 0.5), (0, 0.5)),
-                 [{"type": "scroll", "scrollbar": {"ref": "cards-bar"}}], cards, id="cards")]),
+                 [{"type": "scroll", "scrollbar": {"ref": "cards-bar"}, "centreOnEquipped": True}], cards, id="cards")]),
         node("Bar", rt((0, 0), (view_w - 80, 14), (0.5, 0), (0.5, 0), (0.5, 0)), [
             img("#FFFFFF1A", radius=7, raycast=True),
             {"type": "Scrollbar", "handleRect": {"ref": "cards-handle"}, "direction": "LeftToRight"}], [
             node("Handle", rt((0, 0), (0, 0), (0, 0), (1, 1)), [img(GOLD, radius=7)], id="cards-handle")],
             id="cards-bar")])
+
+
+def stand_button():
+    """The fighter stand lives in the showroom, a scene of its own: the button goes there."""
+    calls = [call("first", CLICK, "MainMenu"), call("stand-go", "LoadScene", "UISceneLoader", s="Showroom")]
+    return button("Stand", (0, 0), (170, 52), "#8B5CF6", "FIGHTER STAND", calls, id="stand-go", label_size=19,
+                  extra=[{"type": "UISceneLoader"}])
+
+
+# ---- the coin packs ----------------------------------------------------------------------------
+
+PACKS = [(2500, "0.99"), (5500, "1.99"), (6600, "2.49"), (11000, "3.99"), (30000, "7.99"), (250000, "49.99")]
+
+
+def coin_packs_screen():
+    """The store's coin packs: each button asks the store; the coins come when it confirms."""
+    r = "packs"
+    cards = []
+    for i, (amount, price) in enumerate(PACKS):
+        x, y = -300 + (i % 3) * 300, 90 - (i // 3) * 200
+        cards.append(node("Pack%d" % amount, rt((x, y), (270, 170)), [img(CARD, radius=26)], [
+            node("Coin", rt((-80, 34), (56, 56)), [img(GOLD, "Coin", aspect=True)]),
+            node("Amount", rt((30, 34), (170, 44)), [text("+%d" % amount, 32, GOLD, h="Left")]),
+            menu_button("Buy", (0, -40), (210, 60), GREEN, price, "Add%d" % amount, r, label_size=28)]))
+    hint = node("Hint", rt((0, -250), (900, 30)), [text("Coins to spend in the shops. Trophies come only from "
+                                                         "won levels.", 20, "#9AA6C4", bold=False)])
+    return node("CoinPacks", full(), menu_root_components(r),
+                E.screen_frame("COIN PACKS", "Coin", 1000, 600, "packs-close", "FarstScren", cards + [hint]), id=r)
 
 
 def first_screen():
@@ -121,6 +149,12 @@ def first_screen():
                         "FarstScren", label_size=33),
         ]),
         fighter_cards(r),
+        node("More", rt((-330, -118), (560, 56), (1, 0.5)), [], [
+            menu_button("Sky", (-190, 0), (170, 52), "#0EA5E9", "SKY", "Open", r, "ShowScreen", s="SkySelect",
+                        label_size=22),
+            stand_button(),
+            menu_button("Packs", (190, 0), (170, 52), "#F59E0B", "COIN PACKS", "Open", r, "ShowScreen", s="CoinPacks",
+                        label_size=20)]),
         node("Links", rt((0, 0), (0, 80), (0, 0), (1, 0), (0.5, 0)), [], [
             link("MoreGames", 0, "MORE GAMES", "MoreGame"),
             link("Rate", 0, "RATE US", "Review"),
@@ -447,6 +481,8 @@ def patch_level_ui(ui):
     ensure_screen("Reward", "s-reward", "ui/Reward")
     ensure_screen("StoreConfirm", "s-store", "ui/StoreConfirm")
     ensure_screen("LevelMap", "s-map", "ui/LevelMap")
+    ensure_screen("SkySelect", "s-sky", "ui/SkySelect")
+    ensure_screen("CoinPacks", "s-packs", "ui/CoinPacks")
 
     layout_touch_controls(by_name["TouchScreenControls"])
     # The hit counter between the two health bars at the top, over the buildings, not over the
@@ -467,7 +503,7 @@ def patch_level_ui(ui):
 
     manager = next(c for c in ui["components"] if c["type"] == "UIManager")
     names = [m["UI_Name"] for m in manager["UIMenus"]]
-    for name, sid in (("Reward", "s-reward"), ("LevelMap", "s-map")):
+    for name, sid in (("Reward", "s-reward"), ("LevelMap", "s-map"), ("SkySelect", "s-sky"), ("CoinPacks", "s-packs")):
         if name not in names:
             manager["UIMenus"].append({"UI_Name": name, "UI_Gameobject": {"ref": sid}, "showTouchControls": False})
     if not any(c["type"] == "SoundSettings" for c in ui["components"]):
@@ -493,6 +529,7 @@ def main():
     E.write("templates/ui/Settings.json", settings_screen())
     E.write("templates/ui/WinScreen.json", win_screen())
     E.write("templates/ui/LevelMap.json", level_map())
+    E.write("templates/ui/CoinPacks.json", coin_packs_screen())
     E.write("templates/ui/Pause.json", pause_ui())
     E.write("templates/ui/StoreConfirm.json", store_confirm())
     path = os.path.join(ROOT, "templates", "UI.json")
