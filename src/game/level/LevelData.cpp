@@ -8,7 +8,7 @@ FB_REGISTER_RECORD(LevelList)
 void LevelData::describe(engine::TypeBuilder<LevelData>& t) {
     t.field("levelTitle", &LevelData::levelTitle)
         .field("levelSprite", &LevelData::levelSprite)
-        .field("sceneToLoad", &LevelData::sceneToLoad)
+        .field("sceneToLoad", &LevelData::sceneToLoad).names("scene")
         .field("levelId", &LevelData::levelId)
         .field("kind", &LevelData::kind)
         .field("place", &LevelData::place)
