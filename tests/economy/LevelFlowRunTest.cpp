@@ -126,7 +126,7 @@ struct LevelFlowRun : game::testing::ShippedGameFixture {
     }
 
     // The red-light field: run on green, stand on red, until the finish (the clock starts with
-    // the scene: red at 5 s and 25 s, green again at 20 s and 40 s).
+    // PLAY: red at 5 s and 25 s after it, green again at 20 s and 40 s).
     void RunRedLight() {
         Input* input = world->GetSubsystem<Input>();
         const float start = world->time.time;
@@ -137,15 +137,15 @@ struct LevelFlowRun : game::testing::ShippedGameFixture {
         Play();
         until(1.1f);
         input->QueueKey(KeyCode::UpArrow, true);
-        until(5.5f);
+        until(6.5f);
         input->QueueKey(KeyCode::UpArrow, false);
-        until(20.1f);
+        until(21.1f);
         input->QueueKey(KeyCode::UpArrow, true);
-        until(25.5f);
+        until(26.5f);
         input->QueueKey(KeyCode::UpArrow, false);
-        until(40.1f);
+        until(41.1f);
         input->QueueKey(KeyCode::UpArrow, true);
-        until(47.0f);
+        until(48.0f);
         input->QueueKey(KeyCode::UpArrow, false);
         StepSeconds(0.5f);
     }
@@ -210,7 +210,8 @@ TEST_F(LevelFlowRun, FromTheFirstLaunchThroughTheMapToTheFourthLevelAndItsPlace)
     const int beforeRedLight = Best();
     RunRedLight();
     Json won3 = Dump();
-    EXPECT_TRUE(Shows(won3, "YOU WIN!"));
+    EXPECT_TRUE(Shows(won3, "SURVIVED!"));
+    EXPECT_TRUE(Shows(won3, "+5738 TROPHIES   +600 COINS"));
     EXPECT_EQ(won3["prefs"]["LevelReached"], 4);
     const int redLightBonus = Best() - beforeRedLight;
     NextFromWin();
