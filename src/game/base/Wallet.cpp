@@ -1,6 +1,7 @@
 #include "game/base/Wallet.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "game/base/PrefKeys.h"
 #include "platform/core/ClassWide.h"
@@ -30,7 +31,8 @@ bool Spend(engine::World& world, int price) {
 }
 
 int Shortfall(engine::World& world, int price) {
-    return static_cast<int>(std::max<long long>(0, static_cast<long long>(price) - Balance(world)));
+    // Held at the top: a balance far below zero is still "short by a great deal", never negative.
+    return static_cast<int>(std::clamp<long long>(static_cast<long long>(price) - Balance(world), 0, INT_MAX));
 }
 
 void RefreshTotalLabel(engine::World&) { totalShown.Raise(); }
