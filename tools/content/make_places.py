@@ -36,7 +36,7 @@ MID = (START + END) / 2
 WAVES = [
     ("Gate", -10.0, [("Brawler", -2.5, -1.6), ("Kicker", -4.0, 0.6), ("Brawler", -5.5, -0.4), ("Kicker", -6.5, 1.6)]),
     ("Second", -26.0, [("Brawler", -14.5, -1.2), ("Kicker", -16.0, 1.0), ("Bruiser", -18.0, 0.0), ("Brawler", -19.5, -2.2)]),
-    ("Third", -44.0, [("Kicker", -29.5, -1.0), ("Bruiser", -31.0, 0.8), ("Counter", -32.5, -2.0), ("Brawler", -33.5, 1.2)]),
+    ("Third", -44.0, [("Kicker", -31.0, -1.0), ("Bruiser", -32.5, 0.8), ("Counter", -34.0, -2.0), ("Brawler", -35.5, 1.2)]),
     ("Fourth", -60.0, [("Counter", -48.0, 0.2), ("Bruiser", -49.5, -1.8), ("Kicker", -51.0, 1.4), ("Brawler", -52.5, -0.6)]),
     ("The Leader", -80.5, [("Boss", -69.0, 0.0), ("Bruiser", -66.5, -2.0), ("Counter", -67.0, 1.6), ("Kicker", -71.0, -1.2)]),
 ]
@@ -150,7 +150,10 @@ def market_items():
 
 # ---- the rooftops ------------------------------------------------------------------------------
 
-GAP = (-37.5, -41.5)           # along x: the gap between the two roofs, before the third fence
+# Along x: the gap between the two roofs, just before the second fence - a stretch every level
+# walks over between two fights, whichever waves it fights (LevelContent draws the fights of a
+# short level back along the roofs, never onto the gap).
+GAP = (-22.0, -25.5)
 BRIDGE_Z = (-4.0, -0.3)        # the walkway of planks across it, along the back of the roofs
 
 
@@ -216,11 +219,11 @@ def roof_scenery():
 def roof_items():
     # Past the plank the roof is rich in weapons: a rack and a spread of bats, pipes and bottles.
     return placed([
-        ("Crate 1", "props/Crate", (-1.0, -3.2)), ("Barrel 1", "props/Barrel", (-21.0, -3.2)),
+        ("Crate 1", "props/Crate", (-1.0, -3.2)), ("Barrel 1", "props/Barrel", (-18.0, -3.2)),
         ("Bat", "items/BatPickup", (-44.0, -1.2)), ("Pipe", "items/PipePickup", (-46.5, 1.2)),
         ("Bottles", "items/BottlesPickup", (-49.0, -2.0)), ("Weapon Rack", "props/WeaponRack", (-51.5, -3.0)),
         ("Bat 2", "items/BatPickup", (-56.0, 1.4)), ("Pipe 2", "items/PipePickup", (-62.0, -1.8)),
-        ("Meal 1", "items/HealthPickup", (-35.0, -1.2)), ("Meal 2", "items/HealthPickup", (-66.0, 1.2)),
+        ("Meal 1", "items/HealthPickup", (-30.0, -1.2)), ("Meal 2", "items/HealthPickup", (-66.0, 1.2)),
         ("Crate 2", "props/Crate", (-73.0, -3.2)),
     ])
 
