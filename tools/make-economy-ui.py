@@ -124,7 +124,7 @@ def close_button(close_id, close_to, menu_op=None):
 def balance_chip(pos, prefix="chip"):
     return node("Balance", rt(pos, (230, 60), (1, 1)), [img(INK + "CC", radius=30)], [
         node("Coin", rt((-82, 0), (40, 40)), [img(GOLD, "Coin", aspect=True)], id=prefix + "-coin"),
-        node("Caption", rt((30, 13), (170, 22)), [text("COINS TO SPEND", 16, "#9AA6C4", h="Left")]),
+        node("Caption", rt((30, 13), (170, 22)), [text("COINS", 16, "#9AA6C4", h="Left")]),
         node("Amount", rt((30, -9), (170, 34)), [text("0", 30, h="Left"), {"type": "BalanceLabel"}]),
         node("Burst", rt((-82, 0), (10, 10)), [{"type": "UICoinBurst", "color": "#FFD76A", "burstCount": 14,
                                                 "emissionRate": 18, "speed": 300, "lifetime": 0.6}], id=prefix + "-burst")])
@@ -199,9 +199,9 @@ def character_card(look, pos):
             node("Icon", rt((-52, 0), (28, 28)), [img("#9AA6C4", "Lock", aspect=True)]),
             node("Label", rt((16, 0), (120, 40)), [text("LOCKED", 22, "#9AA6C4")])], id=ids["lock"]))
         # Over both: the level this fighter waits for (lifted by CharacterLock once it is reached).
-        kids.append(node("LevelLock", rt((0, -76), (230, 96)), [img("#0B1020F2", radius=26, raycast=True)], [
-            node("Icon", rt((-78, 0), (30, 30)), [img("#FFC83D", "Lock", aspect=True)]),
-            node("Label", rt((18, 0), (170, 40)), [text("REACH LEVEL %d" % (look + 1), 21, "#FFC83D")])],
+        kids.append(node("LevelLock", rt((0, -96), (210, 50)), [img("#0B1020F7", radius=25, raycast=True)], [
+            node("Icon", rt((-76, 0), (26, 26)), [img("#FFC83D", "Lock", aspect=True)]),
+            node("Label", rt((14, 0), (150, 40)), [text("LEVEL %d" % (look + 1), 22, "#FFC83D")])],
             id="levellock%d" % (look + 1)))
     owned_id = "owned%d" % look
     kids.append(node("Owned", rt((0, -72), (240, 100)), [], [
@@ -236,7 +236,7 @@ def shop_screen():
             shop["yes" + sfx] = {"ref": owned_id}
             shop["CoinAndNum" + sfx] = {"ref": ids["tag"]}
     hint = node("Hint", rt((0, -312), (900, 30)), [text(
-        "A fighter unlocks when your coins first reach its price.", 20, "#9AA6C4", bold=False),
+        "A fighter unlocks when you reach its level and your coins first reach its price.", 20, "#9AA6C4", bold=False),
         {"type": "ShopNotice"}], id="shop-notice")
     shop["notice"] = {"ref": "shop-notice"}
     root = node("Shop", full(), [shop, level_locks, PURCHASE_BURST], screen_frame("CHARACTERS", "Shop", 1200, 680, "shop-close", "FarstScren",

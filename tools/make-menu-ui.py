@@ -149,7 +149,7 @@ def first_screen():
                         "FarstScren", label_size=33),
         ]),
         fighter_cards(r),
-        node("More", rt((-330, -118), (560, 56), (1, 0.5)), [], [
+        node("More", rt((-330, -152), (560, 56), (1, 0.5)), [], [
             menu_button("Sky", (-190, 0), (170, 52), "#0EA5E9", "SKY", "Open", r, "ShowScreen", s="SkySelect",
                         label_size=22),
             stand_button(),
