@@ -349,9 +349,16 @@ def sky_screen():
 
 
 def reward_screen():
+    # The two rewarded videos: a reward covers both buttons with their cool-down (VideoDuration).
+    def cover(name, pos, rid):
+        return node(name, rt(pos, (262, 92)), [img("#0B1020EE", radius=46, raycast=True)], [
+            node("Label", full(), [text("NEXT VIDEO SOON", 22, "#9AA6C4")])], id=rid)
     return node("Reward", full(), [{"type": "AddCoins"},
                                    {"type": "coinseffect", "coineffect": {"ref": "rw-burst"},
-                                    "coinImage": {"ref": "rw-coin"}}], [
+                                    "coinImage": {"ref": "rw-coin"}},
+                                   {"type": "VideoDuration", "video1": {"ref": "rw-video1"},
+                                    "video2": {"ref": "rw-video2"}, "timer1": {"ref": "rw-timer1"},
+                                    "timer2": {"ref": "rw-timer2"}}], [
         node("Backdrop", full(), [img("#0B1020D9", "Rect", raycast=True)]),
         node("Panel", rt((0, 0), (700, 520)), [img(PANEL, radius=40)], [
             node("Title", rt((0, 200), (600, 70)), [text("REWARD", 56)]),
@@ -359,9 +366,15 @@ def reward_screen():
             node("Coin", rt((0, 80), (130, 130)), [img(GOLD, "Coin", aspect=True)], id="rw-coin"),
             node("Earned", rt((0, -40), (600, 50)), [text("+0", 40, GOLD), {"type": "CoinsMAnager2"}]),
             button("Add10", (-150, -140), (250, 80), GREEN, "+10", [call("rw", "Add", "AddCoins"),
-                                                                      call("rw", "PlayEffectCoins", "coinseffect")]),
+                                                                      call("rw", "PlayEffectCoins", "coinseffect"),
+                                                                      call("rw", "videoTimer2", "VideoDuration")],
+                   id="rw-video1"),
             button("Add3", (150, -140), (250, 80), BLUE, "+3", [call("rw", "Add3", "AddCoins"),
-                                                                  call("rw", "PlayEffectCoins", "coinseffect")]),
+                                                                  call("rw", "PlayEffectCoins", "coinseffect"),
+                                                                  call("rw", "videoTimer2", "VideoDuration")],
+                   id="rw-video2"),
+            cover("Cooldown1", (-150, -140), "rw-timer1"),
+            cover("Cooldown2", (150, -140), "rw-timer2"),
             button("Skip", (0, -225), (200, 54), "#475569", "SKIP", [call("rw", "skiip", "AddCoins")]),
             node("Burst", rt((0, 80), (10, 10)), [{"type": "UICoinBurst", "color": "#FFD76A"}], id="rw-burst")])],
         id="rw")
