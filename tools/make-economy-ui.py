@@ -348,34 +348,38 @@ def sky_screen():
                 [panel, toast, done], id="sky")
 
 
+# What the video pays, said before it plays (RewardedVideo::kOffered says the same).
+RewardedOffer = "Watch a short video to its end: +10 COINS"
+
+
 def reward_screen():
-    # The two rewarded videos: a reward covers both buttons with their cool-down (VideoDuration).
-    def cover(name, pos, rid):
-        return node(name, rt(pos, (262, 92)), [img("#0B1020EE", radius=46, raycast=True)], [
-            node("Label", full(), [text("NEXT VIDEO SOON", 22, "#9AA6C4")])], id=rid)
+    """FREE COINS: a rewarded video the player chooses, which says what it pays before it plays
+    and pays only when watched to its end (RewardedVideo), and the small gift of +3. A watched
+    video covers its button with the cool-down (VideoDuration) until the next one."""
+    cover = node("Cooldown", rt((-150, -130), (290, 80)), [img("#0B1020EE", radius=40, raycast=True)], [
+        node("Label", full(), [text("NEXT VIDEO SOON", 22, "#9AA6C4")])], id="rw-timer1")
     return node("Reward", full(), [{"type": "AddCoins"},
                                    {"type": "coinseffect", "coineffect": {"ref": "rw-burst"},
                                     "coinImage": {"ref": "rw-coin"}},
-                                   {"type": "VideoDuration", "video1": {"ref": "rw-video1"},
-                                    "video2": {"ref": "rw-video2"}, "timer1": {"ref": "rw-timer1"},
-                                    "timer2": {"ref": "rw-timer2"}}], [
+                                   {"type": "RewardedVideo", "status": {"ref": "rw-status"},
+                                    "onRewarded": [call("rw", "Add", "AddCoins"),
+                                                   call("rw", "PlayEffectCoins", "coinseffect"),
+                                                   call("rw", "videoTimer2", "VideoDuration")]},
+                                   {"type": "VideoDuration", "video1": {"ref": "rw-watch"}, "timer1": {"ref": "rw-timer1"}},
+                                   {"type": "ModalKeys", "confirm": {"ref": "rw-watch"}, "cancel": {"ref": "rw-skip"}}], [
         node("Backdrop", full(), [img("#0B1020D9", "Rect", raycast=True)]),
         node("Panel", rt((0, 0), (700, 520)), [img(PANEL, radius=40)], [
-            node("Title", rt((0, 200), (600, 70)), [text("REWARD", 56)]),
-            node("Glow", rt((0, 80), (190, 190)), [img("#FFC83D26", "Circle")]),
-            node("Coin", rt((0, 80), (130, 130)), [img(GOLD, "Coin", aspect=True)], id="rw-coin"),
-            node("Earned", rt((0, -40), (600, 50)), [text("+0", 40, GOLD), {"type": "CoinsMAnager2"}]),
-            button("Add10", (-150, -140), (250, 80), GREEN, "+10", [call("rw", "Add", "AddCoins"),
-                                                                      call("rw", "PlayEffectCoins", "coinseffect"),
-                                                                      call("rw", "videoTimer2", "VideoDuration")],
-                   id="rw-video1"),
-            button("Add3", (150, -140), (250, 80), BLUE, "+3", [call("rw", "Add3", "AddCoins"),
-                                                                  call("rw", "PlayEffectCoins", "coinseffect"),
-                                                                  call("rw", "videoTimer2", "VideoDuration")],
-                   id="rw-video2"),
-            cover("Cooldown1", (-150, -140), "rw-timer1"),
-            cover("Cooldown2", (150, -140), "rw-timer2"),
-            button("Skip", (0, -225), (200, 54), "#475569", "SKIP", [call("rw", "skiip", "AddCoins")]),
+            node("Title", rt((0, 200), (600, 70)), [text("FREE COINS", 56)]),
+            node("Glow", rt((0, 95), (160, 160)), [img("#FFC83D26", "Circle")]),
+            node("Coin", rt((0, 95), (110, 110)), [img(GOLD, "Coin", aspect=True)], id="rw-coin"),
+            node("Earned", rt((0, 5), (600, 46)), [text("+0", 36, GOLD), {"type": "CoinsMAnager2"}]),
+            node("Offer", rt((0, -45), (640, 40)), [text(RewardedOffer, 24, "#D6DEF0", bold=False)], id="rw-status"),
+            button("Add10", (-150, -130), (290, 80), GREEN, "WATCH  +10", [call("rw", "Watch", "RewardedVideo")],
+                   id="rw-watch", label_size=32),
+            button("Add3", (150, -130), (250, 80), BLUE, "+3", [call("rw", "Add3", "AddCoins"),
+                                                                  call("rw", "PlayEffectCoins", "coinseffect")]),
+            cover,
+            button("Skip", (0, -215), (200, 54), "#475569", "SKIP", [call("rw", "skiip", "AddCoins")], id="rw-skip"),
             node("Burst", rt((0, 80), (10, 10)), [{"type": "UICoinBurst", "color": "#FFD76A"}], id="rw-burst")])],
         id="rw")
 
@@ -409,7 +413,7 @@ def hub_screen():
         kids.append(b)
     play = button("Play", (-300, -420 + 0), (400, 78), RED, "BACK TO THE GAME",
                   [call("hub-play", "Resume", "PlayOn")], id="hub-play", extra=[{"type": "PlayOn"}])
-    play["components"][0] = rt((-300, -290), (400, 72))
+    play["components"][0] = rt((-300, -262), (400, 72))
     kids.append(play)
     kids.append(coin_bar())
     return node("FarstScren", full(), [], kids, id="hub")
@@ -423,7 +427,7 @@ def showroom_ui():
         {"type": "UIManager", "UI_fader": {"ref": "fader"},
          "UIMenus": [{"UI_Name": n, "UI_Gameobject": {"ref": r}, "showTouchControls": False} for n, r in screens]},
         {"type": "coinseffectOnStart", "coineffect": {"ref": "bar-burst"}, "coinImage": {"ref": "bar-coin"}}], [
-        hub_screen(),
+        safe(hub_screen()),
         {"name": "Shop", "id": "shop", "template": "ui/Shop"},
         {"name": "ShopCaractersFeatures", "id": "features", "template": "ui/Features"},
         {"name": "SelectCharacter", "id": "select-ui", "template": "ui/CharacterSelect"},
@@ -468,6 +472,17 @@ def showroom_scene():
     ]}
 
 
+SAFE = {"type": "AdSafeArea"}
+
+
+def safe(n):
+    """A screen whose controls keep out of the banner ads' band: its rectangle stops where the
+    band begins (AdSafeArea), so every button, stick and panel in it stands above the banner."""
+    if not any(c["type"] == "AdSafeArea" for c in n["components"]):
+        n["components"].insert(1, dict(SAFE))
+    return n
+
+
 def write(rel, data):
     path = os.path.join(ROOT, rel)
     os.makedirs(os.path.dirname(path), exist_ok=True)
@@ -477,11 +492,11 @@ def write(rel, data):
 
 
 def main():
-    write("templates/ui/Shop.json", shop_screen())
-    write("templates/ui/Features.json", features_screen())
-    write("templates/ui/CharacterSelect.json", selection_screen())
-    write("templates/ui/SkySelect.json", sky_screen())
-    write("templates/ui/Reward.json", reward_screen())
+    write("templates/ui/Shop.json", safe(shop_screen()))
+    write("templates/ui/Features.json", safe(features_screen()))
+    write("templates/ui/CharacterSelect.json", safe(selection_screen()))
+    write("templates/ui/SkySelect.json", safe(sky_screen()))
+    write("templates/ui/Reward.json", safe(reward_screen()))
     write("templates/ui/ShowroomUI.json", showroom_ui())
     for n, (_, look, tint, exposure) in enumerate(SKIES, 1):
         write("materials/skies/Sky%d.json" % n, {"color": tint, "sky": look, "floats": [

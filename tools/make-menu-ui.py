@@ -15,7 +15,7 @@ ROOT = os.path.join(HERE, "..", "assets")
 _spec = importlib.util.spec_from_file_location("economy_ui", os.path.join(HERE, "make-economy-ui.py"))
 E = importlib.util.module_from_spec(_spec)
 _spec.loader.exec_module(E)
-rt, full, img, text, node, call, button = E.rt, E.full, E.img, E.text, E.node, E.call, E.button
+rt, full, img, text, node, call, button, safe = E.rt, E.full, E.img, E.text, E.node, E.call, E.button, E.safe
 GOLD, GREEN, BLUE, RED, PANEL, CARD, INK = E.GOLD, E.GREEN, E.BLUE, E.RED, E.PANEL, E.CARD, E.INK
 PURPLE, GREY = "#8B5CF6", "#475569"
 
@@ -38,6 +38,17 @@ def menu_root_components(root_id):
     """The menu's own click: an effects source on the screen root and the menu sound."""
     return [{"type": "AudioSource", "outputAudioMixerGroup": "SFX", "playOnAwake": False, "volume": 0.8},
             {"type": "MainMenu", "Vortane": "MenuSound"}]
+
+
+def keys(confirm, cancel):
+    """Return / Space / A press `confirm`, Escape / B press `cancel` (ids of buttons), while the
+    panel is the topmost one on screen."""
+    k = {"type": "ModalKeys"}
+    if confirm:
+        k["confirm"] = {"ref": confirm}
+    if cancel:
+        k["cancel"] = {"ref": cancel}
+    return k
 
 
 # ---- the first screen ------------------------------------------------------------------------
@@ -201,6 +212,10 @@ def settings_screen():
          "onValueChanged": [call(r, "HitFeel", "SettingsPanel")]}], [
         node("Knob", rt((22, 0), (84, 42)), [img(GREEN, radius=21)], [
             node("Label", full(), [text("ON", 22)])], id="hitfeel-knob")], id="hitfeel")
+    # Keeps this session's recording as a bug report; its label then says so.
+    report = menu_button("BugReport", (0, -240), (260, 64), GREY, "SAVE BUG REPORT", "Save", r, "BugReportButton",
+                         label_size=22)
+    report["children"][1]["id"] = "report-label"
     panel = node("Panel", rt((0, 0), (900, 620)), [img(PANEL, radius=40)], [
         node("Header", rt((0, 0), (0, 100), (0, 1), (1, 1), (0.5, 1)), [img("#26314FF7", radius=40)]),
         node("Icon", rt((70, -50), (56, 56), (0, 1)), [img(GOLD, "Settings", aspect=True)]),
@@ -214,16 +229,19 @@ def settings_screen():
         toggle,
         row_label("SoundLabel", -130, "ALL SOUND"),
         sound_on, sound_off,
-        menu_button("Privacy", (-215, -240), (300, 64), BLUE, "PRIVACY CHOICES", "ShowConsent", r, "SettingsPanel",
-                    label_size=24),
-        menu_button("Quit", (215, -240), (300, 64), RED, "QUIT GAME", "Quit", r, label_size=24),
+        menu_button("Privacy", (-290, -240), (260, 64), BLUE, "PRIVACY CHOICES", "ShowConsent", r, "SettingsPanel",
+                    label_size=22),
+        report,
+        menu_button("Quit", (290, -240), (260, 64), RED, "QUIT GAME", "Quit", r, label_size=22),
     ])
     close = panel["children"][3]
     close["components"][0] = rt((-52, -50), (64, 64), (1, 1))
+    close["id"] = "settings-close"
     comps = menu_root_components(r) + [
         {"type": "SettingsPanel", "music": {"ref": "music"}, "effects": {"ref": "effects"},
          "hitFeel": {"ref": "hitfeel"}},
-        {"type": "Sound", "On": {"ref": "snd-on"}, "Off": {"ref": "snd-off"}}]
+        {"type": "Sound", "On": {"ref": "snd-on"}, "Off": {"ref": "snd-off"}},
+        {"type": "BugReportButton", "label": {"ref": "report-label"}}, keys(None, "settings-close")]
     return node("SETTINGS", full(), comps, [node("Backdrop", full(), [img("#0B1020D9", "Rect", raycast=True)]),
                                             panel], id=r)
 
@@ -261,7 +279,7 @@ def win_screen():
     ])
     win = {"type": "Win", "coinsLabel": {"ref": "win-coins"}, "trophiesLabel": {"ref": "win-trophies"},
            "levelLabel": {"ref": "win-level"}, "stars": [{"ref": i} for i in star_ids]}
-    return node("Win", full(), [win], [
+    return node("Win", full(), [win, keys("win-next", None)], [
         node("Backdrop", full(), [img("#0B1020D9", "Rect", raycast=True)]), panel], id=r)
 
 
@@ -345,7 +363,7 @@ def level_map():
 
 def pause_ui():
     r = "pause"
-    panel = node("Panel", full(), [img("#0B1020CC", "Rect", raycast=True)], [
+    panel = node("Panel", full(), [img("#0B1020CC", "Rect", raycast=True), keys("p-resume", "p-resume")], [
         node("Card", rt((0, 0), (560, 420)), [img(PANEL, radius=40)], [
             node("Icon", rt((0, 130), (80, 80)), [img(GOLD, "Pause", aspect=True)]),
             node("Title", rt((0, 50), (460, 80)), [text("PAUSED", 64)]),
@@ -370,9 +388,11 @@ def store_confirm():
         node("Coin", rt((0, 70), (96, 96)), [img(GOLD, "Coin", aspect=True)]),
         node("Title", rt((0, -10), (520, 56)), [text("", 44)], id="store-title"),
         node("Price", rt((0, -60), (520, 40)), [text("", 30, GOLD)], id="store-price"),
-        button("Buy", (-130, -140), (220, 76), GREEN, "BUY", [call(r, "Confirm", "DemoStorePanel")]),
-        button("Cancel", (130, -140), (220, 76), GREY, "CANCEL", [call(r, "Cancel", "DemoStorePanel")])])
-    panel = node("Panel", full(), [img("#0B1020CC", "Rect", raycast=True)], [card], id="store-panel", active=False)
+        button("Buy", (-130, -140), (220, 76), GREEN, "BUY", [call(r, "Confirm", "DemoStorePanel")], id="store-buy"),
+        button("Cancel", (130, -140), (220, 76), GREY, "CANCEL", [call(r, "Cancel", "DemoStorePanel")],
+               id="store-cancel")])
+    panel = node("Panel", full(), [img("#0B1020CC", "Rect", raycast=True), keys("store-buy", "store-cancel")], [card],
+                 id="store-panel", active=False)
     return node("StoreConfirm", full(), [{"type": "DemoStorePanel", "panel": {"ref": "store-panel"},
                                          "title": {"ref": "store-title"}, "price": {"ref": "store-price"},
                                          "notice": {"ref": "store-notice"}}],
@@ -385,7 +405,10 @@ def store_confirm():
 # middle band of the screen, see the game camera's framing) stays clear of them: on the right the
 # action buttons in an arc round the corner, PUNCH biggest and nearest the thumb; on the left the
 # stick. Positions are from the corner, in canvas units of the 1280 x 720 reference. Buttons
-# left of PUNCH stand above the bottom 80 units: a banner ad (728 x 72, centred) shows there.
+# left of PUNCH stand above the bottom 80 units, so that on a 16:9 screen or wider a banner ad
+# (728 x 72, centred) shows beside and below them; where a banner would still reach a control
+# (a 4:3 screen, portrait), the controls step up together just as far as it takes (AdSafeArea,
+# dodge) and the game camera lifts the view as much.
 #   id: (x from the right edge, y from the bottom, diameter, label size)
 ACTION_BUTTONS = {
     "a-punch": (-116, 116, 140, 24),
@@ -394,7 +417,7 @@ ACTION_BUTTONS = {
     "a-run": (-246, 250, 96, 19),
     "a-defend": (-420, 130, 96, 17),
 }
-STICK = {"centre": (180, 180), "area": 280, "base": 220, "arrow_at": 84, "knob": 104}
+STICK = {"centre": (135, 180), "area": 260, "base": 220, "arrow_at": 84, "knob": 104}
 
 
 def _resize(o, k):
@@ -485,6 +508,13 @@ def patch_level_ui(ui):
     ensure_screen("CoinPacks", "s-packs", "ui/CoinPacks")
 
     layout_touch_controls(by_name["TouchScreenControls"])
+    # Every screen of the level keeps its controls out of the banner's band; the touch controls
+    # only step up where a banner would reach them.
+    for name in ("HUD", "GameOver", "LevelComplete"):
+        safe(by_name[name])
+    controls = by_name["TouchScreenControls"]
+    controls["components"] = [c for c in controls["components"] if c["type"] != "AdSafeArea"]
+    controls["components"].insert(1, {"type": "AdSafeArea", "dodge": True})
     # The hit counter between the two health bars at the top, over the buildings, not over the
     # band of the street where the enemies close in from the right.
     combo = next((c for c in hud.get("children", []) if c.get("name") == "Combo"), None)
@@ -511,6 +541,37 @@ def patch_level_ui(ui):
     return ui
 
 
+# ---- the consent panel ---------------------------------------------------------------------
+
+def consent_panel():
+    """The data-protection question, asked until answered: ACCEPT and NO, THANKS, one size, one
+    colour, one weight, side by side. Return, Space or A accept; Escape or B refuse."""
+    r = "consent"
+    choice = lambda name, x, label, op, bid, hint: button(
+        name, (x, -150), (330, 84), BLUE, label, [call(r, op, "GDPR")], id=bid, label_size=34,
+        children=[node("Keys", rt((0, -62), (330, 30)), [text(hint, 20, "#8FA3CC", bold=False)])])
+    card = node("Card", rt((0, 0), (820, 560)), [img(PANEL, radius=30)], [
+        node("Shield", rt((0, 216), (76, 76)), [img("#5BC0FF", "Lock", aspect=True)]),
+        node("Title", rt((0, 148), (760, 60)), [text("Your data, your choice", 44)]),
+        node("Body", rt((0, 40), (740, 140)), [text(
+            "Freeze Brawl is free thanks to ads. With ACCEPT our ad partners may use an advertising id to "
+            "choose ads that suit you; with NO, THANKS you see ads all the same, chosen without personal data.",
+            24, "#D6DEF0", bold=False, wrap=True)]),
+        node("Privacy", rt((0, -56), (740, 36)), [text("Change it at any time: SETUP > PRIVACY CHOICES", 22,
+                                                       "#8FA3CC", bold=False)]),
+        choice("Accept", -180, "ACCEPT", "OnClick", "consent-accept", "Enter / Space / A"),
+        choice("Refuse", 180, "NO, THANKS", "Refuse", "consent-refuse", "Esc / B")])
+    panel = node("Panel", full(), [img("#060A16D8", "Rect", raycast=True), dict(E.SAFE),
+                                   {"type": "ModalKeys", "confirm": {"ref": "consent-accept"},
+                                    "cancel": {"ref": "consent-refuse"}}], [card], id="panel")
+    return {"name": "ConsentPanel", "id": r,
+            "components": [{"type": "RectTransform"},
+                           {"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 1,
+                            "expandToFit": True, "sortOrder": 200},
+                           {"type": "GDPR", "pan": {"ref": "panel"}}],
+            "children": [panel]}
+
+
 def startup_scene():
     """The game's first scene: the ad components and the consent panel, which stay for the whole
     run, and the loader that goes on to the first level at once."""
@@ -525,13 +586,14 @@ def startup_scene():
 
 
 def main():
-    E.write("templates/ui/FirstScreen.json", first_screen())
-    E.write("templates/ui/Settings.json", settings_screen())
-    E.write("templates/ui/WinScreen.json", win_screen())
-    E.write("templates/ui/LevelMap.json", level_map())
-    E.write("templates/ui/CoinPacks.json", coin_packs_screen())
-    E.write("templates/ui/Pause.json", pause_ui())
-    E.write("templates/ui/StoreConfirm.json", store_confirm())
+    E.write("templates/ui/FirstScreen.json", safe(first_screen()))
+    E.write("templates/ui/Settings.json", safe(settings_screen()))
+    E.write("templates/ui/WinScreen.json", safe(win_screen()))
+    E.write("templates/ui/LevelMap.json", safe(level_map()))
+    E.write("templates/ui/CoinPacks.json", safe(coin_packs_screen()))
+    E.write("templates/ui/Pause.json", safe(pause_ui()))
+    E.write("templates/ui/StoreConfirm.json", safe(store_confirm()))
+    E.write("templates/ConsentPanel.json", consent_panel())
     path = os.path.join(ROOT, "templates", "UI.json")
     with open(path) as f:
         ui = json.load(f)

@@ -9,6 +9,8 @@
 #include "game/base/Progress.h"
 #include "game/fight/unit/HealthSystem.h"
 #include "game/level/LevelFlow.h"
+#include "game/ui/UIFader.h"
+#include "platform/services/Services.h"
 
 namespace game {
 
@@ -31,7 +33,21 @@ int Win::StarsForHealth(float share) {
     return 1;
 }
 
-void Win::Start() { Ads(); }
+void Win::Start() { StartCoroutine(AdsOnceRead(), "AdsOnceRead"); }
+
+engine::Routine Win::AdsOnceRead() {
+    // The fade that brings the screen in, then the time to read it: no ad covers "YOU WIN!"
+    // before the player has seen it.
+    co_await engine::WaitUntil{[this] {
+        UIFader* fader = FindObjectOfType<UIFader>();
+        return !fader || fader->activeFades() == 0;
+    }};
+    shownAt_ = time().realtimeSinceStartup;
+    co_await engine::WaitRealtime{engine::Services::Of(world()).ads().settings().resultReadSeconds};
+    Ads();
+}
+
+double Win::shownFor() const { return shownAt_ < 0 ? -1.0 : time().realtimeSinceStartup - shownAt_; }
 
 void Win::OnEnable() {
     // Stars by the health kept; a level without a fighter's health (the red-light field) counts
