@@ -1,7 +1,7 @@
 // From the first launch through the level map to the fourth level, as a player goes through
 // it: the street (won, then the map), the night market (won, NEXT LEVEL), the red-light field
 // (run on green, stand on red, reach the finish, NEXT LEVEL) and back to a fighting level, the
-// rooftops. A fighter bot plays the fights. Checked through automation dumps: the scene, the
+// rooftops, where the coins earned buy the first fighter. A fighter bot plays the fights. Checked through automation dumps: the scene, the
 // level counter "Num", the two totals and the furthest level unlocked. Prints what each level
 // paid and how long the bot walked between fights.
 #include <gtest/gtest.h>
@@ -24,6 +24,8 @@
 #include "game/level/Win.h"
 #include "game/menus/FarstScren.h"
 #include "game/menus/LevelMap.h"
+#include "game/shop/Shop.h"
+#include "game/ui/UIManager.h"
 #include "platform/app/Automation.h"
 #include "platform/input/Input.h"
 #include "platform/store/Prefs.h"
@@ -221,6 +223,20 @@ TEST_F(LevelFlowRun, FromTheFirstLaunchThroughTheMapToTheFourthLevelAndItsPlace)
     EXPECT_EQ(fourth["scene"], "Rooftops");
     EXPECT_EQ(fourth["prefs"]["Num"], 4);
     EXPECT_EQ(fourth["prefs"]["cash"], 3 * 5738);
+    // The coins of three levels buy the first fighter (MEI: level 2 and 1200 coins).
+    auto* ui = world->FindObjectOfType<game::UIManager>();
+    ASSERT_NE(ui, nullptr);
+    ui->ShowMenu("Shop");
+    Step(2);
+    const int beforeBuy = Best();
+    ASSERT_GE(beforeBuy, 1200);
+    world->FindObjectOfType<game::Shop>()->Selected();
+    Step();
+    EXPECT_EQ(world->prefs().GetInt("Selected"), 1);
+    EXPECT_EQ(Best(), beforeBuy - 1200);
+    ui->ShowMenu("FarstScren");
+    Step();
+
     // Its fight is on: a player (here the bot) meets the rooftops' first wave and earns coins.
     FightFigures l4 = Fight(25.0f);
     EXPECT_GT(l4.coinsFromEnemies, 0);
