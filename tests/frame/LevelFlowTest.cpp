@@ -119,6 +119,9 @@ TEST_F(Flow, LockedOrUnknownLevelsAreRefusedAndAScenePlaysTheLevelThatNamesIt) {
     }
     Open("Alone");
     EXPECT_EQ(GlobalGameSettings::currentLevelId, 1);
+    EXPECT_EQ(LevelFlow::RecordWin(*world, 3), 0) << "no level of the list is played here";
+    LevelFlow::Next(*world, *loader);
+    EXPECT_EQ(AfterLoad(), "Alone");
     EXPECT_EQ(LevelFlow::FirstId(*world), 2);
     EXPECT_EQ(LevelFlow::FirstScene(*world, "LEVEL 1"), "Street");
 }

@@ -19,6 +19,9 @@ struct State {
     bool loadTried = false;
     bool winRecorded = false;
     int startBalance = 0;
+    // The running scene plays a level of the list (false for a showroom, a training stage, a
+    // demo): only then do its endings follow the list.
+    bool inList = true;
 };
 }  // namespace
 
@@ -69,6 +72,7 @@ void OnSceneStart(engine::World& world) {
     Load();
     state.winRecorded = false;
     state.startBalance = Wallet::Balance(world);
+    state.inList = false;
     if (Count() == 0) return;
     const std::string& scene = world.sceneName();
     // The level the counter names, when this scene plays it (the flow keeps both in step; a
@@ -86,6 +90,7 @@ void OnSceneStart(engine::World& world) {
         if (plays(i)) pick = i;
     if (pick < 0) return;  // a scene outside the list (a showroom, a demo): nothing to follow
     GlobalGameSettings::currentLevelId = pick;
+    state.inList = true;
     Progress::SetLevel(world, NumberOf(GlobalGameSettings::currentLevelId));
 }
 
@@ -100,7 +105,7 @@ bool Play(engine::World& world, UISceneLoader& loader, int levelId) {
 }
 
 void Next(engine::World& world, UISceneLoader& loader) {
-    if (Count() == 0) {
+    if (Count() == 0 || !state.inList) {
         Progress::SetLevel(world, PrefKeys::AddSaturated(Progress::Level(world), 1));
         loader.LoadScene(world.sceneName());
         return;
@@ -127,7 +132,7 @@ bool OpenMap(engine::World& world) {
 int RecordWin(engine::World& world, int stars) {
     if (state.winRecorded) return 0;
     state.winRecorded = true;
-    const LevelData* level = Current();
+    const LevelData* level = state.inList ? Current() : nullptr;
     if (!level) return 0;
     const int number = NumberOf(level->levelId);
     Progress::RecordStars(world, number, stars);

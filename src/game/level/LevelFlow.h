@@ -4,8 +4,9 @@
 // GlobalGameSettings::LevelData once per run; every screen that changes scene asks here rather
 // than naming a scene itself.
 //
-// With an empty list (no asset: a scene opened on its own in a test or tool) every ending
-// reloads the running scene, as before the level map existed.
+// With an empty list (no asset: a scene opened on its own in a test or tool), and in a scene
+// that plays no level of the list (the training stage, the arena), every ending reloads the
+// running scene, as before the level map existed.
 //
 // The red-light level's end screens lead on through the same two calls as the fighting
 // levels': a win records its result with RecordWin and goes on with Next; a defeat retries
