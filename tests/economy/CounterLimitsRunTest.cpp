@@ -48,7 +48,7 @@ TEST_F(CounterLimits, EnemyPayWinRewardLevelCountAndDeathPenaltyStopAtTheEnds) {
     Set(12.5, "Num", INT_MAX);
     Dump(12.6);  // 1 the win screen
     Line(12.7, R"("cmd": "tap", "object": "UI/Win/Panel/Next")");
-    Dump(14.6);  // 2 the next level loaded, on its first screen
+    Dump(14.6);  // 2 the next level of the list loaded, on its first screen
     // A balance at the bottom, and the player's death penalty.
     Set(14.6, "Best", INT_MIN);
     Set(14.6, "Best2", INT_MIN + 5);
@@ -63,11 +63,13 @@ TEST_F(CounterLimits, EnemyPayWinRewardLevelCountAndDeathPenaltyStopAtTheEnds) {
     EXPECT_EQ(Pref(d[0], "Best2"), INT_MAX);  // 5 short of the top, paid 25
     EXPECT_TRUE(enginetest::Shows(d[1], "YOU WIN!"));
     EXPECT_FALSE(enginetest::Shows(d[2], "YOU WIN!"));
-    EXPECT_TRUE(enginetest::Shows(d[2], "Level 2147483647"));
-    EXPECT_EQ(Pref(d[2], "Num"), INT_MAX);
+    // The level counter follows the list (level 2 is the night market), whatever it held.
+    EXPECT_TRUE(enginetest::Shows(d[2], "Level 2"));
+    EXPECT_EQ(Pref(d[2], "Num"), 2);
+    EXPECT_EQ(d[2]["scene"], "Night Market");
     EXPECT_EQ(Pref(d[2], "cash"), INT_MAX);
-    EXPECT_EQ(Pref(d[2], "Best"), INT_MAX);
+    EXPECT_EQ(Pref(d[2], "Best"), INT_MAX);  // the clear bonus stops at the top too
     EXPECT_EQ(Pref(d[3], "Best"), INT_MIN);
     EXPECT_EQ(Pref(d[3], "Best2"), INT_MIN);  // 5 above the bottom, fined 20
-    EXPECT_EQ(d[3]["scene"], "LEVEL 1");
+    EXPECT_EQ(d[3]["scene"], "Night Market");
 }

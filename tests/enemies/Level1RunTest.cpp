@@ -12,6 +12,7 @@
 #include "../frame/LevelBot.h"
 #include "game/menus/FarstScren.h"
 #include "game/level/GameOverScrn.h"
+#include "game/level/GlobalGameSettings.h"
 #include "game/fight/enemies/EnemyAI.h"
 #include "game/fight/enemies/EnemyManager.h"
 #include "game/level/EnemyWaveSystem.h"
@@ -164,6 +165,13 @@ TEST_F(Level1Run, TheFirstGroupSpreadsInDepthAroundThePlayerAtEveryTier) {
         SCOPED_TRACE(num);
         TearDown();
         SetUp();
+        // A list of streets only, so that the street itself plays as level `num`.
+        for (int i = 0; i < 10; ++i) {
+            game::LevelData street;
+            street.sceneToLoad = "LEVEL 1";
+            street.levelId = i;
+            game::GlobalGameSettings::LevelData.push_back(street);
+        }
         world->prefs().SetInt("Num", num);
         ASSERT_TRUE(world->LoadSceneNow("LEVEL 1"));
         StepSeconds(0.5f);
@@ -227,6 +235,13 @@ TEST_F(Level1Run, EachTierOfTheCurveMakesTheStreetHarder) {
         SCOPED_TRACE(num);
         TearDown();
         SetUp();
+        // A list of streets only, so that the street itself plays as level `num`.
+        for (int i = 0; i < 10; ++i) {
+            game::LevelData street;
+            street.sceneToLoad = "LEVEL 1";
+            street.levelId = i;
+            game::GlobalGameSettings::LevelData.push_back(street);
+        }
         world->prefs().SetInt("Num", num);
         ASSERT_TRUE(world->LoadSceneNow("LEVEL 1"));
         Step();
