@@ -232,14 +232,17 @@ def end_screens():
         ("Time", "TIME LEFT 00:00", 34, "#FFFFFF", "endtime"),
         ("Rivals", "RIVALS WHO MADE IT 0 OF 5", 30, "#C9D3E6", "endrivals"),
         ("Reward", "+5738 LEVEL COINS", 34, GREEN, "endpaid")],
-        button("Next", (0, -150), (400, 96), GREEN, "NEXT LEVEL", [call("s-survived", "Next", "Win")]), "endwon")
+        button("Next", (0, -150), (400, 96), GREEN, "NEXT LEVEL", [call("s-survived", "Next", "Win")], id="endnext"),
+        "endwon")
     backdrop = lambda: node("Backdrop", full(), [img("#0B1020B3", "Rect", raycast=True)])
     eliminated = node("Eliminated", full(), [
         {"type": "GameOverScrn", "text": {"ref": "endprompt"}, "subtext": {"ref": "endprompt"},
          "TextRestart": "Tap to try again", "speed": 3.5,
          "ColorTransition": {"colorKeys": [{"color": "#9AA6C4", "time": 0}, {"color": "#FFD76A", "time": 1}]}}],
         [backdrop(), over], id="s-eliminated", active=False)
-    survived = node("Survived", full(), [{"type": "Win"}], [backdrop(), won], id="s-survived", active=False)
+    # Return / Space / A press NEXT LEVEL, as on a fighting level's win screen.
+    survived = node("Survived", full(), [{"type": "Win"}, {"type": "ModalKeys", "confirm": {"ref": "endnext"}}],
+                    [backdrop(), won], id="s-survived", active=False)
     # Under the level UI (sort order -1), so its fader still darkens and lifts the view.
     return {"name": "Round Screens", "components": [
         {"type": "RectTransform"}, {"type": "Canvas", "sortOrder": -1, "expandToFit": True},
