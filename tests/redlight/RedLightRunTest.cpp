@@ -72,6 +72,25 @@ TEST_F(RedLightRun, RunOnGreenStandOnRedAndReachTheFinish) {
     EXPECT_EQ(Pref(d[4], "Player"), 0);
 }
 
+// END is put away in this level; its keys open the pause panel instead, whose Escape resumes.
+TEST_F(RedLightRun, EscapeAndBackOpenThePausePanel) {
+    Line(R"({"at": 1.0, "cmd": "tap", "object": "UI/FarstScren/Play"})");
+    Line(R"({"at": 2.0, "cmd": "key", "key": "Escape"})");
+    Line(R"({"at": 2.5, "cmd": "dump"})");
+    Line(R"({"at": 3.0, "cmd": "key", "key": "Escape"})");
+    Line(R"({"at": 3.5, "cmd": "dump"})");
+    Line(R"({"at": 4.0, "cmd": "key", "key": "JoystickBack"})");
+    Line(R"({"at": 4.5, "cmd": "dump"})");
+    Line(R"({"at": 4.6, "cmd": "quit"})");
+    std::vector<Json> d = Run();
+    ASSERT_EQ(d.size(), 3u);
+    const bool paused[] = {true, false, true};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(Shows(d[i], "PAUSED"), paused[i]) << i;
+        EXPECT_EQ(d[i]["timeScale"].get<double>(), paused[i] ? 0.0 : 1.0) << i;
+    }
+}
+
 TEST_F(RedLightRun, MovingOnRedIsShotAfterTheGrace) {
     Line(R"({"at": 1.0, "cmd": "tap", "object": "UI/FarstScren/Play"})");
     Key(1.1f, "down");

@@ -141,7 +141,8 @@ def contestant(n, x, z, speed, color):
 
 # Pieces of the shared level HUD that a race does without: the fight's buttons and bars. The
 # thumb stick stays, and the player walks at one pace (no RUN). END goes too: it would show the
-# elimination screen over a round still running; the pause panel's restart is the way out.
+# elimination screen over a round still running; the pause panel's restart is the way out, and
+# END's keys (Escape, a controller's Back) open the pause panel instead.
 HUD_PIECES_PUT_AWAY = ["UI/TouchScreenControls/" + b for b in ("Punch", "Kick", "Jump", "Run", "Defend")] + \
                       ["UI/HUD/" + p for p in ("PlayerBar", "EnemyBar", "Combo", "Nameplates", "Hand", "Go", "End")]
 
@@ -344,7 +345,8 @@ def scene():
                                                      {"type": "RedLightStick"}]})
     objects.append(round_hud())
     objects.append({"name": "Round HUD", "components": [
-        {"type": "RedLightHud", "hide": HUD_PIECES_PUT_AWAY, "round": {"ref": "roundhud"},
+        {"type": "RedLightHud", "hide": HUD_PIECES_PUT_AWAY, "pauseButton": "UI/HUD/Pause/Button",
+         "round": {"ref": "roundhud"},
          "rivalsLeft": {"ref": "rivalsleft"}, "badges": [{"ref": "badge%d" % n} for n in range(1, 6)]}]})
     for n, (x, z, speed, color) in enumerate(RIVALS, start=1):
         objects += contestant(n, x, z, speed, color)
