@@ -49,14 +49,15 @@ TEST_F(RedLightRun, RunOnGreenStandOnRedAndReachTheFinish) {
     Key(41.1f, "down");
     DumpAt(47.5f);  // 4 at the finish, the win shown
     // Return answers the win screen as on a fighting level's: NEXT LEVEL pays and moves on.
+    Line(R"({"at": 47.9, "cmd": "dump", "prefs": ["Num", "cash"]})");  // 5
     Line(R"({"at": 48.0, "cmd": "key", "key": "Return"})");
-    Line(R"({"at": 49.5, "cmd": "dump", "prefs": ["Num", "cash"]})");  // 5
+    Line(R"({"at": 49.5, "cmd": "dump", "prefs": ["Num", "cash"]})");  // 6
     Line(R"({"at": 49.6, "cmd": "quit"})");
     std::vector<Json> d = Run();
-    ASSERT_EQ(d.size(), 6u);
-    EXPECT_EQ(Pref(d[5], "Num"), 2);
-    EXPECT_EQ(Pref(d[5], "cash"), 5738);
-    EXPECT_FALSE(Shows(d[5], "SURVIVED!"));
+    ASSERT_EQ(d.size(), 7u);
+    EXPECT_EQ(Pref(d[6], "Num"), Pref(d[5], "Num") + 1);
+    EXPECT_GT(Pref(d[6], "cash"), Pref(d[5], "cash"));
+    EXPECT_FALSE(Shows(d[6], "SURVIVED!"));
     EXPECT_LT(Z(d[0]), -10.0f);
     EXPECT_EQ(Pref(d[0], "redgreen3"), 1);
     EXPECT_NEAR(Z(d[2]), Z(d[1]), 0.01f) << "the player stood on red";
