@@ -106,6 +106,7 @@ int RunWindowed(const Options& o) {
         RenderSubsystem* render = world.GetSubsystem<RenderSubsystem>();
         Input* input = world.GetSubsystem<Input>();
         if (render) render->UseBackend(CreateGlRenderBackend(&render->fonts()));
+        if (input) input->SetRumbleBackend(&window->rumble());
         Services& services = Services::Of(world);
         services.UseSystemBackends();
         {
