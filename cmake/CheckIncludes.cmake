@@ -1,26 +1,44 @@
 # Include check, run as a build step (cmake -P):
 #   cmake -DFB_SOURCE=src -DFB_TABLE=fb_modules.cmake [-DFB_STAMP=file] -P CheckIncludes.cmake
-# Every file under src/platform/<folder>/ belongs to the module that lists <folder>. It may
-# include its own module and the modules that module declares (DEPS), never another engine
-# module and never a game folder ("input/..." is the game's input folder, "platform/input/..."
-# the engine's). Each fault is printed with the file and the line; any fault fails the build.
+# Engine: every file under src/platform/<folder>/ belongs to the module that lists <folder>. It
+# may include its own module and the modules that module declares (DEPS), never another engine
+# module and never the game ("game/...").
+# Game: every file under src/game/<folder>/ belongs to that folder. It may include its own
+# folder and the folders its declaration reaches (src/game/CMakeLists.txt), never another.
+# Each fault is printed with the file and the line; any fault fails the build.
 
 cmake_minimum_required(VERSION 3.25)
 include(${FB_TABLE})
 
 set(faults 0)
+
+# Reads the quoted includes of `file` into `out` as "line|path" entries.
+function(fb_quoted_includes file out)
+  file(STRINGS ${file} all)
+  set(result "")
+  set(n 0)
+  foreach(line IN LISTS all)
+    math(EXPR n "${n} + 1")
+    if(line MATCHES "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\"")
+      list(APPEND result "${n}|${CMAKE_MATCH_1}")
+    endif()
+  endforeach()
+  set(${out} ${result} PARENT_SCOPE)
+endfunction()
+
 foreach(module IN LISTS FB_MODULES)
   set(allowed ${module} ${FB_DEPS_${module}})
   foreach(dir IN LISTS FB_DIRS_${module})
     file(GLOB_RECURSE files ${FB_SOURCE}/platform/${dir}/*.h ${FB_SOURCE}/platform/${dir}/*.cpp)
     foreach(file IN LISTS files)
-      file(STRINGS ${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
-      foreach(line IN LISTS lines)
-        string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\".*" "\\1" path "${line}")
+      fb_quoted_includes(${file} includes)
+      file(RELATIVE_PATH rel ${FB_SOURCE}/.. ${file})
+      foreach(entry IN LISTS includes)
+        string(REGEX REPLACE "^([0-9]+)\\|.*" "\\1" line "${entry}")
+        string(REGEX REPLACE "^[0-9]+\\|" "" path "${entry}")
         string(REGEX MATCH "^[^/]+" top "${path}")
-        file(RELATIVE_PATH rel ${FB_SOURCE}/.. ${file})
-        if(top IN_LIST FB_GAME_FOLDERS AND NOT path STREQUAL top)
-          message("${rel}: includes the game's \"${path}\"; the engine never depends on the game")
+        if(top STREQUAL "game" AND NOT path STREQUAL top)
+          message("${rel}:${line}: includes the game's \"${path}\"; the engine never depends on the game")
           math(EXPR faults "${faults} + 1")
         elseif(top STREQUAL "platform")
           string(REGEX REPLACE "^platform/([^/]+)/.*" "\\1" folder "${path}")
@@ -31,7 +49,7 @@ foreach(module IN LISTS FB_MODULES)
             endif()
           endforeach()
           if(owner AND NOT owner IN_LIST allowed)
-            message("${rel}: includes \"${path}\" of module ${owner}, which module ${module} does not declare (DEPS in src/platform/${dir}/CMakeLists.txt)")
+            message("${rel}:${line}: includes \"${path}\" of module ${owner}, which module ${module} does not declare (DEPS in src/platform/${dir}/CMakeLists.txt)")
             math(EXPR faults "${faults} + 1")
           endif()
         endif()
@@ -40,8 +58,39 @@ foreach(module IN LISTS FB_MODULES)
   endforeach()
 endforeach()
 
+# The game: a file's folder is the directory it sits in, relative to src/game.
+if(IS_DIRECTORY ${FB_SOURCE}/game)
+  file(GLOB_RECURSE files ${FB_SOURCE}/game/*.h ${FB_SOURCE}/game/*.cpp)
+  foreach(file IN LISTS files)
+    file(RELATIVE_PATH rel ${FB_SOURCE}/.. ${file})
+    file(RELATIVE_PATH inside ${FB_SOURCE}/game ${file})
+    get_filename_component(folder ${inside} DIRECTORY)
+    if(NOT folder IN_LIST FB_GAME_FOLDERS)
+      message("${rel}: its folder game/${folder} is not declared in src/game/CMakeLists.txt")
+      math(EXPR faults "${faults} + 1")
+      continue()
+    endif()
+    string(MAKE_C_IDENTIFIER "${folder}" key)
+    set(allowed ${folder} ${FB_GAME_REACH_${key}})
+    fb_quoted_includes(${file} includes)
+    foreach(entry IN LISTS includes)
+      string(REGEX REPLACE "^([0-9]+)\\|.*" "\\1" line "${entry}")
+      string(REGEX REPLACE "^[0-9]+\\|" "" path "${entry}")
+      if(NOT path MATCHES "^game/")
+        continue()
+      endif()
+      string(REGEX REPLACE "^game/" "" target "${path}")
+      get_filename_component(target ${target} DIRECTORY)
+      if(NOT target IN_LIST allowed)
+        message("${rel}:${line}: includes \"${path}\" of game/${target}, which game/${folder} does not build on (src/game/CMakeLists.txt)")
+        math(EXPR faults "${faults} + 1")
+      endif()
+    endforeach()
+  endforeach()
+endif()
+
 if(faults GREATER 0)
-  message(FATAL_ERROR "${faults} include fault(s) in src/platform")
+  message(FATAL_ERROR "${faults} include fault(s)")
 endif()
 if(FB_STAMP)
   file(TOUCH ${FB_STAMP})

@@ -7,10 +7,14 @@
 # and fb_link_modules() pulls in a target's modules with everything they depend on.
 # fb_check_modules() (called once all modules exist) rejects a dependency cycle, and the
 # include check (cmake/CheckIncludes.cmake) fails the build when a module includes a module it
-# has not declared, or when anything under src/platform/ includes a game folder.
+# has not declared, or when anything under src/platform/ includes the game.
+#
+# The game's folders under src/game/ are declared the same way (fb_game_folder in
+# src/game/CMakeLists.txt): each names the folders it builds on, and a file may include its own
+# folder and every folder below it in that order, never one above or beside it.
 
 set(FB_ALL_MODULES "" CACHE INTERNAL "")
-set(FB_GAME_FOLDERS frame input player items enemies redlight economy ads CACHE INTERNAL "")
+set(FB_GAME_FOLDERS "" CACHE INTERNAL "")
 
 # fb_module(NAME [DIRS folders under src/platform...] [DEPS modules...] [LIBS system targets...])
 # Builds engine_NAME from every .cpp under its folders (default: the calling folder).
@@ -71,30 +75,79 @@ function(fb_check_modules)
     endforeach()
     string(APPEND table "set(FB_DIRS_${m} \"${dirs}\")\nset(FB_DEPS_${m} \"${deps}\")\n")
   endforeach()
-  string(APPEND table "set(FB_MODULES \"${FB_ALL_MODULES}\")\nset(FB_GAME_FOLDERS \"${FB_GAME_FOLDERS}\")\n")
+  string(APPEND table "set(FB_MODULES \"${FB_ALL_MODULES}\")\n")
+  # The game's folders: each with every folder it may include (its declared ones and theirs).
+  foreach(f IN LISTS FB_GAME_FOLDERS)
+    get_property(deps GLOBAL PROPERTY FB_GAME_DEPS_${f})
+    foreach(d IN LISTS deps)
+      if(NOT d IN_LIST FB_GAME_FOLDERS)
+        message(FATAL_ERROR "game folder ${f} builds on '${d}', which is not declared before it in src/game/CMakeLists.txt")
+      endif()
+    endforeach()
+    fb_game_closure(reach ${deps})
+    string(MAKE_C_IDENTIFIER ${f} key)
+    string(APPEND table "set(FB_GAME_REACH_${key} \"${reach}\")\n")
+  endforeach()
+  string(APPEND table "set(FB_GAME_FOLDERS \"${FB_GAME_FOLDERS}\")\n")
   file(WRITE ${CMAKE_BINARY_DIR}/fb_modules.cmake "${table}")
 endfunction()
 
-# The include check runs whenever a source of src/platform changes.
+# fb_game_folder(FOLDER [DEPS folders...]): a folder of src/game/ and the folders it builds on,
+# which must be declared before it: declaring in order is what makes a loop impossible.
+function(fb_game_folder folder)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  if(folder IN_LIST FB_GAME_FOLDERS)
+    message(FATAL_ERROR "game folder ${folder} is declared twice")
+  endif()
+  foreach(d IN LISTS ARG_DEPS)
+    if(NOT d IN_LIST FB_GAME_FOLDERS)
+      message(FATAL_ERROR "game folder ${folder} builds on '${d}', which is not declared before it")
+    endif()
+  endforeach()
+  if(NOT IS_DIRECTORY ${CMAKE_SOURCE_DIR}/src/game/${folder})
+    message(FATAL_ERROR "game folder ${folder} is declared but src/game/${folder} does not exist")
+  endif()
+  set_property(GLOBAL PROPERTY FB_GAME_DEPS_${folder} ${ARG_DEPS})
+  set(FB_GAME_FOLDERS ${FB_GAME_FOLDERS} ${folder} CACHE INTERNAL "")
+endfunction()
+
+# The game folders `out` may reach through the given ones, each once.
+function(fb_game_closure out)
+  set(result "")
+  set(todo ${ARGN})
+  while(todo)
+    list(POP_FRONT todo f)
+    if(f IN_LIST result)
+      continue()
+    endif()
+    list(APPEND result ${f})
+    get_property(deps GLOBAL PROPERTY FB_GAME_DEPS_${f})
+    list(APPEND todo ${deps})
+  endwhile()
+  set(${out} ${result} PARENT_SCOPE)
+endfunction()
+
+# The include check runs whenever a source of src/platform or src/game changes.
 function(fb_include_check_target)
   file(GLOB_RECURSE platform_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/*.cpp
-       ${CMAKE_SOURCE_DIR}/src/platform/*.h)
+       ${CMAKE_SOURCE_DIR}/src/platform/*.h ${CMAKE_SOURCE_DIR}/src/game/*.cpp ${CMAKE_SOURCE_DIR}/src/game/*.h)
   set(stamp ${CMAKE_BINARY_DIR}/fb_includes.stamp)
   add_custom_command(
     OUTPUT ${stamp}
     COMMAND ${CMAKE_COMMAND} -DFB_SOURCE=${CMAKE_SOURCE_DIR}/src -DFB_TABLE=${CMAKE_BINARY_DIR}/fb_modules.cmake
             -DFB_STAMP=${stamp} -P ${CMAKE_SOURCE_DIR}/cmake/CheckIncludes.cmake
     DEPENDS ${platform_files} ${CMAKE_SOURCE_DIR}/cmake/CheckIncludes.cmake ${CMAKE_BINARY_DIR}/fb_modules.cmake
-    COMMENT "Checking the engine's includes against the declared module dependencies"
+    COMMENT "Checking the engine's and the game's includes against their declared dependencies"
     VERBATIM)
   add_custom_target(fb_check_includes DEPENDS ${stamp})
 endfunction()
 
-# fb_game_library(): the game's subsystem folders as one library over the whole engine.
+# fb_game_library(): the game's folders as one library over the whole engine (their order is
+# a rule of the sources, checked by the include check, not a link order).
 function(fb_game_library)
   set(sources "")
   foreach(dir IN LISTS FB_GAME_FOLDERS)
-    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${dir}/*.cpp)
+    file(GLOB found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/game/${dir}/*.cpp)
     list(APPEND sources ${found})
   endforeach()
   if(sources)

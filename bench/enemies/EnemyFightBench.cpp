@@ -9,9 +9,9 @@
 
 #include <string>
 
-#include "enemies/EnemyAI.h"
-#include "enemies/EnemyManager.h"
-#include "items/HealthSystem.h"
+#include "game/fight/enemies/EnemyAI.h"
+#include "game/fight/enemies/EnemyManager.h"
+#include "game/fight/unit/HealthSystem.h"
 #include "platform/core/ClassWide.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -21,9 +21,9 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
-#include "player/PlayerMovement.h"
+#include "game/fight/player/PlayerMovement.h"
 #include "platform/anim/Animator.h"
-#include "player/UnitAnimator.h"
+#include "game/fight/unit/UnitAnimator.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "input/InputManager.h"
+#include "game/input/InputManager.h"
 
 namespace game {
 

@@ -4,7 +4,7 @@
 // where it goes, and plays the model's punch, kick and guard on the action events, so every
 // touch control shows its effect. It stays inside `area` (world X and Z).
 
-#include "input/InputTypes.h"
+#include "game/input/InputTypes.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/World.h"
 

@@ -1,4 +1,4 @@
-#include "ads/GDPR.h"
+#include "game/ads/GDPR.h"
 #include "AdsFixture.h"
 
 namespace game::testing {

@@ -3,11 +3,11 @@
 #include <climits>
 
 #include "EconomyFixture.h"
-#include "economy/AddCoins.h"
-#include "economy/CoinBursts.h"
-#include "economy/CoinFormat.h"
-#include "economy/CoinsMAnager2.h"
-#include "economy/CoinsManager.h"
+#include "game/shop/AddCoins.h"
+#include "game/shop/CoinBursts.h"
+#include "game/base/CoinFormat.h"
+#include "game/shop/CoinsMAnager2.h"
+#include "game/shop/CoinsManager.h"
 #include "platform/ui/Text.h"
 
 using namespace game;

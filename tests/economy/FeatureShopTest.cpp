@@ -3,16 +3,16 @@
 #include <cmath>
 
 #include "EconomyFixture.h"
-#include "economy/Features.h"
-#include "economy/PlayerLoadout.h"
-#include "economy/Roster.h"
-#include "economy/ShopFeatures.h"
-#include "economy/SkyBoxManage.h"
-#include "items/HealthSystem.h"
+#include "game/shop/Features.h"
+#include "game/shop/PlayerLoadout.h"
+#include "game/shop/Roster.h"
+#include "game/shop/ShopFeatures.h"
+#include "game/menus/SkyBoxManage.h"
+#include "game/fight/unit/HealthSystem.h"
 #include "platform/anim/HumanoidLook.h"
 #include "platform/render/RenderSubsystem.h"
 #include "platform/ui/Text.h"
-#include "player/PlayerCombat.h"
+#include "game/fight/player/PlayerCombat.h"
 
 using namespace game;
 using game::testing::EconomyFixture;

@@ -11,17 +11,17 @@
 
 #include "../frame/GameFixture.h"
 #include "../frame/LevelBot.h"
-#include "ads/AdsDuration.h"
-#include "ads/GDPR.h"
-#include "economy/FarstScren.h"
-#include "economy/Win.h"
-#include "enemies/EnemyAI.h"
-#include "enemies/EnemyWaveSystem.h"
+#include "game/ads/AdsDuration.h"
+#include "game/ads/GDPR.h"
+#include "game/menus/FarstScren.h"
+#include "game/level/Win.h"
+#include "game/fight/enemies/EnemyAI.h"
+#include "game/level/EnemyWaveSystem.h"
 #include "platform/app/Automation.h"
 #include "platform/data/Resources.h"
 #include "platform/input/Input.h"
 #include "platform/store/Prefs.h"
-#include "player/PlayerCombat.h"
+#include "game/fight/player/PlayerCombat.h"
 
 using namespace engine;
 using Json = nlohmann::json;

@@ -4,12 +4,12 @@
 #include <sstream>
 
 #include "EconomyFixture.h"
-#include "economy/CaracterSelection.h"
-#include "economy/CaracterSelectionUI.h"
-#include "economy/CharacterLock.h"
-#include "economy/Roster.h"
-#include "economy/Shop.h"
-#include "frame/PrefKeys.h"
+#include "game/shop/CaracterSelection.h"
+#include "game/menus/CaracterSelectionUI.h"
+#include "game/shop/CharacterLock.h"
+#include "game/shop/Roster.h"
+#include "game/shop/Shop.h"
+#include "game/base/PrefKeys.h"
 
 using namespace game;
 using game::testing::EconomyFixture;

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "../frame/GameFixture.h"
-#include "enemies/CamShake.h"
-#include "enemies/CamSlowMotionDelay.h"
-#include "enemies/CameraFollow.h"
+#include "game/fight/unit/CamShake.h"
+#include "game/fight/unit/CamSlowMotionDelay.h"
+#include "game/camera/CameraFollow.h"
 
 using namespace engine;
 using namespace game;

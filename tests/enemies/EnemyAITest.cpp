@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "EnemyTestSupport.h"
-#include "frame/PrefKeys.h"
+#include "game/base/PrefKeys.h"
 #include "platform/physics/Collision.h"
 #include "platform/store/Prefs.h"
 

@@ -5,7 +5,7 @@
 
 #include "EnemyTestSupport.h"
 #include "platform/core/Random.h"
-#include "player/PlayerMovement.h"
+#include "game/fight/player/PlayerMovement.h"
 
 using namespace engine;
 using namespace game;

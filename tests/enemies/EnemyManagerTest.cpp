@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "EnemyTestSupport.h"
-#include "enemies/EnemyWaveSystem.h"
+#include "game/level/EnemyWaveSystem.h"
 
 using namespace engine;
 using namespace game;

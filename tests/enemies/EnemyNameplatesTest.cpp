@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "EnemyTestSupport.h"
-#include "enemies/EnemyNameplates.h"
+#include "game/hud/EnemyNameplates.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
 

@@ -10,16 +10,16 @@
 #include <vector>
 
 #include "../frame/GameFixture.h"
-#include "enemies/EnemyAI.h"
-#include "enemies/EnemyManager.h"
-#include "items/HealthSystem.h"
+#include "game/fight/enemies/EnemyAI.h"
+#include "game/fight/enemies/EnemyManager.h"
+#include "game/fight/unit/HealthSystem.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Rigidbody.h"
-#include "player/IDamagable.h"
-#include "player/UnitAnimator.h"
+#include "game/fight/unit/IDamagable.h"
+#include "game/fight/unit/UnitAnimator.h"
 
 namespace game::testing {
 

@@ -3,18 +3,18 @@
 #include <functional>
 
 #include "../frame/GameFixture.h"
-#include "enemies/AreaColliderTrigger.h"
-#include "enemies/CameraFollow.h"
-#include "enemies/EnemyAI.h"
-#include "enemies/EnemyManager.h"
-#include "enemies/EnemyWaveSystem.h"
-#include "enemies/HandPointer.h"
-#include "frame/UIManager.h"
+#include "game/level/AreaColliderTrigger.h"
+#include "game/camera/CameraFollow.h"
+#include "game/fight/enemies/EnemyAI.h"
+#include "game/fight/enemies/EnemyManager.h"
+#include "game/level/EnemyWaveSystem.h"
+#include "game/level/HandPointer.h"
+#include "game/ui/UIManager.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/store/Prefs.h"
 #include "platform/ui/Image.h"
-#include "player/KillBox.h"
-#include "player/PlayerCombat.h"
+#include "game/level/KillBox.h"
+#include "game/fight/player/PlayerCombat.h"
 
 using namespace engine;
 using namespace game;

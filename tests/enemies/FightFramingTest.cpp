@@ -9,14 +9,14 @@
 
 #include "../frame/GameFixture.h"
 #include "../frame/LevelBot.h"
-#include "economy/FarstScren.h"
-#include "enemies/EnemyAI.h"
-#include "items/BreakableObject.h"
+#include "game/menus/FarstScren.h"
+#include "game/fight/enemies/EnemyAI.h"
+#include "game/fight/items/BreakableObject.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/RectTransform.h"
-#include "player/PlayerMovement.h"
+#include "game/fight/player/PlayerMovement.h"
 
 using namespace engine;
 

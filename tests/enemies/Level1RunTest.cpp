@@ -10,16 +10,16 @@
 
 #include "../frame/GameFixture.h"
 #include "../frame/LevelBot.h"
-#include "economy/FarstScren.h"
-#include "frame/GameOverScrn.h"
-#include "enemies/EnemyAI.h"
-#include "enemies/EnemyManager.h"
-#include "enemies/EnemyWaveSystem.h"
-#include "items/HealthSystem.h"
+#include "game/menus/FarstScren.h"
+#include "game/level/GameOverScrn.h"
+#include "game/fight/enemies/EnemyAI.h"
+#include "game/fight/enemies/EnemyManager.h"
+#include "game/level/EnemyWaveSystem.h"
+#include "game/fight/unit/HealthSystem.h"
 #include "platform/app/Automation.h"
 #include "platform/input/Input.h"
 #include "platform/store/Prefs.h"
-#include "player/PlayerCombat.h"
+#include "game/fight/player/PlayerCombat.h"
 
 using namespace engine;
 using Json = nlohmann::json;

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "../frame/GameFixture.h"
-#include "economy/Win.h"
-#include "enemies/EnemyAI.h"
-#include "enemies/EnemyManager.h"
-#include "enemies/EnemyWaveSystem.h"
-#include "enemies/LevelContent.h"
-#include "items/HealthSystem.h"
+#include "game/level/Win.h"
+#include "game/fight/enemies/EnemyAI.h"
+#include "game/fight/enemies/EnemyManager.h"
+#include "game/level/EnemyWaveSystem.h"
+#include "game/level/LevelContent.h"
+#include "game/fight/unit/HealthSystem.h"
 #include "platform/store/Prefs.h"
 
 using namespace engine;

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "GameFixture.h"
-#include "frame/AudioPlayer.h"
-#include "frame/GlobalAudioPlayer.h"
-#include "frame/TimeToLive.h"
+#include "game/base/AudioPlayer.h"
+#include "game/base/GlobalAudioPlayer.h"
+#include "game/base/TimeToLive.h"
 #include "platform/audio/AudioSubsystem.h"
 #include "platform/audio/NullAudioBackend.h"
 

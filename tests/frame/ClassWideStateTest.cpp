@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "frame/GlobalAudioPlayer.h"
-#include "frame/GlobalGameSettings.h"
-#include "input/InputManager.h"
-#include "input/UIJoystick.h"
-#include "items/HealthSystem.h"
+#include "game/base/GlobalAudioPlayer.h"
+#include "game/level/GlobalGameSettings.h"
+#include "game/input/InputManager.h"
+#include "game/input/UIJoystick.h"
+#include "game/fight/unit/HealthSystem.h"
 #include "platform/core/ClassWide.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "GameFixture.h"
-#include "frame/FPSCounter.h"
+#include "game/hud/FPSCounter.h"
 #include "platform/ui/Text.h"
 
 using namespace engine;

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "GameFixture.h"
-#include "frame/ButtonFlicker.h"
-#include "frame/GameOverScrn.h"
-#include "frame/GlobalGameSettings.h"
-#include "input/InputManager.h"
+#include "game/ui/ButtonFlicker.h"
+#include "game/level/GameOverScrn.h"
+#include "game/level/GlobalGameSettings.h"
+#include "game/input/InputManager.h"
 #include "platform/audio/AudioSubsystem.h"
 #include "platform/audio/NullAudioBackend.h"
 #include "platform/input/Input.h"

@@ -8,10 +8,10 @@
 #include <cmath>
 #include <cstddef>
 
-#include "enemies/EnemyAI.h"
+#include "game/fight/enemies/EnemyAI.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
-#include "player/PlayerCombat.h"
+#include "game/fight/player/PlayerCombat.h"
 
 namespace game::testing {
 

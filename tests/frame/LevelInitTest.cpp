@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "GameFixture.h"
-#include "enemies/CameraFollow.h"
-#include "frame/AudioPlayer.h"
-#include "frame/GlobalGameSettings.h"
-#include "frame/LevelInit.h"
-#include "frame/PlayerSpawnPoint.h"
-#include "frame/UIManager.h"
-#include "input/InputManager.h"
+#include "game/camera/CameraFollow.h"
+#include "game/base/AudioPlayer.h"
+#include "game/level/GlobalGameSettings.h"
+#include "game/level/LevelInit.h"
+#include "game/level/PlayerSpawnPoint.h"
+#include "game/ui/UIManager.h"
+#include "game/input/InputManager.h"
 
 using namespace engine;
 using namespace game;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "GameFixture.h"
-#include "frame/PrefKeys.h"
+#include "game/base/PrefKeys.h"
 #include "platform/store/Prefs.h"
 
 using namespace game;

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "GameFixture.h"
-#include "frame/UIFader.h"
-#include "frame/UISceneLoader.h"
+#include "game/ui/UIFader.h"
+#include "game/level/UISceneLoader.h"
 #include "platform/ui/Image.h"
 
 using namespace engine;

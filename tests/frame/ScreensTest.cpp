@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "GameFixture.h"
-#include "frame/UIFader.h"
-#include "frame/UIManager.h"
-#include "input/InputManager.h"
+#include "game/ui/UIFader.h"
+#include "game/ui/UIManager.h"
+#include "game/input/InputManager.h"
 #include "platform/ui/Image.h"
 
 using namespace engine;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "../frame/GameFixture.h"
-#include "input/InputManager.h"
+#include "game/input/InputManager.h"
 #include "platform/input/Input.h"
 
 using namespace engine;

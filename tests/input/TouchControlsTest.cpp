@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "../frame/GameFixture.h"
-#include "input/InputManager.h"
-#include "input/UIButton.h"
-#include "input/UIJoystick.h"
+#include "game/input/InputManager.h"
+#include "game/input/UIButton.h"
+#include "game/input/UIJoystick.h"
 #include "platform/input/Input.h"
 #include "platform/ui/RectTransform.h"
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "../frame/GameFixture.h"
-#include "items/HealthSystem.h"
-#include "items/HelthPlayerAndEnemy.h"
-#include "items/UIHUDHealthBar.h"
+#include "game/fight/unit/HealthSystem.h"
+#include "game/fight/unit/HelthPlayerAndEnemy.h"
+#include "game/hud/UIHUDHealthBar.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "../frame/GameFixture.h"
-#include "items/HealthSystem.h"
+#include "game/fight/unit/HealthSystem.h"
 #include "platform/core/ClassWide.h"
 #include "platform/data/Reflect.h"
 

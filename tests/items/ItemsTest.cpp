@@ -1,21 +1,21 @@
 #include <gtest/gtest.h>
 
 #include "../frame/GameFixture.h"
-#include "frame/TimeToLive.h"
-#include "items/BreakableObject.h"
-#include "items/HealthPickup.h"
-#include "items/HealthSystem.h"
-#include "items/Projectile.h"
-#include "items/SpawnItemOnDestroy.h"
-#include "items/TrainingDummy.h"
-#include "items/WeaponPickup.h"
+#include "game/base/TimeToLive.h"
+#include "game/fight/items/BreakableObject.h"
+#include "game/fight/items/HealthPickup.h"
+#include "game/fight/unit/HealthSystem.h"
+#include "game/fight/items/Projectile.h"
+#include "game/fight/items/SpawnItemOnDestroy.h"
+#include "game/fight/items/TrainingDummy.h"
+#include "game/fight/items/WeaponPickup.h"
 #include "platform/anim/Animator.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
-#include "player/PlayerCombat.h"
-#include "player/UnitState.h"
+#include "game/fight/player/PlayerCombat.h"
+#include "game/fight/unit/UnitState.h"
 
 using namespace game;
 using engine::GameObject;

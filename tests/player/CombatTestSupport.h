@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "PlayerTestSupport.h"
-#include "items/Weapon.h"
-#include "player/PlayerCombat.h"
+#include "game/fight/unit/Weapon.h"
+#include "game/fight/player/PlayerCombat.h"
 
 namespace game::testing {
 
@@ -28,13 +28,16 @@ public:
     HitOutcome LastHitOutcome() const override { return outcome; }
 };
 
-// An enemy as the ground attacks see it: its logic answers the bridge, its state is reflected.
+// An enemy as the ground attacks see it: its logic answers the bridge and says its state.
 class EnemyStandIn : public engine::Component, public EnemyAILink {
     FB_COMPONENT(EnemyStandIn, engine::Component)
 public:
     UNITSTATE enemyState = UNITSTATE::IDLE;
+    bool deciding = true;
     void Ready() override {}
     void CheckForHit() override {}
+    UNITSTATE currentState() const override { return enemyState; }
+    void stopDeciding() override { deciding = false; }
     static void describe(engine::TypeBuilder<EnemyStandIn>& t) { t.field("enemyState", &EnemyStandIn::enemyState); }
 };
 

@@ -5,7 +5,7 @@
 
 #include "PlayerTestSupport.h"
 #include "platform/render/MeshRenderer.h"
-#include "player/BlobShadow.h"
+#include "game/fight/unit/BlobShadow.h"
 
 using namespace engine;
 using namespace game;

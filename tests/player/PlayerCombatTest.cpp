@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "CombatTestSupport.h"
-#include "enemies/EnemyManager.h"
+#include "game/fight/enemies/EnemyManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Log.h"
-#include "player/HitFeel.h"
+#include "game/fight/unit/HitFeel.h"
 
 using namespace game;
 using namespace game::testing;

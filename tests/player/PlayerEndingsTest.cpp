@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "CombatTestSupport.h"
-#include "enemies/EnemyManager.h"
-#include "frame/UIFader.h"
-#include "frame/UIManager.h"
+#include "game/fight/enemies/EnemyManager.h"
+#include "game/ui/UIFader.h"
+#include "game/ui/UIManager.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSubsystem.h"
@@ -12,7 +12,7 @@
 #include "platform/physics/Collision.h"
 #include "platform/store/Prefs.h"
 #include "platform/ui/Image.h"
-#include "player/KillBox.h"
+#include "game/level/KillBox.h"
 
 using namespace engine;
 using namespace game;

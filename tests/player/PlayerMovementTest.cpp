@@ -4,7 +4,7 @@
 
 #include "../anim/AnimTestSupport.h"
 #include "PlayerTestSupport.h"
-#include "frame/AudioPlayer.h"
+#include "game/base/AudioPlayer.h"
 #include "platform/anim/Animator.h"
 #include "platform/physics/Physics.h"
 

@@ -9,15 +9,15 @@
 #include <vector>
 
 #include "../frame/GameFixture.h"
-#include "frame/AudioPlayer.h"
-#include "input/InputManager.h"
-#include "items/HealthSystem.h"
+#include "game/base/AudioPlayer.h"
+#include "game/input/InputManager.h"
+#include "game/fight/unit/HealthSystem.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Rigidbody.h"
-#include "player/PlayerMovement.h"
-#include "player/UnitAnimator.h"
-#include "player/UnitState.h"
+#include "game/fight/player/PlayerMovement.h"
+#include "game/fight/unit/UnitAnimator.h"
+#include "game/fight/unit/UnitState.h"
 
 namespace game::testing {
 

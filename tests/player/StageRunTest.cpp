@@ -4,7 +4,7 @@
 #include <cmath>
 #include "../frame/GameFixture.h"
 #include "../support/HeadlessScript.h"
-#include "enemies/CameraFollow.h"
+#include "game/camera/CameraFollow.h"
 
 using namespace engine;
 using enginetest::Json;

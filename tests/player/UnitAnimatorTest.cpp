@@ -5,15 +5,15 @@
 
 #include "../anim/AnimTestSupport.h"
 #include "PlayerTestSupport.h"
-#include "enemies/CamShake.h"
-#include "frame/AudioPlayer.h"
+#include "game/fight/unit/CamShake.h"
+#include "game/base/AudioPlayer.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/data/Resources.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
-#include "player/StateMachineFunctions.h"
-#include "player/UnitLinks.h"
+#include "game/fight/unit/StateMachineFunctions.h"
+#include "game/fight/unit/UnitLinks.h"
 
 using namespace engine;
 using namespace game;
@@ -39,6 +39,8 @@ public:
     int readies = 0, checks = 0;
     void Ready() override { ++readies; }
     void CheckForHit() override { ++checks; }
+    UNITSTATE currentState() const override { return UNITSTATE::IDLE; }
+    void stopDeciding() override {}
 };
 
 class FakeProjectile : public Component, public ProjectileLink {

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "../frame/GameFixture.h"
-#include "player/DamageObject.h"
-#include "player/Direction.h"
-#include "player/IDamagable.h"
-#include "player/UnitState.h"
+#include "game/fight/unit/DamageObject.h"
+#include "game/fight/unit/Direction.h"
+#include "game/fight/unit/IDamagable.h"
+#include "game/fight/unit/UnitState.h"
 
 using namespace engine;
 using namespace game;

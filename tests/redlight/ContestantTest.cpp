@@ -3,8 +3,8 @@
 #include "RedLightFixture.h"
 #include "platform/anim/Animator.h"
 #include "platform/physics/BoxCollider.h"
-#include "player/PlayerCombat.h"
-#include "redlight/PlayerMove.h"
+#include "game/fight/player/PlayerCombat.h"
+#include "game/redlight/PlayerMove.h"
 
 using namespace engine;
 using namespace game;

@@ -3,14 +3,14 @@
 #include <functional>
 
 #include "RedLightFixture.h"
-#include "frame/GamePause.h"
-#include "frame/UIManager.h"
+#include "game/base/GamePause.h"
+#include "game/ui/UIManager.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
-#include "player/PlayerCombat.h"
-#include "redlight/LightBanner.h"
+#include "game/fight/player/PlayerCombat.h"
+#include "game/redlight/LightBanner.h"
 
 using namespace engine;
 using namespace game;

@@ -5,12 +5,12 @@
 #include <string>
 
 #include "../frame/GameFixture.h"
-#include "frame/PrefKeys.h"
+#include "game/base/PrefKeys.h"
 #include "platform/audio/AudioSubsystem.h"
 #include "platform/audio/NullAudioBackend.h"
 #include "platform/store/Prefs.h"
-#include "redlight/RedLightGreenLight.h"
-#include "redlight/Timer.h"
+#include "game/redlight/RedLightGreenLight.h"
+#include "game/redlight/Timer.h"
 
 namespace game::testing {
 
@@ -30,7 +30,7 @@ public:
         std::string objects = R"([
           {"name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas"}], "children": [
             {"name": "Clock", "id": "clock", "components": [{"type": "RectTransform", "sizeDelta": [300, 80]}, {"type": "Text"}]}]},
-          {"name": "Clock", "components": [{"type": "Timer", "TimerText": {"ref": "clock"}}]},
+          {"name": "Clock", "components": [{"type": "Timer", "TimerText": {"ref": "clock"}}, {"type": "RedLightStick"}]},
           {"name": "Red Lamp", "id": "red", "active": true},
           {"name": "Green Lamp", "id": "green"},
           {"name": "Chant", "id": "chant", "components": [{"type": "AudioSource", "clip": "GreenTune", "playOnAwake": false}]},

@@ -2,9 +2,9 @@
 
 #include "RedLightFixture.h"
 #include "platform/render/MeshRenderer.h"
-#include "redlight/DollRotate.h"
-#include "redlight/Rotate.h"
-#include "redlight/Trainmoving.h"
+#include "game/redlight/DollRotate.h"
+#include "game/redlight/Rotate.h"
+#include "game/redlight/Trainmoving.h"
 
 using namespace engine;
 using namespace game;

@@ -4,12 +4,12 @@
 #include <regex>
 
 #include "RedLightFixture.h"
-#include "input/InputManager.h"
-#include "input/UIJoystick.h"
+#include "game/input/InputManager.h"
+#include "game/input/UIJoystick.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Collider.h"
 #include "platform/ui/RectTransform.h"
-#include "player/PlayerCombat.h"
+#include "game/fight/player/PlayerCombat.h"
 
 using namespace engine;
 using namespace game;

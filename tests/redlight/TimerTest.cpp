@@ -2,9 +2,9 @@
 
 #include "RedLightFixture.h"
 #include "platform/ui/Text.h"
-#include "input/UIJoystick.h"
-#include "player/PlayerCombat.h"
-#include "redlight/PlayerMove.h"
+#include "game/input/UIJoystick.h"
+#include "game/fight/player/PlayerCombat.h"
+#include "game/redlight/PlayerMove.h"
 
 using namespace engine;
 using namespace game;

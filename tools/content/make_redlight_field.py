@@ -191,7 +191,7 @@ def scene():
          "Red": "RedLight", "Green": "GreenLight", "GreenLarge": {"ref": "chant"}}],
         "children": [{"name": "Long Green", "id": "chant", "components": [
             {"type": "AudioSource", "clip": "GreenTune", "playOnAwake": False, "volume": 0.9}]}]})
-    objects.append({"name": "Clock", "components": [{"type": "Timer", "TimerText": {"ref": "clocklabel"}}]})
+    objects.append({"name": "Clock", "components": [{"type": "Timer", "TimerText": {"ref": "clocklabel"}}, {"type": "RedLightStick"}]})
     objects.append({"name": "Clock Display", "components": [
         {"type": "RectTransform"}, {"type": "Canvas", "sortOrder": -5, "expandToFit": True}], "children": [
         {"name": "Plate", "components": [

@@ -1,4 +1,4 @@
 #pragma once
 #include "platform/core/Thing.h"
 #include "platform/input/Input.h"  // the engine's input folder: not a game folder
-#include "input/InputManager.h"    // the game's: never
+#include "game/input/InputManager.h"    // the game's: never

@@ -1,9 +1,0 @@
-#include "frame/GamePause.h"
-
-#include "platform/core/ClassWide.h"
-
-namespace game {
-
-FB_CLASS_WIDE(GamePause::paused, bool)
-
-}  // namespace game

@@ -1,7 +1,0 @@
-#include "frame/LevelInit2.h"
-
-namespace game {
-
-FB_REGISTER_COMPONENT(LevelInit2)
-
-}  // namespace game

@@ -1,0 +1,118 @@
+#include "game/fight/enemies/EnemyManager.h"
+
+#include <algorithm>
+
+#include "game/fight/enemies/EnemyAI.h"
+#include "platform/core/ClassWide.h"
+
+namespace game {
+
+std::vector<engine::Ref<engine::GameObject>>& EnemyManager::enemyList = EnemyRoster::enemyList;
+std::vector<engine::Ref<engine::GameObject>>& EnemyManager::activeEnemies = EnemyRoster::activeEnemies;
+
+namespace {
+constexpr int kDefaultMaxAttackers = 3;
+
+// The wave system lives with the level flow; it is found by its registered name so that the
+// registry works in scenes (and builds) without it.
+const engine::Component* findWaveSystem(engine::World& world) {
+    const engine::TypeInfo* type = engine::TypeRegistry::Find("EnemyWaveSystem");
+    if (!type) return nullptr;
+    const engine::Component* found = nullptr;
+    world.ForEachObject([&](const engine::GameObject& o) {
+        if (found || o.destroyRequested() || !o.activeInHierarchy()) return;
+        found = o.GetComponent(*type);
+    });
+    return found;
+}
+}  // namespace
+
+EnemyAI* EnemyManager::aiOf(const engine::Ref<engine::GameObject>& entry) {
+    engine::GameObject* go = entry.get();
+    return go ? go->GetComponent<EnemyAI>() : nullptr;
+}
+
+void EnemyManager::getActiveEnemies() { EnemyRoster::Rebuild(); }
+
+bool EnemyManager::HasWaveSystem(engine::World& world) { return findWaveSystem(world) != nullptr; }
+
+int EnemyManager::maxAttackersIn(engine::World& world) {
+    const engine::Component* waves = findWaveSystem(world);
+    if (!waves) return kDefaultMaxAttackers;
+    const engine::FieldInfo* f = waves->type().FindField("MaxAttackers");
+    if (!f || f->isProperty() || f->type->kind != engine::FieldKind::Int) return kDefaultMaxAttackers;
+    return *static_cast<const int*>(f->address(const_cast<engine::Component*>(waves)));
+}
+
+int EnemyManager::MaxEnemyAttacking() {
+    for (const auto& entry : enemyList)
+        if (engine::GameObject* go = entry.get()) return maxAttackersIn(go->world());
+    return kDefaultMaxAttackers;
+}
+
+void EnemyManager::SetEnemyTactics() {
+    getActiveEnemies();
+    if (activeEnemies.empty()) return;
+    // One look-up per distribution: the scene does not change while it runs.
+    SetEnemyTactics(maxAttackersIn(activeEnemies.front()->world()));
+}
+
+void EnemyManager::SetEnemyTactics(int maxAttackers) {
+    for (size_t i = 0; i < activeEnemies.size(); ++i)
+        if (EnemyAI* ai = aiOf(activeEnemies[i]))
+            ai->enemyTactic = static_cast<int>(i) < maxAttackers ? ENEMYTACTIC::ENGAGE : ENEMYTACTIC::KEEPMEDIUMDISTANCE;
+}
+
+void EnemyManager::RemoveEnemyFromList(engine::GameObject* g) {
+    std::erase_if(enemyList, [g](const engine::Ref<engine::GameObject>& e) { return e.get() == g; });
+    SetEnemyTactics();
+}
+
+void EnemyManager::setAgressive(engine::GameObject* enemy) {
+    if (!enemy) return;
+    if (auto* ai = enemy->GetComponent<EnemyAI>()) ai->enemyTactic = ENEMYTACTIC::ENGAGE;
+    getActiveEnemies();
+    // The hit enemy swaps places with an attacker: the first other one that is engaging makes
+    // room, so the limit holds however many of those hanging back are hit in turn. With no
+    // attackers allowed (a limit of 0) every enemy that is hit fights back and nobody makes room.
+    const int limit = activeEnemies.empty() ? kDefaultMaxAttackers : maxAttackersIn(activeEnemies.front()->world());
+    int engaging = 0;
+    for (const auto& entry : activeEnemies)
+        if (EnemyAI* ai = aiOf(entry); ai && !ai->isDead && ai->enemyTactic == ENEMYTACTIC::ENGAGE) ++engaging;
+    if (limit <= 0 || engaging <= limit) return;
+    for (const auto& entry : activeEnemies) {
+        if (entry.get() == enemy) continue;
+        EnemyAI* other = aiOf(entry);
+        if (!other || other->enemyTactic != ENEMYTACTIC::ENGAGE) continue;
+        other->enemyTactic = ENEMYTACTIC::KEEPMEDIUMDISTANCE;
+        break;
+    }
+}
+
+void EnemyManager::ForceEnemyTactic(ENEMYTACTIC tactic) {
+    getActiveEnemies();
+    for (const auto& entry : activeEnemies)
+        if (EnemyAI* ai = aiOf(entry)) ai->enemyTactic = tactic;
+}
+
+void EnemyManager::DisableAllEnemyAIs() {
+    getActiveEnemies();
+    for (const auto& entry : activeEnemies)
+        if (EnemyAI* ai = aiOf(entry)) ai->enableAI = false;
+}
+
+void EnemyManager::PlayerHasDied() { EnemyRoster::PlayerHasDied(); }
+
+void EnemyManager::PruneEnemyList() {
+    std::erase_if(enemyList, [](const engine::Ref<engine::GameObject>& e) { return !e; });
+}
+
+int EnemyManager::EngagedCount() {
+    int n = 0;
+    for (const auto& entry : enemyList)
+        if (EnemyAI* ai = aiOf(entry); ai && entry->activeSelf() && !ai->isDead && ai->enemyTactic == ENEMYTACTIC::ENGAGE)
+            ++n;
+    return n;
+}
+
+}  // namespace game

@@ -1,0 +1,167 @@
+// The receiving side of PlayerCombat: blocking, taking hits, the knockdown and getting up.
+
+#include <algorithm>
+
+#include "game/fight/unit/CamShake.h"
+#include "game/base/GlobalAudioPlayer.h"
+#include "game/fight/unit/HealthSystem.h"
+#include "platform/core/Random.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/Camera.h"
+#include "game/fight/unit/HitFeel.h"
+#include "game/fight/player/PlayerCombat.h"
+#include "game/fight/player/PlayerMovement.h"
+
+namespace game {
+
+namespace {
+constexpr float kHitShake = 0.1f;
+constexpr float kTouchDownShake = 0.3f;
+constexpr float kHitPush = 1.5f;  // the reel's push, whatever hitKnockBackForce says
+constexpr float kSlideRate = 2.0f;
+// No phase of a knockdown waits longer than this for the body, so a knockdown always ends
+// (a body pinned against a ledge or resting on an enemy would otherwise lie there for good).
+constexpr float kKnockdownPhaseLimit = 2.0f;
+const engine::Vector3 kVoiceHeight{0, 1, 0};
+}  // namespace
+
+void PlayerCombat::shake(float intensity) {
+    engine::Camera* main = engine::Camera::main(world());
+    if (!main) return;
+    if (auto* s = main->GetComponent<CamShake>()) s->Shake(intensity);
+}
+
+void PlayerCombat::playAt(const std::string& sfx) const {
+    GlobalAudioPlayer::PlaySFXAtPosition(sfx, transform().position() + kVoiceHeight);
+}
+
+void PlayerCombat::Defend(bool defend) {
+    if (!in(DefendStates)) return;
+    setBool("Defend", defend);
+    if (defend) {
+        TurnToDir(currentDirection);
+        SetVelocity(engine::Vector3::zero());
+        setState(UNITSTATE::DEFEND);
+        setBool("Run", false);
+    } else if (state() == UNITSTATE::DEFEND) {
+        setState(UNITSTATE::IDLE);
+    }
+}
+
+void PlayerCombat::Hit(DamageObject& d) {
+    // A dead player takes no more blows.
+    if (isDead) return;
+    const float now = time().time;
+    if (now < LastHitTime + hitThreshold || !in(HitableStates)) return;
+    CancelInvoke();
+    shake(kHitShake);
+    engine::GameObject* inflictor = d.inflictor.get();
+    // Without an attacker there is nobody to face: only blocking from behind stops such a blow.
+    const bool faced = isFacingTarget(inflictor);
+    if (state() == UNITSTATE::DEFEND && !d.DefenceOverride && (faced || blockAttacksFromBehind)) {
+        defendHit(d);
+        return;
+    }
+    setBool("Defend", false);
+    UpdateHitCounter();
+    LastHitTime = now;
+    if (animator) animator->ShowHitEffect();
+    comboHits = 0;  // being hit breaks the player's own chain
+    HitStop::Request(world(), d);
+
+    if (auto* health = GetComponent<HealthSystem>()) {
+        health->SubstractHealth(d.damage);
+        if (health->CurrentHp == 0) return;
+    }
+    if (hitKnockDownCount < knockdownHitCount && IsGrounded() && !d.knockDown) {
+        trigger("Hit" + std::to_string(engine::Random::Range(1, 3)));
+        SetVelocity(engine::Vector3::zero());
+        setState(UNITSTATE::HIT);
+        if (animator) animator->AddForce(faced ? -kHitPush : kHitPush);
+        playAt(d.hitSFX);
+        playAt(hitVoiceSFX);
+        Invoke("Ready", hitRecoveryTime);
+        return;
+    }
+    hitKnockDownCount = 0;
+    StopCoroutine("KnockDownSequence");
+    StartCoroutine(KnockDownSequence(inflictor), "KnockDownSequence");
+    playAt(d.hitSFX);
+    playAt(knockdownVoiceSFX);
+}
+
+void PlayerCombat::defendHit(DamageObject& d) {
+    if (animator) {
+        animator->ShowDefendEffect();
+        animator->AddForce(isFacingTarget(d.inflictor.get()) ? -hitKnockBackForce : hitKnockBackForce);
+    }
+    playAt(defenceHitSFX);
+    HitStop::RequestBlocked(world());
+}
+
+void PlayerCombat::UpdateHitCounter() {
+    const float now = time().time;
+    if (now - LastHitTime < static_cast<float>(hitKnockDownResetTime))
+        ++hitKnockDownCount;
+    else
+        hitKnockDownCount = 1;
+    LastHitTime = now;
+}
+
+engine::Routine PlayerCombat::KnockDownSequence(engine::GameObject* inflictorObject) {
+    const engine::Ref<engine::GameObject> inflictor = inflictorObject;
+    setState(UNITSTATE::KNOCKDOWN);
+    if (animator) animator->StopAllCoroutines();
+    co_await engine::NextFixedStep{};
+
+    // Thrown away from the attacker; a blow without one throws the player backwards.
+    int dir;
+    if (inflictor)
+        dir = inflictor->transform().position().x > transform().position().x ? 1 : -1;
+    else
+        dir = currentDirection == DIRECTION::Left ? 1 : -1;
+    currentDirection = static_cast<DIRECTION>(dir);
+    TurnToDir(currentDirection);
+    if (auto* movement = GetComponent<PlayerMovement>()) {
+        movement->CancelJump();
+        movement->SetDirection(currentDirection);
+    }
+    trigger("KnockDown_Up");
+
+    const auto phaseOver = [this](float since) { return time().time - since >= kKnockdownPhaseLimit; };
+    float since = time().time;
+    while (IsGrounded() && !phaseOver(since)) {
+        SetVelocity({KnockbackForce * static_cast<float>(-dir), KnockdownUpForce, 0});
+        co_await engine::NextFixedStep{};
+    }
+    since = time().time;
+    while (rb && rb->velocity().y >= 0 && !phaseOver(since)) co_await engine::NextFixedStep{};
+    trigger("KnockDown_Down");
+    since = time().time;
+    while (!IsGrounded() && !phaseOver(since)) co_await engine::NextFixedStep{};
+
+    trigger("KnockDown_End");
+    shake(kTouchDownShake);
+    if (animator) animator->ShowDustEffectLand();
+    GlobalAudioPlayer::PlaySFXAtPosition(dropSFX, transform().position());
+    float t = 0;
+    const engine::Vector3 fromVelocity = rb ? rb->velocity() : engine::Vector3::zero();
+    const float fallStep = engine::Physics::gravity(world()).y * time().fixedDeltaTime;
+    while (t < 1) {
+        const engine::Vector3 v = rb ? rb->velocity() : engine::Vector3::zero();
+        const engine::Vector3 a{fromVelocity.x, v.y + fallStep, fromVelocity.z};
+        const engine::Vector3 b{0, v.y, 0};
+        SetVelocity(engine::Vector3::Lerp(a, b, engine::Mathf::Clamp01(t)));
+        t += time().deltaTime * kSlideRate;
+        co_await engine::NextFrame{};
+    }
+    SetVelocity(engine::Vector3::zero());
+    co_await engine::WaitSeconds{KnockdownTimeout};
+
+    trigger("StandUp");
+    setState(UNITSTATE::STANDUP);
+    co_await engine::WaitSeconds{KnockdownStandUpTime};
+    setState(UNITSTATE::IDLE);
+}
+
+}  // namespace game

@@ -1,0 +1,85 @@
+#include "game/fight/unit/HitFeel.h"
+
+#include <algorithm>
+
+#include "game/base/GameSettings.h"
+#include "game/base/PrefKeys.h"
+#include "platform/store/Prefs.h"
+
+namespace game {
+
+FB_REGISTER_COMPONENT(HitStop)
+
+HitWeight WeightOf(const DamageObject& attack) {
+    if (attack.knockDown || attack.damage >= 4) return HitWeight::Heavy;
+    if (attack.damage >= 2) return HitWeight::Medium;
+    return HitWeight::Light;
+}
+
+bool HitFeelEnabled(engine::World& world) {
+    switch (world.prefs().GetInt(PrefKeys::kHitFeel)) {
+    case 1: return true;
+    case 2: return false;
+    default: {
+        auto settings = GameSettings::Load();
+        return !settings || settings->HitStopAndShake;
+    }
+    }
+}
+
+void HitStop::describe(engine::TypeBuilder<HitStop>& t) {
+    t.field("lightSeconds", &HitStop::lightSeconds)
+        .field("mediumSeconds", &HitStop::mediumSeconds)
+        .field("heavySeconds", &HitStop::heavySeconds)
+        .field("blockSeconds", &HitStop::blockSeconds)
+        .op("Freeze", &HitStop::Freeze);
+}
+
+void HitStop::Request(engine::World& world, const DamageObject& attack) {
+    HitStop* stop = world.FindObjectOfType<HitStop>();
+    if (!stop || !HitFeelEnabled(world)) return;
+    stop->Freeze(stop->SecondsFor(WeightOf(attack)));
+}
+
+void HitStop::RequestBlocked(engine::World& world) {
+    HitStop* stop = world.FindObjectOfType<HitStop>();
+    if (!stop || !HitFeelEnabled(world)) return;
+    stop->Freeze(stop->blockSeconds);
+}
+
+float HitStop::SecondsFor(HitWeight weight) const {
+    switch (weight) {
+        case HitWeight::Light:
+            return lightSeconds;
+        case HitWeight::Medium:
+            return mediumSeconds;
+        case HitWeight::Heavy:
+            return heavySeconds;
+    }
+    return lightSeconds;
+}
+
+void HitStop::Freeze(float seconds) {
+    if (seconds <= 0 || !isActiveAndEnabled()) return;
+    const double end = time().realtimeSinceStartup + seconds;
+    until_ = std::max(until_, end);
+    if (active_) return;
+    active_ = true;
+    restoreScale_ = time().timeScale;
+    time().timeScale = 0;
+    StartCoroutine(FreezeRoutine(), "Freeze");
+}
+
+void HitStop::OnDisable() {
+    if (!active_) return;
+    active_ = false;
+    if (time().timeScale == 0) time().timeScale = restoreScale_;
+}
+
+engine::Routine HitStop::FreezeRoutine() {
+    while (time().realtimeSinceStartup < until_) co_await engine::NextFrame{};
+    active_ = false;
+    if (time().timeScale == 0) time().timeScale = restoreScale_;
+}
+
+}  // namespace game

@@ -1,0 +1,77 @@
+#include "game/hud/UIHUDHealthBar.h"
+
+#include "game/fight/unit/HealthSystem.h"
+
+namespace game {
+
+FB_REGISTER_COMPONENT(UIHUDHealthBar)
+
+namespace {
+constexpr float kHideDelay = 2.0f;
+
+// The display name of an enemy: the enemyName field of its EnemyActions (EnemyAI derives from
+// it). Read through reflection so that the HUD does not depend on the enemy code.
+std::string enemyNameOf(const engine::GameObject& go) {
+    const engine::TypeInfo* actions = engine::TypeRegistry::Find("EnemyActions");
+    if (!actions) return {};
+    for (const auto& c : go.components()) {
+        if (!c->type().IsA(*actions)) continue;
+        const engine::FieldInfo* f = c->type().FindField("enemyName");
+        if (!f || f->isProperty() || f->type->kind != engine::FieldKind::String) return {};
+        return *static_cast<const std::string*>(f->address(c.get()));
+    }
+    return {};
+}
+}  // namespace
+
+void UIHUDHealthBar::describe(engine::TypeBuilder<UIHUDHealthBar>& t) {
+    t.field("nameField", &UIHUDHealthBar::nameField)
+        .field("playerPortrait", &UIHUDHealthBar::playerPortrait)
+        .field("HpSlider", &UIHUDHealthBar::HpSlider)
+        .field("isPlayer", &UIHUDHealthBar::isPlayer)
+        .op("HideOnDestroy", &UIHUDHealthBar::HideOnDestroy)
+        .op("SetPlayerPortraitAndName", &UIHUDHealthBar::SetPlayerPortraitAndName)
+        .invokes("HideOnDestroy");
+}
+
+void UIHUDHealthBar::OnEnable() {
+    healthToken_ = HealthSystem::onHealthChange.Subscribe(this, &UIHUDHealthBar::UpdateHealth);
+}
+
+void UIHUDHealthBar::OnDisable() { HealthSystem::onHealthChange.Unsubscribe(healthToken_); }
+
+void UIHUDHealthBar::Start() {
+    if (isPlayer) SetPlayerPortraitAndName();
+}
+
+void UIHUDHealthBar::UpdateHealth(float percentage, engine::GameObject* go) {
+    if (!go) return;
+    if (isPlayer) {
+        if (go->CompareTag("Player") && HpSlider) HpSlider->SetValue(percentage);
+        return;
+    }
+    if (!go->CompareTag("Enemy")) return;
+    if (HpSlider) {
+        HpSlider->gameObject().SetActive(true);
+        HpSlider->SetValue(percentage);
+    }
+    if (nameField) nameField->text = enemyNameOf(*go);
+    if (percentage == 0.0f) Invoke("HideOnDestroy", kHideDelay);
+}
+
+void UIHUDHealthBar::HideOnDestroy() {
+    if (HpSlider) HpSlider->gameObject().SetActive(false);
+    if (nameField) nameField->text = "";
+}
+
+void UIHUDHealthBar::SetPlayerPortraitAndName() {
+    if (!playerPortrait) return;
+    engine::GameObject* player = world().FindWithTag("Player");
+    if (!player) return;
+    auto* health = player->GetComponent<HealthSystem>();
+    if (!health) return;
+    health->HUDPortrait.ShowOn(*playerPortrait);
+    if (nameField) nameField->text = health->PlayerName;
+}
+
+}  // namespace game

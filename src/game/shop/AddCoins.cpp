@@ -1,0 +1,50 @@
+#include "game/shop/AddCoins.h"
+
+#include "game/shop/CoinsMAnager2.h"
+#include "game/base/SceneCall.h"
+#include "game/base/Wallet.h"
+#include "game/base/GlobalAudioPlayer.h"
+#include "game/base/PrefKeys.h"
+#include "platform/store/Prefs.h"
+
+namespace game {
+
+FB_REGISTER_COMPONENT(AddCoins)
+
+void AddCoins::describe(engine::TypeBuilder<AddCoins>& t) {
+    t.op("Add", &AddCoins::Add)
+        .op("Add3", &AddCoins::Add3)
+        .op("ShowReword", &AddCoins::ShowReword)
+        .op("skiip", &AddCoins::skiip)
+        .op("Ads", &AddCoins::Ads);
+}
+
+void AddCoins::Start() { Ads(); }
+
+void AddCoins::Add() {
+    Wallet::Add(world(), 10);
+    GlobalAudioPlayer::PlaySFX(Wallet::kPurchaseSound);
+    if (CoinsMAnager2* label = FindObjectOfType<CoinsMAnager2>()) label->transferCoin();
+    Wallet::RefreshBalanceLabels(world());
+}
+
+void AddCoins::Add3() {
+    Wallet::Add(world(), 3);
+    GlobalAudioPlayer::PlaySFX(Wallet::kPurchaseSound);
+    Wallet::RefreshTotalLabel(world());
+    Wallet::RefreshBalanceLabels(world());
+}
+
+void AddCoins::skiip() {
+    LoadScene(world().sceneName());
+    Ads();
+}
+
+void AddCoins::Ads() {
+    // The rotation slot names the network; each show sets the slot to 10, so at most one shows.
+    static constexpr const char* kShows[] = {"ChartboostAds", "ISADS", "ApplovinADS", "UnityAds"};
+    for (int slot = 1; slot <= 4; ++slot)
+        if (world().prefs().GetInt(PrefKeys::kADS) == slot) CallInScene(world(), "AdsDuration", kShows[slot - 1]);
+}
+
+}  // namespace game

@@ -1,0 +1,2 @@
+#pragma once
+#include "game/base/Keys.h"  // a floor below: fine
