@@ -3,11 +3,19 @@
 #include <cctype>
 
 #include "platform/core/ClassWide.h"
+#include "platform/core/World.h"
 #include "platform/store/Prefs.h"
 
 namespace game {
 
 FB_CLASS_WIDE(KeyBindings::version, int)
+FB_CLASS_WIDE(KeyBindings::capturing, bool)
+int KeyBindings::capturedFrame = -1;
+FB_CLASS_WIDE_RESET(KeyBindingsCapture) { KeyBindings::capturedFrame = -1; }
+
+bool KeyBindings::CapturingKeys(const engine::World& world) {
+    return capturing || capturedFrame == world.time.frameCount;
+}
 
 using engine::KeyCode;
 
@@ -99,6 +107,8 @@ std::string KeyBindings::Label(KeyCode k) {
     std::string name(engine::KeyName(k));
     if (k == KeyCode::None) return "-";
     std::string prefix;
+    if (k == KeyCode::JoystickLeftShoulder) return "PAD LB";
+    if (k == KeyCode::JoystickRightShoulder) return "PAD RB";
     if (IsControllerButton(k)) {
         name = name.substr(8);  // "Joystick"
         if (name.rfind("DPad", 0) == 0) {

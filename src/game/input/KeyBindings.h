@@ -19,6 +19,7 @@
 
 namespace engine {
 class Prefs;
+class World;
 }
 
 namespace game {
@@ -46,6 +47,11 @@ struct KeyBindings {
 
     // Bumped whenever the stored bindings change, so their users read them again.
     static int version;
+    // A panel is waiting for a key to give an action (capturing), or took one in this frame:
+    // that key is not also a Back or a menu move.
+    static bool capturing;
+    static int capturedFrame;
+    static bool CapturingKeys(const engine::World& world);
 
     static bool IsControllerButton(engine::KeyCode k) { return k >= engine::KeyCode::JoystickA && k < engine::KeyCode::Count; }
     // What the menus keep `k` for ("BACK", "PLAY", "FULL SCREEN"), or empty.

@@ -8,6 +8,7 @@
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
 #include "platform/store/Prefs.h"
+#include "platform/ui/Canvas.h"
 
 namespace game {
 
@@ -187,8 +188,12 @@ std::vector<ControlCircle> TouchLayout::Shown() const {
 
 std::vector<Rect> TouchLayout::keepClearRects() const {
     std::vector<Rect> out;
-    for (const auto& ref : keepClear) {
-        const engine::RectTransform* r = ref.get();
+    auto* own = dynamic_cast<const engine::RectTransform*>(&transform());
+    engine::Canvas* canvas = own ? own->rootCanvas() : nullptr;
+    if (!canvas) return out;
+    for (const std::string& path : keepClear) {
+        engine::Transform* t = canvas->transform().Find(path);
+        auto* r = dynamic_cast<const engine::RectTransform*>(t);
         if (!r) continue;
         engine::Vector3 c[4];
         r->GetWorldCorners(c);
@@ -295,7 +300,8 @@ void TouchLayout::updateOpacity() {
     if (auto* input = world().GetSubsystem<engine::Input>(); input && input->touchCount() > 0) lastTouch_ = now;
     hiddenForController_ = ControllerPresence::inUse;
     float target = 1;
-    if (hiddenForController_) target = 0;
+    if (editing) target = 1;
+    else if (hiddenForController_) target = 0;
     else if (layout_.options.fadeAtRest && now - lastTouch_ > fadeAfter) target = fadedOpacity;
     // Back at once for a touch; away gently.
     if (target >= fade_) fade_ = target;

@@ -32,12 +32,16 @@ class TouchLayout : public engine::Component {
     FB_COMPONENT(TouchLayout, engine::Component)
 public:
     engine::Ref<engine::RectTransform> stickZone;
-    // The HUD's own buttons (pause, END): no control may cover them.
-    std::vector<engine::Ref<engine::RectTransform>> keepClear;
+    // The HUD's own buttons (pause, END), as paths under the root canvas: no control may cover
+    // them.
+    std::vector<std::string> keepClear;
     float gridStep = 20;       // canvas units
     float fadeAfter = 3;       // seconds without a touch
     float fadedOpacity = 0.3f;  // share of the opacity left when faded
     float fadeSpeed = 3;       // opacity per second, fading either way
+    // Set by the layout editor: every control shows at its own opacity, whatever the fade and
+    // the controller say.
+    bool editing = false;
 
     struct Control {
         std::string name;

@@ -3,6 +3,7 @@
 #include "game/ads/GDPR.h"
 #include "game/menus/SoundSettings.h"
 #include "game/base/GlobalAudioPlayer.h"
+#include "game/ui/UIManager.h"
 #include "platform/core/Log.h"
 
 namespace game {
@@ -16,7 +17,8 @@ void SettingsPanel::describe(engine::TypeBuilder<SettingsPanel>& t) {
         .op("MusicVolume", &SettingsPanel::MusicVolume)
         .op("EffectsVolume", &SettingsPanel::EffectsVolume)
         .op("HitFeel", &SettingsPanel::HitFeel)
-        .op("ShowConsent", &SettingsPanel::ShowConsent);
+        .op("ShowConsent", &SettingsPanel::ShowConsent)
+        .op("Open", &SettingsPanel::Open);
 }
 
 void SettingsPanel::OnEnable() {
@@ -42,6 +44,14 @@ void SettingsPanel::ShowConsent() {
     GlobalAudioPlayer::PlaySFX("ButtonClick");
     if (GDPR* consent = FindObjectOfType<GDPR>(true)) consent->ShowAgain();
     else engine::Log("no consent panel in this scene");
+}
+
+}  // namespace game
+
+namespace game {
+
+void SettingsPanel::Open(const std::string& screen) {
+    if (UIManager* ui = FindObjectOfType<UIManager>()) ui->ShowMenu(screen);
 }
 
 }  // namespace game

@@ -1,7 +1,9 @@
 #pragma once
 // The settings screen's controls: music and effects volume sliders (0 to 1), the hit-feel switch
-// (hit-stop and camera shake) and the button that shows the consent panel again. The controls
+// (hit-stop, camera shake and controller rumble) and the button that shows the consent panel again. The controls
 // show the stored settings whenever the screen opens; every change is stored and applied at once.
+
+#include <string>
 
 #include "platform/core/World.h"
 #include "platform/ui/Slider.h"
@@ -21,6 +23,8 @@ public:
     void HitFeel(bool on);
     // Shows the consent panel of the scene's ad components again.
     void ShowConsent();
+    // Shows another screen of the settings (the touch-layout editor, the keys).
+    void Open(const std::string& screen);
 
     void OnEnable() override;
 

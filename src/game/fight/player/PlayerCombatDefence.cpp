@@ -10,6 +10,7 @@
 #include "platform/render/Camera.h"
 #include "game/fight/unit/HitFeel.h"
 #include "game/fight/player/PlayerCombat.h"
+#include "game/input/ControllerRumble.h"
 #include "game/fight/player/PlayerMovement.h"
 
 namespace game {
@@ -84,6 +85,8 @@ void PlayerCombat::Hit(DamageObject& d) {
         return;
     }
     hitKnockDownCount = 0;
+    // Floored by a run of hits rather than by one heavy blow: felt as heavy all the same.
+    if (!d.knockDown && HitFeelEnabled(world())) RumbleForBlow(world(), RumbleKind::Heavy);
     StopCoroutine("KnockDownSequence");
     StartCoroutine(KnockDownSequence(inflictor), "KnockDownSequence");
     playAt(d.hitSFX);
