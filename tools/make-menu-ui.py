@@ -305,17 +305,17 @@ def control_keys_screen(actions):
         listen = lambda slot: [call(r, CLICK, "MainMenu"), call(r, "Listen", "KeyRemapPanel", s=action + "/" + slot)]
         rows.append(node(action, rt((-265 + col * 530, 150 - line * 66), (510, 56)), [img(CARD, radius=16)], [
             node("Name", rt((16, 0), (130, 40), (0, 0.5), (0, 0.5), (0, 0.5)), [text(action.upper(), 22, h="Left")]),
-            button("Key", (35, 0), (210, 44), BLUE, "-", listen("Key"), label_size=18),
-            button("Pad", (177, 0), (140, 44), PURPLE, "-", listen("Pad"), label_size=18)]))
+            button("Key", (-18, 0), (200, 44), BLUE, "-", listen("Key"), label_size=18),
+            button("Pad", (168, 0), (150, 44), PURPLE, "-", listen("Pad"), label_size=18)]))
     panel = node("Panel", rt((0, 0), (1120, 660)), [img(PANEL, radius=40)], [
         node("Header", rt((0, 0), (0, 100), (0, 1), (1, 1), (0.5, 1)), [img("#26314FF7", radius=40)]),
         node("Title", rt((60, -50), (600, 80), (0, 1), (0, 1), (0, 0.5)), [text("KEYS & PAD", 50, h="Left")]),
         labelled(button("Done", (-110, -50), (160, 64), GREEN, "DONE",
                         [call(r, CLICK, "MainMenu"), call(r, "Done", "KeyRemapPanel")], label_size=26), "keys-done"),
-        node("KeyHead", rt((-265 + 35, 210), (210, 30)), [text("KEYBOARD", 18, "#9AA6C4")]),
-        node("PadHead", rt((-265 + 177, 210), (140, 30)), [text("CONTROLLER", 18, "#9AA6C4")]),
-        node("KeyHead2", rt((265 + 35, 210), (210, 30)), [text("KEYBOARD", 18, "#9AA6C4")]),
-        node("PadHead2", rt((265 + 177, 210), (140, 30)), [text("CONTROLLER", 18, "#9AA6C4")]),
+        node("KeyHead", rt((-265 - 18, 210), (200, 30)), [text("KEYBOARD", 18, "#9AA6C4")]),
+        node("PadHead", rt((-265 + 168, 210), (150, 30)), [text("CONTROLLER", 18, "#9AA6C4")]),
+        node("KeyHead2", rt((265 - 18, 210), (200, 30)), [text("KEYBOARD", 18, "#9AA6C4")]),
+        node("PadHead2", rt((265 + 168, 210), (150, 30)), [text("CONTROLLER", 18, "#9AA6C4")]),
         node("Rows", full(), [], rows, id="keys-rows"),
         node("Status", rt((0, -200), (900, 40)), [text("", 24, GOLD)], id="keys-status"),
         button("Reset", (0, -270), (300, 64), GREY, "RESET KEYS",

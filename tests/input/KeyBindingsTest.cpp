@@ -71,7 +71,7 @@ TEST(KeyBindings, StoredByNameAndReadBackOverTheDefaults) {
     EXPECT_EQ(KeyBindings::Load(prefs, Defaults())[2].key, KeyCode::None);
     KeyBindings::Reset(prefs);
     EXPECT_EQ(KeyBindings::Load(prefs, Defaults()), Defaults());
-    EXPECT_EQ(KeyBindings::Label(KeyCode::LeftShift), "LEFT SHIFT");
+    EXPECT_EQ(KeyBindings::Label(KeyCode::LeftShift), "L SHIFT");
     EXPECT_EQ(KeyBindings::Label(KeyCode::JoystickDPadUp), "D-PAD UP");
     EXPECT_EQ(KeyBindings::Label(KeyCode::LeftArrow), "LEFT");
 }

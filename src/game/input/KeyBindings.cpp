@@ -107,6 +107,16 @@ std::string KeyBindings::Label(KeyCode k) {
     std::string name(engine::KeyName(k));
     if (k == KeyCode::None) return "-";
     std::string prefix;
+    // Short enough for two to a row.
+    switch (k) {
+        case KeyCode::LeftShift: return "L SHIFT";
+        case KeyCode::RightShift: return "R SHIFT";
+        case KeyCode::LeftControl: return "L CTRL";
+        case KeyCode::RightControl: return "R CTRL";
+        case KeyCode::LeftAlt: return "L ALT";
+        case KeyCode::RightAlt: return "R ALT";
+        default: break;
+    }
     if (k == KeyCode::JoystickLeftShoulder) return "PAD LB";
     if (k == KeyCode::JoystickRightShoulder) return "PAD RB";
     if (IsControllerButton(k)) {

@@ -70,7 +70,7 @@ struct KeyBindings {
     // The stored number of a key, from its name; and back (None for an unknown number).
     static int KeyId(engine::KeyCode k);
     static engine::KeyCode FromKeyId(int id);
-    // How a key reads on screen: "J", "SPACE", "LEFT SHIFT", "PAD X", "D-PAD UP".
+    // How a key reads on screen: "J", "SPACE", "L SHIFT", "PAD X", "D-PAD UP".
     static std::string Label(engine::KeyCode k);
 };
 
