@@ -44,7 +44,9 @@ TEST(KeyBindings, AKeyWorksOneActionAndTheMenusKeepTheirOwn) {
         const AssignResult r = KeyBindings::Assign(b, c.action, c.slot, c.key);
         EXPECT_EQ(r.ok, c.ok) << c.action << " " << KeyName(c.key);
         EXPECT_EQ(r.takenBy, c.takenBy) << c.action << " " << KeyName(c.key);
-        if (!c.ok) EXPECT_EQ(b, Defaults()) << "a refused key changes nothing";
+        if (!c.ok) {
+            EXPECT_EQ(b, Defaults()) << "a refused key changes nothing";
+        }
     }
     // A new key for Run is its only key: the second one goes.
     std::vector<KeyBinding> b = Defaults();

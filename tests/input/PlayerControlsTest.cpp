@@ -106,7 +106,9 @@ TEST(ControlLayoutRules, OnScreenApartAndClearOfTheBandAndTheHudButtons) {
         const std::vector<ControlCircle> controls = {{{300, 200}, 80}, c.moved};
         const LayoutCheck check = CheckLayout(controls, plane, hud, 1);
         EXPECT_EQ(check.fault, c.fault) << c.what;
-        if (c.fault == LayoutFault::Overlap) EXPECT_EQ(check.other, 0) << c.what;
+        if (c.fault == LayoutFault::Overlap) {
+            EXPECT_EQ(check.other, 0) << c.what;
+        }
     }
 }
 
