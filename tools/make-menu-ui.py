@@ -418,7 +418,8 @@ def patch_controls(ui, by_name, hud, kids):
             manager["UIMenus"].append({"UI_Name": name, "UI_Gameobject": {"ref": sid}, "showTouchControls": touch})
     ui["components"] = [c for c in ui["components"] if c["type"] not in ("BackAction", "MenuFocus")]
     ui["components"].append({"type": "BackAction", "steps": [{"panel": p, "button": b} for p, b in BACK_STEPS]})
-    ui["components"].append({"type": "MenuFocus", "ring": {"ref": "focus"}, "touchControls": {"ref": "s-controls"}})
+    ui["components"].append({"type": "MenuFocus", "ring": {"ref": "focus"}, "touchControls": {"ref": "s-controls"},
+                              "hud": {"ref": "s-hud"}})
 
 
 # ---- the demo store's confirmation ---------------------------------------------------------------

@@ -239,6 +239,14 @@ TEST_F(PlayerControls, TheFloatingStickComesToTheThumbAndTheLeftHandedMirrorMove
     Touch(1, TouchPhase::Began, Centre("UI/TouchScreenControls/Punch"));
     Touch(1, TouchPhase::Ended, Centre("UI/TouchScreenControls/Punch"));
     EXPECT_EQ(actions.front(), (std::pair<std::string, BUTTONSTATE>{"Punch", BUTTONSTATE::PRESS}));
+    // The keyboard's finger lands on the zone over the stick and steers all the same.
+    directions.clear();
+    input().QueueKey(KeyCode::LeftArrow, true);
+    Step(4);
+    ASSERT_FALSE(directions.empty());
+    EXPECT_NEAR(directions.back().x, -1, 1e-5f);
+    input().QueueKey(KeyCode::LeftArrow, false);
+    Step(2);
 
     // Left-handed: the buttons at the bottom left, the stick and its zone on the right.
     store.SetInt("Controls.LeftHanded", 1);
@@ -251,6 +259,11 @@ TEST_F(PlayerControls, TheFloatingStickComesToTheThumbAndTheLeftHandedMirrorMove
     Touch(0, TouchPhase::Ended, {900, 300});
     Touch(0, TouchPhase::Began, {300, 400});  // the other half: no stick there
     EXPECT_GT(Centre("UI/TouchScreenControls/Joystick").x, 1000);
+    Touch(0, TouchPhase::Ended, {300, 400});
+    // The editor opens on the stored switches.
+    Show("ControlsEditor");
+    EXPECT_EQ(Status("UI/ControlsEditor/Bar/Hand/Label"), "LEFT-HANDED");
+    EXPECT_EQ(Status("UI/ControlsEditor/Bar/Stick/Label"), "STICK: FLOATING");
 }
 
 TEST_F(PlayerControls, ARemappedKeyWorksItsActionAndADuplicateIsRefused) {

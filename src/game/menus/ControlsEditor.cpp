@@ -71,11 +71,14 @@ void ControlsEditor::refreshLabels() {
     TouchLayout* l = layout();
     if (!l) return;
     const ControlOptions& o = l->layout().options;
-    if (engine::Text* t = gridLabel.get()) t->text = onOff("GRID", o.snapToGrid);
-    if (engine::Text* t = stickLabel.get()) t->text = o.floatingStick ? "STICK: FLOATING" : "STICK: FIXED";
-    if (engine::Text* t = fadeLabel.get()) t->text = onOff("FADE", o.fadeAtRest);
-    if (engine::Text* t = handLabel.get()) t->text = o.leftHanded ? "LEFT-HANDED" : "RIGHT-HANDED";
-    if (engine::GameObject* g = grid.get()) g->SetActive(o.snapToGrid);
+    const auto set = [](engine::Ref<engine::Text>& label, const std::string& text) {
+        if (engine::Text* t = label.get(); t && t->text != text) t->text = text;
+    };
+    set(gridLabel, onOff("GRID", o.snapToGrid));
+    set(stickLabel, o.floatingStick ? "STICK: FLOATING" : "STICK: FIXED");
+    set(fadeLabel, onOff("FADE", o.fadeAtRest));
+    set(handLabel, o.leftHanded ? "LEFT-HANDED" : "RIGHT-HANDED");
+    if (engine::GameObject* g = grid.get(); g && g->activeSelf() != o.snapToGrid) g->SetActive(o.snapToGrid);
 }
 
 void ControlsEditor::ToggleGrid() {
@@ -198,6 +201,8 @@ void ControlsEditor::OnPointerUp(engine::PointerEventData&) {
 }
 
 void ControlsEditor::LateUpdate() {
+    // The controls may wake after this screen: their stored options show once they have.
+    refreshLabels();
     TouchLayout* l = layout();
     engine::RectTransform* ring = selection.get();
     engine::RectTransform* dot = handle.get();

@@ -78,6 +78,7 @@ void KeyRemapPanel::Listen(const std::string& slot) {
     action_ = slot.substr(0, cut);
     slot_ = cut != std::string::npos && slot.substr(cut + 1) == "Pad" ? BindingSlot::Pad : BindingSlot::Key;
     KeyBindings::capturing = true;
+    listenFrame_ = world().time.frameCount;
     say(slot_ == BindingSlot::Pad ? "Press a controller button for " + upper(action_) + " (BACK cancels)"
                                   : "Press a key for " + upper(action_) + " (ESC cancels)");
     refresh();
@@ -122,7 +123,7 @@ void KeyRemapPanel::Done() {
 }
 
 void KeyRemapPanel::Update() {
-    if (action_.empty()) return;
+    if (action_.empty() || world().time.frameCount == listenFrame_) return;
     auto* input = world().GetSubsystem<engine::Input>();
     if (!input) return;
     const bool pad = slot_ == BindingSlot::Pad;

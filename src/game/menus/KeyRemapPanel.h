@@ -50,6 +50,7 @@ private:
     engine::Ref<DesktopControls> controls_;
     std::string action_;
     BindingSlot slot_ = BindingSlot::Key;
+    int listenFrame_ = -1;  // the press that chose the row is not the new key
 };
 
 }  // namespace game

@@ -33,6 +33,7 @@ Vector2 sizeOf(const engine::Selectable& s) {
 void MenuFocus::describe(engine::TypeBuilder<MenuFocus>& t) {
     t.field("ring", &MenuFocus::ring)
         .field("touchControls", &MenuFocus::touchControls)
+        .field("hud", &MenuFocus::hud)
         .field("margin", &MenuFocus::margin)
         .field("sliderStep", &MenuFocus::sliderStep)
         .op("Activate", &MenuFocus::Activate)
@@ -41,7 +42,8 @@ void MenuFocus::describe(engine::TypeBuilder<MenuFocus>& t) {
 
 bool MenuFocus::inMenus() const {
     const engine::GameObject* controls = touchControls.get();
-    return !controls || !controls->activeInHierarchy();
+    const engine::GameObject* round = hud.get();
+    return !controls || !controls->activeInHierarchy() || (round && !round->activeInHierarchy());
 }
 
 Vector2 MenuFocus::centreOf(const engine::Selectable& s) const {

@@ -6,8 +6,8 @@
 // and goes at the next touch of the screen.
 //
 // Only what a finger could reach counts: active, interactable elements not covered by another
-// screen. While the fight's touch controls are up (`touchControls` shown), the same keys steer
-// the fighter and the focus keeps out of the way. While it shows, the keys of PLAY rest
+// screen. While a round is played (the HUD and its touch controls shown, no panel over them),
+// the same keys steer the fighter and the focus keeps out of the way. While it shows, the keys of PLAY rest
 // (DesktopControls::menuKeysTaken), so one press does one thing.
 
 #include <vector>
@@ -23,6 +23,7 @@ class MenuFocus : public engine::Component {
 public:
     engine::Ref<engine::RectTransform> ring;
     engine::Ref<engine::GameObject> touchControls;
+    engine::Ref<engine::GameObject> hud;  // with the touch controls: a round is being played
     float margin = 8;           // canvas units round the focused element
     float sliderStep = 0.1f;    // share of a slider's range per press
 
