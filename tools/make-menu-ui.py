@@ -252,21 +252,22 @@ def controls_editor_screen():
     ed = lambda name, x, w, label, op, color=GREY: labelled(
         button(name, (x, -105), (w, 56), color, label, [call(r, CLICK, "MainMenu"), call(r, op, "ControlsEditor")],
                label_size=20), "ed-%s-label" % name.lower())
-    row = [("Grid", 150, "GRID: ON", "ToggleGrid"), ("Stick", 230, "STICK: FIXED", "ToggleFloating"),
-           ("Fade", 150, "FADE: OFF", "ToggleFade"), ("Hand", 230, "RIGHT-HANDED", "ToggleLeftHanded"),
-           ("Reset", 130, "RESET", "ResetLayout")]
-    buttons, x = [], -555
+    row = [("Grid", 130, "GRID: ON", "ToggleGrid"), ("Stick", 210, "STICK: FIXED", "ToggleFloating"),
+           ("Fade", 130, "FADE: OFF", "ToggleFade"), ("Hand", 200, "RIGHT-HANDED", "ToggleLeftHanded"),
+           ("Reset", 110, "RESET", "ResetLayout")]
+    buttons, x = [], -470
     for name, w, label, op in row:
         buttons.append(ed(name, x + w / 2, w, label, op))
-        x += w + 14
-    done = ed("Done", x + 75, 150, "DONE", "Done", GREEN)
+        x += w + 10
+    done = ed("Done", x + 60, 120, "DONE", "Done", GREEN)
     for b in buttons + [done]:
         b["components"][0].update({"anchorMin": [0.5, 1], "anchorMax": [0.5, 1]})
-    bar = node("Bar", rt((0, -12), (1180, 150), (0.5, 1), (0.5, 1), (0.5, 1)), [img(PANEL, radius=28, raycast=True)], [
-        node("Title", rt((28, -38), (300, 44), (0, 1), (0, 1), (0, 0.5)), [text("TOUCH CONTROLS", 30, h="Left")]),
-        node("Status", rt((0, -38), (470, 40), (0.5, 1), (0.5, 1)), [text("", 20, "#C9D3E6")], id="ed-status"),
-        node("OpacityLabel", rt((-262, -38), (120, 40), (1, 1)), [text("OPACITY", 20, "#C9D3E6", h="Right")]),
-        node("Opacity", rt((-110, -38), (170, 24), (1, 1)), [
+    # The bar keeps to the left of PAUSE and END, which are marked where they are.
+    bar = node("Bar", rt((20, -12), (1000, 150), (0, 1), (0, 1), (0, 1)), [img(PANEL, radius=28, raycast=True)], [
+        node("Title", rt((26, -38), (260, 44), (0, 1), (0, 1), (0, 0.5)), [text("TOUCH CONTROLS", 28, h="Left")]),
+        node("Status", rt((-20, -38), (400, 40), (0.5, 1), (0.5, 1)), [text("", 20, "#C9D3E6")], id="ed-status"),
+        node("OpacityLabel", rt((-250, -38), (110, 40), (1, 1)), [text("OPACITY", 20, "#C9D3E6", h="Right")]),
+        node("Opacity", rt((-100, -38), (150, 24), (1, 1)), [
             img("#39435A", radius=12, raycast=True),
             {"type": "Slider", "minValue": 0.2, "maxValue": 1, "value": 1, "fillRect": {"ref": "ed-op-fill"},
              "handleRect": {"ref": "ed-op-handle"}, "onValueChanged": [call(r, "Opacity", "ControlsEditor")]}], [
@@ -274,9 +275,13 @@ def controls_editor_screen():
             node("Handle", rt((0, 0), (36, 16), (0, 0.5), (0, 0.5)), [img("#FFFFFF", "Circle", raycast=True)],
                  id="ed-op-handle")], id="ed-opacity"),
     ] + buttons + [done])
+    hud_marks = [node("PauseMark", rt((-206, -54), (64, 64), (1, 1)), [img("#E5484D26", "Circle")], [
+                     node("Label", full(), [text("II", 24, "#E5484D99")])]),
+                 node("EndMark", rt((-94, -54), (140, 64), (1, 1)), [img("#E5484D26", radius=32)], [
+                     node("Label", full(), [text("END", 26, "#E5484D99")])])]
     band = node("AdBand", rt((0, 36), (728, 72), (0.5, 0)), [img("#E5484D26", radius=8)], [
         node("Label", full(), [text("AD BANNER", 22, "#E5484D99")])])
-    kids = [node("Grid", full(), [], lines, id="ed-grid"), band,
+    kids = [node("Grid", full(), [], lines, id="ed-grid"), band] + hud_marks + [
             node("Selection", rt((0, 0), (100, 100)), [dict(img(GOLD, "Ring"), thickness=5)], id="ed-ring",
                  active=False),
             node("Handle", rt((0, 0), (34, 34)), [img("#FFFFFF", "Circle")], [

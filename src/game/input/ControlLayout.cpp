@@ -19,6 +19,18 @@ constexpr const char* kGridOff = "Controls.GridOff";
 constexpr float kFixed = 10000.0f;
 
 std::string key(const std::string& name, const char* field) { return "Controls." + name + "." + field; }
+
+std::optional<ControlPlacement> ReadPlacement(const engine::Prefs& prefs, const std::string& name) {
+    if (!prefs.HasKey(key(name, "X")) || !prefs.HasKey(key(name, "Y")) || !prefs.HasKey(key(name, "Size"))) return {};
+    ControlPlacement c;
+    c.name = name;
+    c.centre = {engine::Mathf::Clamp01(prefs.GetInt(key(name, "X")) / kFixed),
+                engine::Mathf::Clamp01(prefs.GetInt(key(name, "Y")) / kFixed)};
+    c.size = static_cast<float>(prefs.GetInt(key(name, "Size")));
+    c.opacity = engine::Mathf::Clamp(prefs.GetInt(key(name, "Alpha"), 100) / 100.0f, ControlLayout::kMinOpacity, 1.0f);
+    if (c.size <= 0) return {};
+    return c;
+}
 }  // namespace
 
 const ControlPlacement* ControlLayout::Find(const std::string& name) const {
@@ -30,8 +42,6 @@ const ControlPlacement* ControlLayout::Find(const std::string& name) const {
 ControlPlacement* ControlLayout::Find(const std::string& name) {
     return const_cast<ControlPlacement*>(static_cast<const ControlLayout&>(*this).Find(name));
 }
-
-std::optional<ControlPlacement> ReadPlacement(const engine::Prefs& prefs, const std::string& name);
 
 ControlLayout ControlLayout::Load(const engine::Prefs& prefs, const std::vector<std::string>& names) {
     ControlLayout l;
@@ -59,18 +69,6 @@ void ControlLayout::Save(engine::Prefs& prefs) const {
         prefs.SetInt(key(c.name, "Size"), static_cast<int>(std::lround(c.size)));
         prefs.SetInt(key(c.name, "Alpha"), static_cast<int>(std::lround(c.opacity * 100.0f)));
     }
-}
-
-std::optional<ControlPlacement> ReadPlacement(const engine::Prefs& prefs, const std::string& name) {
-    if (!prefs.HasKey(key(name, "X")) || !prefs.HasKey(key(name, "Y")) || !prefs.HasKey(key(name, "Size"))) return {};
-    ControlPlacement c;
-    c.name = name;
-    c.centre = {engine::Mathf::Clamp01(prefs.GetInt(key(name, "X")) / kFixed),
-                engine::Mathf::Clamp01(prefs.GetInt(key(name, "Y")) / kFixed)};
-    c.size = static_cast<float>(prefs.GetInt(key(name, "Size")));
-    c.opacity = engine::Mathf::Clamp(prefs.GetInt(key(name, "Alpha"), 100) / 100.0f, ControlLayout::kMinOpacity, 1.0f);
-    if (c.size <= 0) return {};
-    return c;
 }
 
 bool CircleMeetsRect(const ControlCircle& c, const engine::Rect& r) {

@@ -4,8 +4,8 @@
 // A layout is either the default (each control where the level UI puts it, anchored to its
 // corner) or custom: every control's centre as a fraction of the controls' plane, its diameter
 // in canvas units and its opacity. Fractions keep a layout made on one screen on every other
-// shape; Fit() shrinks it when the new shape brings controls together, and gives up on it
-// (the default then) when that does not help. Layouts are kept right-handed; the left-handed
+// shape; the controls' TouchLayout shrinks it when the new shape brings controls together, and
+// gives up on it (the default then) when that does not help. Layouts are kept right-handed; the left-handed
 // option mirrors whatever is shown, default or custom.
 //
 // The rules, checked on what is shown (plane units, origin bottom-left): every control lies
