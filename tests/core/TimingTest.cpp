@@ -15,8 +15,12 @@ class Timer : public Component {
 public:
     std::vector<std::pair<std::string, float>> marks;
     int fixedSteps = 0;
+    static inline int marksEver = 0;  // outlives the component: what ran after it was destroyed
     void FixedUpdate() override { ++fixedSteps; }
-    void mark(const std::string& what) { marks.emplace_back(what, time().time); }
+    void mark(const std::string& what) {
+        ++marksEver;
+        marks.emplace_back(what, time().time);
+    }
 
     Routine Seconds(float s) {
         co_await WaitSeconds{s};
@@ -178,11 +182,19 @@ TEST_F(Timing, InvokeOfAnUnknownNameIsALoggedFault) {
 }
 
 TEST_F(Timing, DestroyedOwnerDropsItsRoutinesAndCalls) {
+    // A second timer on another object keeps running: only the destroyed one's work goes.
+    Timer* other = world.CreateGameObject("other")->AddComponent<Timer>();
     timer->StartCoroutine(timer->Seconds(0.1f));
     timer->Invoke("Ready", 0.1f);
+    timer->InvokeRepeating("Ready", 0.05f, 0.05f);
+    other->StartCoroutine(other->Seconds(0.1f));
+    other->Invoke("Ready", 0.1f);
     world.Destroy(&timer->gameObject());
-    run(0.5f);  // must not touch the destroyed component (ASan checks)
-    SUCCEED();
+    const int before = Timer::marksEver;
+    run(0.5f);  // must not touch the destroyed component (ASan checks that too)
+    EXPECT_EQ(Timer::marksEver - before, 2) << "only the other timer's routine and call ran";
+    ASSERT_EQ(other->marks.size(), 2u);
+    EXPECT_EQ(world.Find("t"), nullptr);
 }
 
 TEST(Messages, SendMessageReachesEveryComponentWithTheOperation) {

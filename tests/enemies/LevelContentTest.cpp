@@ -36,9 +36,10 @@ struct Growth : game::testing::GameFixture {
         for (size_t w = 0; w < waves.size(); ++w) {
             std::string refs;
             for (const std::string& e : waves[w]) {
+                const std::string kind = e.substr(0, e.find(' '));  // as its template would say
                 objects += R"({"name": ")" + e + R"(", "id": ")" + e + R"(", "tag": "Enemy", "components": [
                     {"type": "HealthSystem", "MaxHp": 10, "CurrentHp": 10},
-                    {"type": "EnemyAI", "attackInterval": 1.0, "defendChance": 5, "randomizeValues": false}]},)";
+                    {"type": "EnemyAI", "kind": ")" + kind + R"(", "attackInterval": 1.0, "defendChance": 5, "randomizeValues": false}]},)";
                 refs += std::string(refs.empty() ? "" : ", ") + R"({"ref": ")" + e + "\"}";
             }
             objects += R"({"name": "Fence )" + std::to_string(w) + R"(", "id": "f)" + std::to_string(w) +
@@ -116,11 +117,36 @@ TEST_F(Growth, WithoutTheCurveTheSceneIsFoughtAsPlaced) {
     EXPECT_EQ(Hp("Boss"), 10);
 }
 
-TEST_F(Growth, KindsAreNamesWithoutTheirNumber) {
-    EXPECT_EQ(LevelContent::KindOf("Kicker 12"), "Kicker");
-    EXPECT_EQ(LevelContent::KindOf("Boss"), "Boss");
-    EXPECT_EQ(LevelContent::KindOf("Big Bruiser 2"), "Big Bruiser");
-    EXPECT_EQ(LevelContent::KindOf("7"), "");
+TEST_F(Growth, AnEnemysKindIsWhatItsTemplateSaysNotItsName) {
+    // Level 1 lets one Brawler per wave in: a "Brawler" whose template says Kicker is dropped,
+    // a "Kicker" whose template says Brawler fights. Without a kind an enemy takes part at
+    // every level, and the log says so.
+    struct Case {
+        const char* first;
+        const char* second;
+        const char* fought;
+    } cases[] = {
+        {R"("name": "Brawler 9", "components": [{"type": "HealthSystem"}, {"type": "EnemyAI", "kind": "Kicker"}])",
+         R"("name": "Kicker 9", "components": [{"type": "HealthSystem"}, {"type": "EnemyAI", "kind": "Brawler"}])", "Kicker 9"},
+        {R"("name": "Kicker 8", "components": [{"type": "HealthSystem"}, {"type": "EnemyAI", "kind": "Kicker"}])",
+         R"("name": "Nobody", "components": [{"type": "HealthSystem"}, {"type": "EnemyAI"}])", "Nobody"},
+    };
+    world->prefs().SetInt("Num", 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fought);
+        log.Clear();
+        ASSERT_TRUE(LoadScene("Street", std::string(R"([{"id": "a", "tag": "Enemy", )") + c.first + R"(},
+          {"id": "b", "tag": "Enemy", )" + c.second + R"(},
+          {"name": "Boss", "id": "boss", "tag": "Enemy", "components": [{"type": "HealthSystem"}, {"type": "EnemyAI", "kind": "Boss"}]},
+          {"name": "Fence", "id": "f", "components": [{"type": "BoxCollider"}]},
+          {"name": "Fence 2", "id": "g", "components": [{"type": "BoxCollider"}]},
+          {"name": "Waves", "components": [{"type": "LevelContent", "leader": {"ref": "boss"}}, {"type": "EnemyWaveSystem", "EnemyWaves": [
+            {"AreaCollider": {"ref": "f"}, "EnemyList": [{"ref": "a"}, {"ref": "b"}]},
+            {"AreaCollider": {"ref": "g"}, "EnemyList": [{"ref": "boss"}]}]}]}])"));
+        Step();
+        EXPECT_EQ(Fought(), (std::vector<std::vector<std::string>>{{c.fought}, {"Boss"}}));
+        EXPECT_EQ(log.Contains("has no kind in its template"), std::string(c.fought) == "Nobody");
+    }
 }
 
 TEST_F(Growth, TheWinScreensNextCountsTheLevelOncePaysAndReloads) {

@@ -130,3 +130,25 @@ TEST_F(Loader, ADisabledLoaderKeepsItsLoadAndItsGuard) {
     StepSeconds(0.6f);
     EXPECT_EQ(world->sceneName(), "B");
 }
+
+// Names written in data resolve when their file loads: a scene to go to, a sound of the audio
+// player, an animator parameter of the unit's controller. A misspelt one is a fault naming
+// the file, the object, the component and the field; a right one is not.
+TEST_F(Loader, NamesInDataAreCheckedWhenTheirSceneLoads) {
+    WriteAsset("templates/AudioPlayer.json", R"({"name": "AudioPlayer", "components": [
+        {"type": "AudioPlayer", "AudioList": [{"name": "Punch"}]}]})");
+    WriteAsset("anim/controllers/Fighter.json", R"({"parameters": {"Punch1": "trigger"}, "states": {"Idle": {}}})");
+    EXPECT_FALSE(LoadScene("Street", R"([
+      {"name": "Waves", "components": [{"type": "EnemyWaveSystem", "levelName": "LEVEL 99"}]},
+      {"name": "Waves OK", "components": [{"type": "EnemyWaveSystem", "levelName": "B"}]},
+      {"name": "Hero", "components": [{"type": "PlayerCombat", "hitVoiceSFX": "Punch", "dropSFX": "Pnuch",
+        "PunchCombo": [{"animTrigger": "Punch1", "hitSFX": "Punch"}, {"animTrigger": "Puhnc2", "hitSFX": "Punch"}]}],
+       "children": [{"name": "Model", "components": [{"type": "Animator", "controller": "Fighter"}]}]}])"));
+    ASSERT_NE(Find("Hero"), nullptr) << "a fault of names is reported; the scene still loads";
+    EXPECT_TRUE(log.Contains("Street.json: object 'Waves', component EnemyWaveSystem, levelName: no scene named 'LEVEL 99'"));
+    EXPECT_FALSE(log.Contains("object 'Waves OK'"));
+    EXPECT_TRUE(log.Contains("object 'Hero', component PlayerCombat, dropSFX: no sound named 'Pnuch' in the audio player"));
+    EXPECT_TRUE(log.Contains("object 'Hero', component PlayerCombat, PunchCombo[1].animTrigger: no animator parameter named 'Puhnc2'"));
+    EXPECT_FALSE(log.Contains("PunchCombo[0]"));
+    EXPECT_FALSE(log.Contains("hitVoiceSFX"));
+}

@@ -6,6 +6,13 @@
 #include "platform/audio/AudioMixer.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/data/LoadCheck.h"
+#include "platform/data/Resources.h"
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <set>
 
 namespace game {
 
@@ -14,6 +21,38 @@ FB_REGISTER_COMPONENT(AudioPlayer)
 namespace {
 constexpr float kPositionedMinDistance = 4.0f;
 const char* const kNoSfx = "no sfx found with name: ";
+
+// The names of the sounds the game's audio player holds (its template's AudioList), for the
+// load check of every field that names a sound. Without the template (a test's own assets)
+// a name cannot be judged and passes.
+const std::set<std::string>* soundNames() {
+    static std::string cachedPath;
+    static std::filesystem::file_time_type cachedTime;
+    static std::set<std::string> cached;
+    const std::string path = engine::Resources::FindFile("templates/AudioPlayer.json");
+    if (path.empty()) return nullptr;
+    std::error_code ec;
+    const auto time = std::filesystem::last_write_time(path, ec);
+    if (path != cachedPath || time != cachedTime) {
+        cachedTime = time;
+        cached.clear();
+        nlohmann::json doc = nlohmann::json::parse(std::ifstream(path), nullptr, false);
+        if (doc.is_object())
+            for (const auto& c : doc.value("components", nlohmann::json::array()))
+                if (c.is_object() && c.value("type", "") == "AudioPlayer")
+                    for (const auto& item : c.value("AudioList", nlohmann::json::array()))
+                        if (item.is_object() && item.contains("name") && item["name"].is_string())
+                            cached.insert(item["name"].get<std::string>());
+        cachedPath = path;
+    }
+    return &cached;
+}
+
+[[maybe_unused]] const bool sounds = (engine::RegisterNameKind("sound", [](const engine::LoadCheck&, std::string_view name) {
+    const std::set<std::string>* names = soundNames();
+    return !names || names->count(std::string(name)) ? std::string{}
+                                                     : "no sound named '" + std::string(name) + "' in the audio player";
+}), true);
 }  // namespace
 
 void AudioPlayer::describe(engine::TypeBuilder<AudioPlayer>& t) {

@@ -1,5 +1,6 @@
 #include "game/hud/UIHUDHealthBar.h"
 
+#include "game/fight/enemies/EnemyActions.h"
 #include "game/fight/unit/HealthSystem.h"
 
 namespace game {
@@ -8,21 +9,8 @@ FB_REGISTER_COMPONENT(UIHUDHealthBar)
 
 namespace {
 constexpr float kHideDelay = 2.0f;
-
-// The display name of an enemy: the enemyName field of its EnemyActions (EnemyAI derives from
-// it). Read through reflection so that the HUD does not depend on the enemy code.
-std::string enemyNameOf(const engine::GameObject& go) {
-    const engine::TypeInfo* actions = engine::TypeRegistry::Find("EnemyActions");
-    if (!actions) return {};
-    for (const auto& c : go.components()) {
-        if (!c->type().IsA(*actions)) continue;
-        const engine::FieldInfo* f = c->type().FindField("enemyName");
-        if (!f || f->isProperty() || f->type->kind != engine::FieldKind::String) return {};
-        return *static_cast<const std::string*>(f->address(c.get()));
-    }
-    return {};
-}
 }  // namespace
+
 
 void UIHUDHealthBar::describe(engine::TypeBuilder<UIHUDHealthBar>& t) {
     t.field("nameField", &UIHUDHealthBar::nameField)
@@ -55,7 +43,10 @@ void UIHUDHealthBar::UpdateHealth(float percentage, engine::GameObject* go) {
         HpSlider->gameObject().SetActive(true);
         HpSlider->SetValue(percentage);
     }
-    if (nameField) nameField->text = enemyNameOf(*go);
+    if (nameField) {
+        const auto* enemy = go->GetComponent<EnemyActions>();
+        nameField->text = enemy ? enemy->enemyName : std::string{};
+    }
     if (percentage == 0.0f) Invoke("HideOnDestroy", kHideDelay);
 }
 

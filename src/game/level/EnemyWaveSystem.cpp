@@ -27,7 +27,7 @@ void EnemyWaveSystem::describe(engine::TypeBuilder<EnemyWaveSystem>& t) {
         .field("activateSlowMotionOnLastHit", &EnemyWaveSystem::activateSlowMotionOnLastHit)
         .field("effectDuration", &EnemyWaveSystem::effectDuration)
         .field("loadNewLevel", &EnemyWaveSystem::loadNewLevel)
-        .field("levelName", &EnemyWaveSystem::levelName)
+        .field("levelName", &EnemyWaveSystem::levelName).names("scene")
         .field("winStarted", &EnemyWaveSystem::winStarted_)
         .op("StartNewWave", &EnemyWaveSystem::StartNewWave)
         .op("SetEnemyTactics", &EnemyWaveSystem::SetEnemyTactics)

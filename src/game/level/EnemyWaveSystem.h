@@ -19,14 +19,16 @@
 #include <vector>
 
 #include "game/level/EnemyWave.h"
+#include "game/fight/enemies/FightRules.h"
 #include "platform/core/World.h"
 
 namespace game {
 
-class EnemyWaveSystem : public engine::Component {
+class EnemyWaveSystem : public engine::Component, public FightRules {
     FB_COMPONENT(EnemyWaveSystem, engine::Component)
 public:
     int MaxAttackers = 3;
+    int maxAttackers() const override { return MaxAttackers; }
     std::vector<EnemyWave> EnemyWaves;
     int currentWave = 0;
     bool activateSlowMotionOnLastHit = false;

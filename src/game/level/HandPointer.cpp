@@ -11,7 +11,7 @@ void HandPointer::describe(engine::TypeBuilder<HandPointer>& t) {
         .field("caption", &HandPointer::caption)
         .field("speed", &HandPointer::speed)
         .field("delayBeforeStart", &HandPointer::delayBeforeStart)
-        .field("sfx", &HandPointer::sfx)
+        .field("sfx", &HandPointer::sfx).names("sound")
         .field("alphaCurve", &HandPointer::alphaCurve)
         .field("HandActive", &HandPointer::HandActive)
         .field("t", &HandPointer::t)

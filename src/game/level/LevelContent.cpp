@@ -20,11 +20,9 @@ void LevelContent::describe(engine::TypeBuilder<LevelContent>& t) {
         .field("tierLevel", &LevelContent::tierLevel);
 }
 
-std::string LevelContent::KindOf(const std::string& objectName) {
-    size_t end = objectName.size();
-    while (end > 0 && std::isdigit(static_cast<unsigned char>(objectName[end - 1]))) --end;
-    while (end > 0 && objectName[end - 1] == ' ') --end;
-    return objectName.substr(0, end);
+std::string LevelContent::KindOf(const engine::GameObject& enemy) {
+    const auto* actions = enemy.GetComponent<EnemyActions>();
+    return actions ? actions->kind : std::string{};
 }
 
 void LevelContent::Awake() {
@@ -50,8 +48,13 @@ void LevelContent::Apply(const LevelTier& tier, EnemyWaveSystem& system) {
     std::vector<EnemyWave>& waves = system.EnemyWaves;
     if (waves.empty()) return;
     auto allowed = [&](const engine::GameObject& g) {
-        return tier.kinds.empty() ||
-               std::find(tier.kinds.begin(), tier.kinds.end(), KindOf(g.name)) != tier.kinds.end();
+        if (tier.kinds.empty()) return true;
+        const std::string kind = KindOf(g);
+        if (kind.empty()) {
+            engine::Log("LevelContent: enemy '" + g.name + "' has no kind in its template; it takes part at every level");
+            return true;
+        }
+        return std::find(tier.kinds.begin(), tier.kinds.end(), kind) != tier.kinds.end();
     };
     // Switched off first: a dropped enemy is only removed at the end of the frame, and would
     // otherwise start with the first wave and take up places in the group's depth spread.

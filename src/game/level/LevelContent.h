@@ -6,8 +6,8 @@
 // big they are. Placed enemies that do not take part, and the fences of the waves left out, are
 // removed from the scene.
 //
-// A placed enemy's kind is its object's name without a trailing number ("Kicker 2" is a
-// "Kicker"). The leader's wave is the last; the leader itself is `leader`, always kept.
+// A placed enemy's kind is the `kind` its template gives its EnemyActions ("Kicker 2" placed
+// from enemies/Kicker is a "Kicker"); one without a kind takes part at every level, said once. The leader's wave is the last; the leader itself is `leader`, always kept.
 
 #include <string>
 
@@ -29,7 +29,8 @@ public:
     // Applies a tier to a wave system (public for tests and tools).
     void Apply(const LevelTier& tier, EnemyWaveSystem& waves);
 
-    static std::string KindOf(const std::string& objectName);
+    // The enemy's kind from its EnemyActions; empty without one.
+    static std::string KindOf(const engine::GameObject& enemy);
     static void describe(engine::TypeBuilder<LevelContent>& t);
 
 private:

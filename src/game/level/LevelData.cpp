@@ -7,7 +7,7 @@ FB_REGISTER_RECORD(LevelData)
 void LevelData::describe(engine::TypeBuilder<LevelData>& t) {
     t.field("levelTitle", &LevelData::levelTitle)
         .field("levelSprite", &LevelData::levelSprite)
-        .field("sceneToLoad", &LevelData::sceneToLoad)
+        .field("sceneToLoad", &LevelData::sceneToLoad).names("scene")
         .field("levelId", &LevelData::levelId);
 }
 

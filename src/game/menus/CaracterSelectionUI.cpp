@@ -1,7 +1,9 @@
 #include "game/menus/CaracterSelectionUI.h"
 
 #include "game/shop/CaracterSelection.h"
-#include "game/base/SceneCall.h"
+#include "game/fight/player/PlayerCombat.h"
+#include "game/level/EnemyWaveSystem.h"
+#include "platform/core/Log.h"
 #include "game/level/LevelInit.h"
 
 namespace game {
@@ -23,13 +25,20 @@ void CaracterSelectionUI::Changer(int x) {
     if (CaracterSelection* stand = FindObjectOfType<CaracterSelection>()) stand->ChangeCaracters(x);
 }
 
-void CaracterSelectionUI::effect() { CallInScene(world(), "PlayerCombat", "effect"); }
+void CaracterSelectionUI::effect() {
+    if (PlayerCombat* player = FindObjectOfType<PlayerCombat>()) player->effect();
+}
 
 void CaracterSelectionUI::farst() {
     if (LevelInit* init = FindObjectOfType<LevelInit>()) init->changer();
 }
 
-void CaracterSelectionUI::nextlvl() { CallInScene(world(), "EnemyWaveSystem", "nextlevel"); }
+void CaracterSelectionUI::nextlvl() {
+    if (EnemyWaveSystem* waves = FindObjectOfType<EnemyWaveSystem>())
+        waves->nextlevel();
+    else
+        engine::Log("CaracterSelectionUI: no EnemyWaveSystem in this scene; NEXT LEVEL does nothing here");
+}
 
 void CaracterSelectionUI::NextCaracter() {
     if (CaracterSelection* stand = FindObjectOfType<CaracterSelection>()) stand->NextCaracter();

@@ -1,7 +1,8 @@
 #include "game/shop/AddCoins.h"
 
 #include "game/shop/CoinsMAnager2.h"
-#include "game/base/SceneCall.h"
+#include "game/ads/AdsDuration.h"
+#include "platform/core/Log.h"
 #include "game/base/Wallet.h"
 #include "game/base/GlobalAudioPlayer.h"
 #include "game/base/PrefKeys.h"
@@ -42,9 +43,16 @@ void AddCoins::skiip() {
 
 void AddCoins::Ads() {
     // The rotation slot names the network; each show sets the slot to 10, so at most one shows.
-    static constexpr const char* kShows[] = {"ChartboostAds", "ISADS", "ApplovinADS", "UnityAds"};
-    for (int slot = 1; slot <= 4; ++slot)
-        if (world().prefs().GetInt(PrefKeys::kADS) == slot) CallInScene(world(), "AdsDuration", kShows[slot - 1]);
+    static constexpr void (AdsDuration::*kShows[])() = {&AdsDuration::ChartboostAds, &AdsDuration::ISADS,
+                                                         &AdsDuration::ApplovinADS, &AdsDuration::UnityAds};
+    const int slot = world().prefs().GetInt(PrefKeys::kADS);
+    if (slot < 1 || slot > 4) return;
+    AdsDuration* ads = FindObjectOfType<AdsDuration>();
+    if (!ads) {
+        engine::Log("AddCoins: no AdsDuration in this scene; no ad shown");
+        return;
+    }
+    (ads->*kShows[slot - 1])();
 }
 
 }  // namespace game

@@ -12,6 +12,22 @@ namespace engine {
 
 FB_REGISTER_COMPONENT(Animator)
 
+namespace {
+// An animator parameter named in data (an attack's trigger) must be one of the controllers
+// that drive the named thing's object or its children. Without any animator there the name
+// cannot be judged and passes.
+[[maybe_unused]] const bool parameterNames = (RegisterNameKind("animParameter", [](const LoadCheck& check, std::string_view name) {
+    bool anyController = false;
+    for (const Animator* a : check.object().GetComponentsInChildren<Animator>(true)) {
+        if (!a->controller) continue;
+        anyController = true;
+        if (a->controller->FindParameter(name) >= 0) return std::string{};
+    }
+    return anyController ? "no animator parameter named '" + std::string(name) + "' in the controllers here"
+                         : std::string{};
+}), true);
+}  // namespace
+
 void Animator::describe(TypeBuilder<Animator>& t) {
     t.field("controller", &Animator::controller)
         .field("applyRootMotion", &Animator::applyRootMotion)

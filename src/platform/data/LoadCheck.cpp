@@ -1,8 +1,26 @@
 #include "platform/data/LoadCheck.h"
 
+#include <unordered_map>
+
 #include "platform/core/World.h"
+#include "platform/data/Resources.h"
 
 namespace engine {
+
+namespace {
+std::unordered_map<std::string, NameResolver>& resolvers() {
+    static std::unordered_map<std::string, NameResolver> all;
+    return all;
+}
+
+[[maybe_unused]] const bool sceneNames = (RegisterNameKind("scene", [](const LoadCheck&, std::string_view name) {
+    return Resources::FindFile("scenes/" + std::string(name) + ".json").empty()
+               ? "no scene named '" + std::string(name) + "'"
+               : std::string{};
+}), true);
+}  // namespace
+
+void RegisterNameKind(const std::string& kind, NameResolver resolver) { resolvers()[kind] = std::move(resolver); }
 
 GameObject& LoadCheck::object() const { return component_.gameObject(); }
 
@@ -50,9 +68,21 @@ void checkValue(const FieldType& type, void* address, LoadCheck& check) {
     }
 }
 
+void checkName(const FieldInfo& f, void* self, LoadCheck& check) {
+    const std::string& value = *static_cast<const std::string*>(f.address(self));
+    if (value.empty()) return;
+    auto it = resolvers().find(f.nameKind);
+    if (it == resolvers().end()) return;
+    if (std::string wrong = it->second(check, value); !wrong.empty()) check.Fault(f.name, wrong);
+}
+
 void checkFields(const TypeInfo& type, void* self, LoadCheck& check) {
     for (const FieldInfo& f : type.fields()) {
         if (f.isProperty()) continue;
+        if (!f.nameKind.empty() && f.type->kind == FieldKind::String) {
+            checkName(f, self, check);
+            continue;
+        }
         if (f.type->kind != FieldKind::Record && f.type->kind != FieldKind::List) continue;
         check.EnterField(f.name);
         checkValue(*f.type, f.address(self), check);

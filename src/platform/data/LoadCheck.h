@@ -14,7 +14,16 @@
 // before anything wakes (so they see what the file made, not what Awake adds). A fault names
 // the file, the object, the component and the field; scene loads log it and carry on, and the
 // asset check (--check-assets) counts it.
+//
+// Strings that name things elsewhere are declared with their kind and resolved the same way:
+//
+//   t.field("levelName", &Win::levelName).names("scene")
+//
+// Each kind has one resolver, registered by the module that knows such names ("scene" here,
+// "animParameter" by the animation module, "sound" by the game's audio player). A kind nobody
+// registered (a program without that module) is not checked.
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,6 +58,11 @@ private:
     std::vector<std::string>& errors_;
     std::vector<std::string> path_;
 };
+
+// Tells whether `name` resolves for the value being checked: "" when it does, else what is
+// wrong ("no scene named ..."), which becomes the fault's message.
+using NameResolver = std::function<std::string(const LoadCheck& check, std::string_view name)>;
+void RegisterNameKind(const std::string& kind, NameResolver resolver);
 
 // Runs the checks of `component`'s type (its declared invoked operations and used types, its
 // own check) and those of every record (in fields and lists) it holds.

@@ -24,6 +24,11 @@ void TypeInfo::addField(FieldInfo f) {
     fields_.push_back(std::move(f));
 }
 
+FieldInfo* TypeInfo::findOwnField(std::string_view n) {
+    auto it = fieldIndex_.find(std::string(n));
+    return it == fieldIndex_.end() ? nullptr : &fields_[it->second];
+}
+
 void TypeInfo::addOp(OpInfo op) {
     op.id = Name(op.name);
     auto it = opIndex_.find(op.name);

@@ -118,6 +118,9 @@ struct FieldInfo {
     // Properties (a field with side effects, e.g. "enabled"): no address; copy in and out.
     std::function<void(void* self, const void* value)> set;
     std::function<void(const void* self, void* out)> get;
+    // For a string that names something elsewhere (a scene, a sound, an animator parameter):
+    // the kind of name, resolved when its file loads (LoadCheck.h). Empty: a free string.
+    std::string nameKind;
     bool isProperty() const { return !address; }
 };
 
@@ -172,6 +175,7 @@ private:
     friend class TypeBuilder;
     friend class TypeRegistry;
     void addField(FieldInfo f);
+    FieldInfo* findOwnField(std::string_view n);
     void addOp(OpInfo op);
     std::vector<FieldInfo> fields_;
     std::vector<OpInfo> ops_;
@@ -408,7 +412,17 @@ public:
         f.name = name;
         f.type = &FieldTraits<F>::get();
         f.address = [member](void* self) -> void* { return &(detail::selfAs<T>(self)->*member); };
+        lastField_ = name;
         info_.addField(std::move(f));
+        return *this;
+    }
+
+    // The field just added is a string naming something of `kind` ("scene", "sound",
+    // "animParameter", or a kind of the game's): a value that does not resolve is a load
+    // fault with file, object, component and field (see LoadCheck.h).
+    TypeBuilder& names(const char* kind) {
+        FieldInfo* f = info_.findOwnField(lastField_);
+        if (f && f->type->kind == FieldKind::String) f->nameKind = kind;
         return *this;
     }
 
@@ -485,6 +499,7 @@ public:
 
 private:
     TypeInfo& info_;
+    const char* lastField_ = "";  // field names are literals: kept as given (no copy)
 };
 
 template <class T>

@@ -36,7 +36,7 @@ std::vector<Canvas*> RootsInHierarchyOrder(const std::vector<Canvas*>& canvases)
 
 }  // namespace
 
-UiSubsystem::UiSubsystem(World& world) : world_(world) { InstallUiAutomationHooks(); }
+UiSubsystem::UiSubsystem(World& world) : world_(world) {}
 
 std::vector<Canvas*> UiSubsystem::CanvasesInDrawOrder() const {
     std::vector<Canvas*> out = RootsInHierarchyOrder(canvases_);

@@ -68,7 +68,4 @@ private:
     std::vector<Selectable*> selectables_;
 };
 
-// Sets the automation hooks (tap/press/drag/release targets, the dump's "ui" list).
-void InstallUiAutomationHooks();
-
 }  // namespace engine

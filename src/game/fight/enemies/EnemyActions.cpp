@@ -103,6 +103,7 @@ void EnemyActions::describe(engine::TypeBuilder<EnemyActions>& t) {
         .field("pickARandomName", &EnemyActions::pickARandomName)
         .field("enemyNamesList", &EnemyActions::enemyNamesList)
         .field("enemyName", &EnemyActions::enemyName)
+        .field("kind", &EnemyActions::kind)
         .field("attackRangeDistance", &EnemyActions::attackRangeDistance)
         .field("closeRangeDistance", &EnemyActions::closeRangeDistance)
         .field("midRangeDistance", &EnemyActions::midRangeDistance)

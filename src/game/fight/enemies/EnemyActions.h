@@ -56,6 +56,9 @@ public:
     bool pickARandomName = false;
     std::shared_ptr<const engine::TextAsset> enemyNamesList;
     std::string enemyName;
+    // The enemy's kind as the level's growth names it ("Brawler", "Kicker", ...), set by its
+    // template; the name on screen and the object's name are free to differ.
+    std::string kind;
     float attackRangeDistance = 1.4f;
     float closeRangeDistance = 2.0f;
     float midRangeDistance = 3.0f;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/fight/enemies/EnemyAI.h"
+#include "game/fight/enemies/FightRules.h"
 #include "platform/core/ClassWide.h"
 
 namespace game {
@@ -13,18 +14,8 @@ std::vector<engine::Ref<engine::GameObject>>& EnemyManager::activeEnemies = Enem
 namespace {
 constexpr int kDefaultMaxAttackers = 3;
 
-// The wave system lives with the level flow; it is found by its registered name so that the
-// registry works in scenes (and builds) without it.
-const engine::Component* findWaveSystem(engine::World& world) {
-    const engine::TypeInfo* type = engine::TypeRegistry::Find("EnemyWaveSystem");
-    if (!type) return nullptr;
-    const engine::Component* found = nullptr;
-    world.ForEachObject([&](const engine::GameObject& o) {
-        if (found || o.destroyRequested() || !o.activeInHierarchy()) return;
-        found = o.GetComponent(*type);
-    });
-    return found;
-}
+// The running scene's rules: its wave system, found by the interface it offers.
+const FightRules* findRules(engine::World& world) { return world.FindObjectOfType<FightRules>(); }
 }  // namespace
 
 EnemyAI* EnemyManager::aiOf(const engine::Ref<engine::GameObject>& entry) {
@@ -34,14 +25,11 @@ EnemyAI* EnemyManager::aiOf(const engine::Ref<engine::GameObject>& entry) {
 
 void EnemyManager::getActiveEnemies() { EnemyRoster::Rebuild(); }
 
-bool EnemyManager::HasWaveSystem(engine::World& world) { return findWaveSystem(world) != nullptr; }
+bool EnemyManager::HasWaveSystem(engine::World& world) { return findRules(world) != nullptr; }
 
 int EnemyManager::maxAttackersIn(engine::World& world) {
-    const engine::Component* waves = findWaveSystem(world);
-    if (!waves) return kDefaultMaxAttackers;
-    const engine::FieldInfo* f = waves->type().FindField("MaxAttackers");
-    if (!f || f->isProperty() || f->type->kind != engine::FieldKind::Int) return kDefaultMaxAttackers;
-    return *static_cast<const int*>(f->address(const_cast<engine::Component*>(waves)));
+    const FightRules* rules = findRules(world);
+    return rules ? rules->maxAttackers() : kDefaultMaxAttackers;
 }
 
 int EnemyManager::MaxEnemyAttacking() {

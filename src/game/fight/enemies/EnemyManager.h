@@ -28,8 +28,8 @@ public:
     // The distribution itself, over activeEnemies as last rebuilt: the first `maxAttackers`
     // engage, the others hold the medium distance.
     static void SetEnemyTactics(int maxAttackers);
-    // The running scene's wave system's MaxAttackers; 3 without one (or without any enemy to
-    // find the running scene through).
+    // The running scene's wave system's MaxAttackers, found by the FightRules it offers; 3 in a
+    // fight without one (an arena) or without any enemy to find the running scene through.
     static int MaxEnemyAttacking();
     static void RemoveEnemyFromList(engine::GameObject* g);
     static void setAgressive(engine::GameObject* enemy);

@@ -9,7 +9,7 @@ namespace game {
 FB_REGISTER_COMPONENT(BreakableObject)
 
 void BreakableObject::describe(engine::TypeBuilder<BreakableObject>& t) {
-    t.field("hitSFX", &BreakableObject::hitSFX)
+    t.field("hitSFX", &BreakableObject::hitSFX).names("sound")
         .field("destroyedGO", &BreakableObject::destroyedGO)
         .field("orientToImpactDir", &BreakableObject::orientToImpactDir)
         .field("spawnItem", &BreakableObject::spawnItem)

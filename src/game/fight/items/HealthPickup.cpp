@@ -11,7 +11,7 @@ FB_REGISTER_COMPONENT(HealthPickup)
 
 void HealthPickup::describe(engine::TypeBuilder<HealthPickup>& t) {
     t.field("RestoreHP", &HealthPickup::RestoreHP)
-        .field("pickupSFX", &HealthPickup::pickupSFX)
+        .field("pickupSFX", &HealthPickup::pickupSFX).names("sound")
         .field("pickupEffect", &HealthPickup::pickupEffect)
         .field("pickUpRange", &HealthPickup::pickUpRange);
 }

@@ -8,7 +8,7 @@ namespace game {
 FB_REGISTER_COMPONENT(TrainingDummy)
 
 void TrainingDummy::describe(engine::TypeBuilder<TrainingDummy>& t) {
-    t.field("HitSound", &TrainingDummy::HitSound)
+    t.field("HitSound", &TrainingDummy::HitSound).names("sound")
         .field("Particles", &TrainingDummy::Particles)
         .field("hitsTaken", &TrainingDummy::hitsTaken);
 }

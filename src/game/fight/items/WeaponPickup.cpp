@@ -18,7 +18,7 @@ void KeepItemsOutOfTheWay(engine::World& world) {
 
 void WeaponPickup::describe(engine::TypeBuilder<WeaponPickup>& t) {
     t.field("weapon", &WeaponPickup::weapon)
-        .field("SFX", &WeaponPickup::SFX)
+        .field("SFX", &WeaponPickup::SFX).names("sound")
         .field("pickupEffect", &WeaponPickup::pickupEffect)
         .field("pickUpRange", &WeaponPickup::pickUpRange)
         .op("OnPickup", &WeaponPickup::OnPickup)

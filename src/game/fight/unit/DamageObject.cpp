@@ -9,13 +9,13 @@ FB_REGISTER_RECORD(DamageObject)
 DamageObject::DamageObject(int damage_, engine::GameObject* inflictor_) : damage(damage_), inflictor(inflictor_) {}
 
 void DamageObject::describe(engine::TypeBuilder<DamageObject>& t) {
-    t.field("animTrigger", &DamageObject::animTrigger)
+    t.field("animTrigger", &DamageObject::animTrigger).names("animParameter")
         .field("damage", &DamageObject::damage)
         .field("duration", &DamageObject::duration)
         .field("comboResetTime", &DamageObject::comboResetTime)
         .field("forwardForce", &DamageObject::forwardForce)
         .field("knockBackForce", &DamageObject::knockBackForce)
-        .field("hitSFX", &DamageObject::hitSFX)
+        .field("hitSFX", &DamageObject::hitSFX).names("sound")
         .field("knockDown", &DamageObject::knockDown)
         .field("slowMotionEffect", &DamageObject::slowMotionEffect)
         .field("DefenceOverride", &DamageObject::DefenceOverride)

@@ -13,8 +13,8 @@ void Weapon::describe(engine::TypeBuilder<Weapon>& t) {
         .field("timesToUse", &Weapon::timesToUse)
         .field("degenerateType", &Weapon::degenerateType)
         .field("damageObject", &Weapon::damageObject)
-        .field("useSound", &Weapon::useSound)
-        .field("breakSound", &Weapon::breakSound)
+        .field("useSound", &Weapon::useSound).names("sound")
+        .field("breakSound", &Weapon::breakSound).names("sound")
         .field("handModel", &Weapon::handModel);
 }
 

@@ -2,8 +2,12 @@
 #include "platform/core/World.h"
 #include "platform/ui/UiSubsystem.h"
 
+// Automation asks the UI where a button is and what it shows through these hooks; the runner's
+// module builds on the UI, not the other way, so they are set up here, once, at start-up.
+
 namespace engine {
 
+namespace {
 void InstallUiAutomationHooks() {
     // Worlds come and go (tests make many); the hooks find the UI of the world they are given.
     AutomationHooks::uiCentre = [](World& w, GameObject& go, Vector2& out) {
@@ -19,5 +23,8 @@ void InstallUiAutomationHooks() {
         return ui ? ui->VisibleTexts() : std::vector<std::string>{};
     };
 }
+
+[[maybe_unused]] const bool installed = (InstallUiAutomationHooks(), true);
+}  // namespace
 
 }  // namespace engine

@@ -1,4 +1,4 @@
-#include "platform/ui/DemoAdPresenter.h"
+#include "platform/app/DemoAdPresenter.h"
 
 #include <cmath>
 
