@@ -104,14 +104,16 @@ void TouchLayout::placeCustom(const Control& c, const ControlPlacement& p, float
     engine::RectTransform* r = c.rect.get();
     if (!r) return;
     const Vector2 plane = PlaneSize();
-    const float radius = p.size * scale * 0.5f;
+    // A store edited by hand keeps to the sizes the editor allows.
+    const float size = engine::Mathf::Clamp(p.size, c.diameter * ControlLayout::kMinScale, c.diameter * ControlLayout::kMaxScale);
+    const float radius = size * scale * 0.5f;
     Vector2 at{(layout_.options.leftHanded ? 1 - p.centre.x : p.centre.x) * plane.x, p.centre.y * plane.y};
     // A shape narrower than the one the layout was made on keeps every control on it.
     at.x = engine::Mathf::Clamp(at.x, std::min(radius, plane.x * 0.5f), std::max(plane.x - radius, plane.x * 0.5f));
     at.y = engine::Mathf::Clamp(at.y, std::min(radius, plane.y * 0.5f), std::max(plane.y - radius, plane.y * 0.5f));
     const Vector2 anchor{plane.x > 0 ? at.x / plane.x : 0.5f, plane.y > 0 ? at.y / plane.y : 0.5f};
     r->Set(anchor, anchor, {0.5f, 0.5f}, {}, r->sizeDelta());
-    const float k = p.size * scale / c.diameter;
+    const float k = size * scale / c.diameter;
     r->SetLocalScale({k, k, 1});
 }
 
