@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds Freezebrawl and starts the game in a window. Extra arguments go to the game.
+# Builds Freeze Brawl and starts the game in a window. Extra arguments go to the game.
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/install-deps.sh

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds Freezebrawl with its tests and runs them all.
+# Builds Freeze Brawl with its tests and runs them all.
 #   ./test.sh             normal build (build/test)
 #   ./test.sh --sanitize  AddressSanitizer + UndefinedBehaviorSanitizer build (build/asan)
 # The normal build lists every test case on its own; the sanitizer build runs each test program

@@ -223,6 +223,8 @@ function(fb_test name)
     add_test(NAME ${name} COMMAND ${name})
   else()
     # One ctest entry per case, named by the case's own name generator (no printed parameter).
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES)
+    # Suites named "...Child" are the halves a test runs in a child process of its own; they
+    # are not tests by themselves, so they get no entry.
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES TEST_FILTER "-*Child.*")
   endif()
 endfunction()

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages Freezebrawl builds and runs with (sudo when not root).
+# Installs the Debian 12 packages Freeze Brawl builds and runs with (sudo when not root).
 set -euo pipefail
 
 packages=(

@@ -51,14 +51,14 @@ timed() {  # timed GAME-SECONDS: wall seconds of a run of that length
   local start
   start=$(date +%s.%N)
   (run "$out/calibrate-$1.jsonl" "calibrate-$1") || { echo "soak: the calibration run failed" >&2; cat "$out/calibrate-$1.stderr" >&2; exit 1; }
-  echo "$(date +%s.%N) - $start" | bc
+  awk -v a="$(date +%s.%N)" -v b="$start" 'BEGIN { print a - b }'
 }
 short=$(timed 30)
 long=$(timed 150)
 # The difference is noisy when the two runs meet different scenes: the long run's own rate
 # (start-up included, so slower) bounds it.
-per=$(echo "a = ($long - $short) / 120; b = $long / 150; if (a > b) a else b" | bc -l)
-game=$(echo "$wall / $per * 0.95" | bc)
+per=$(awk -v l="$long" -v s="$short" 'BEGIN { a = (l - s) / 120; b = l / 150; print (a > b) ? a : b }')
+game=$(awk -v w="$wall" -v p="$per" 'BEGIN { printf "%d", w / p * 0.95 }')
 echo "soak: 30 and 150 game seconds took $(printf %.1f "$short") and $(printf %.1f "$long") s; the soak plays ${game%.*} game seconds"
 
 tools/soak_script.py --seconds "${game%.*}" --seed "$seed" --binary "$bin" "${scenes[@]}" \
@@ -84,7 +84,7 @@ peak=$(sort -k2 -n "$out/rss.txt" | tail -1)
 echo "soak: ran ${elapsed} s, exit code $code; dumps $(wc -l <"$out/soak.dumps.jsonl")"
 echo "soak: RSS at ${first% *} s: ${first#* } kB; at ${last% *} s: ${last#* } kB; peak ${peak#* } kB (at ${peak% *} s)"
 findings=$(grep -cE "ERROR: AddressSanitizer|ERROR: LeakSanitizer|runtime error:" "$out/soak.stderr" || true)
-echo "soak: $findings sanitizer report(s); log lines: $(wc -l <"$out/soak.log"), distinct faults:"
+echo "soak: $findings sanitizer report(s); log lines: $(wc -l <"$out/soak.log") (expected ones too: missing objects the random taps name, refused ads), the most frequent:"
 sed -E 's/script line [0-9]+/script line N/' "$out/soak.log" | sort | uniq -c | sort -rn | head -15 || true  # head may close the pipe early
 tools/soak_reach.py "$out/soak.dumps.jsonl"
 if [ "$code" -ne 0 ] || [ "$findings" -ne 0 ]; then

@@ -11,6 +11,7 @@ import json
 import sys
 
 SCREENS = {"win screen": "YOU WIN!", "game over": "ROUND OVER", "paused": "PAUSED",
+           "red-light win": "SURVIVED!", "red-light elimination": "ELIMINATED",
            "consent": "ACCEPT", "character shop": "CHARACTERS", "feature shop": "FEATURES"}
 
 

@@ -360,8 +360,9 @@ def flow_red_light(sc, t, info, end):
     """The red-light field from its load: PLAY, then running on green only to the finish (and
     NEXT LEVEL), running through a red to be shot, or standing still to the time-out."""
     rng = sc.rng
-    t0 = t + 0.05  # the clock starts with the scene, which loads at the end of the next frame
-    sc.tap(t0 + rng.uniform(0.3, 1.2), "UI/FarstScren/Play")
+    # The clock starts with PLAY (the scene loads at the end of the next frame).
+    t0 = t + 0.05 + rng.uniform(0.3, 1.2)
+    sc.tap(t0, "UI/FarstScren/Play")
     mode = rng.choice(["obey", "obey", "shot", "still", "stick"])
     if mode == "obey" or mode == "stick":
         for g0, g1 in GREENS[:4]:
@@ -374,18 +375,18 @@ def flow_red_light(sc, t, info, end):
                 sc.key_hold(down, "UpArrow", up - down)
         t = t0 + 70
         sc.check(t - 0.05)
-        sc.tap(t, "UI/Win/Panel/Next")
+        sc.tap(t, "Round Screens/Survived/Panel/Next")
         t += 2.0
     elif mode == "shot":
         sc.key_hold(t0 + 1.4, "UpArrow", rng.uniform(5, 9))
         t = t0 + 12
         sc.check(t - 0.05)
-        sc.tap(t, "UI/GameOver/Restart")
+        sc.tap(t, "Round Screens/Eliminated/Panel/Restart")
         t += 2.0
     else:
         t = t0 + 124
         sc.check(t - 0.05)
-        sc.tap(t, "UI/GameOver/Restart")
+        sc.tap(t, "Round Screens/Eliminated/Panel/Restart")
         t += 2.0
     return t
 

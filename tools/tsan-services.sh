@@ -14,7 +14,7 @@ CC=clang CXX=clang++ cmake -S . -B "$dir" -G Ninja "${launcher[@]}" \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFB_SANITIZE=OFF -DFB_BENCH=OFF \
   -DCMAKE_C_FLAGS=-fsanitize=thread -DCMAKE_CXX_FLAGS=-fsanitize=thread \
   -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread >/dev/null
-cmake --build "$dir" -j "${JOBS:-4}" --target test_services test_ads
+cmake --build "$dir" -j "${FB_JOBS:-4}" --target test_services test_ads
 TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1}" \
   "$dir/tests/services/test_services" --gtest_filter='Queue.*:Remote*.*:App.Lifecycle*'
 # The fifth ad network's ids read through libcurl from a local server, handed to game code.

@@ -86,10 +86,15 @@ TEST_F(Plates, StackedPlatesStayBelowTheHudsBars) {
     plates->topClearance = height - highest + 60.0f;
     Steps(1);
     const float ceiling = height - plates->topClearance;
+    std::vector<float> ys;
     for (Transform* child : plates->transform().children()) {
         if (!child->gameObject().activeSelf()) continue;
         auto& r = static_cast<RectTransform&>(*child);
         EXPECT_LE(r.anchoredPosition().y + r.sizeDelta().y * (1.0f - r.pivot().y), ceiling + 0.01f);
+        ys.push_back(r.anchoredPosition().y);
     }
     EXPECT_EQ(plates->shown, 4) << "every plate still shows";
+    // Pushed against the bars, the plates that found no room above go below: none covers another.
+    std::sort(ys.begin(), ys.end());
+    for (size_t i = 1; i < ys.size(); ++i) EXPECT_GE(ys[i] - ys[i - 1], 39.0f) << i;
 }

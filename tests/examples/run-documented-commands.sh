@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Runs every command of README.md and docs/automation.md that uses a script of docs/examples/,
+# Runs every command of README.md, docs/automation.md and docs/running.md that uses a script of docs/examples/,
 # exactly as written, from a folder laid out like a fresh clone (docs/ and assets/ beside it),
 # with this build's game in place of build/release/freezebrawl (and its examples program in
 # place of build/release/freezebrawl-examples). Each must succeed, write what
@@ -11,7 +11,7 @@ set -uo pipefail
 game=$1
 src=$2
 examples=$3
-docs=(README.md docs/automation.md)
+docs=(README.md docs/automation.md docs/running.md)
 silent_line="audio: no audio output device could be opened; running silent"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/fb-documented.XXXXXX")

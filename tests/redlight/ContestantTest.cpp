@@ -173,3 +173,32 @@ TEST_F(Contestants, WithoutAnimatorOrAudioSourceOneLineEachAndTheRunGoesOn) {
     EXPECT_EQ(animatorLines, 5u);
     EXPECT_EQ(audioLines, 5u);
 }
+
+// With a shot delay a due contestant is caught on the move: it walks on into its red until the
+// delay has passed, then falls with one shot, and its flag comes only then.
+TEST_F(Contestants, ACaughtContestantWalksIntoItsRedUntilTheShot) {
+    ASSERT_TRUE(BuildLevel(Runners()));
+    Runner(1).shotDelay = 1.0f;
+    Runner(3).shotDelay = 1.0f;
+    Step();
+    prefs().SetInt("redgreen", 1);
+    SetClock(115.5f);
+    Step(60);  // into the first red by half a second
+    EXPECT_EQ(Pref("redgreen"), 2);
+    EXPECT_FALSE(Runner(1).eliminated());
+    EXPECT_FALSE(PlayerMove::playAudio);
+    EXPECT_TRUE(Runner(1).walking() || Model(1).GetBool("IsWalking"));
+    const float caughtZ = Z(1);
+    EXPECT_LT(caughtZ, Z(2) - 0.9f) << "it walked on while the others stood";
+    EXPECT_EQ(Plays("Shot"), 0u);
+    Step(35);
+    EXPECT_TRUE(Runner(1).eliminated());
+    EXPECT_TRUE(Eliminated(1));
+    EXPECT_TRUE(PlayerMove::playAudio);
+    EXPECT_EQ(Plays("Shot"), 1u);
+    const float fellZ = Z(1);
+    Step(60);
+    EXPECT_EQ(Z(1), fellZ);
+    EXPECT_EQ(Plays("Shot"), 1u);
+    EXPECT_FALSE(Runner(3).eliminated()) << "a delay does not make anyone due";
+}

@@ -25,18 +25,22 @@ public:
                    R"({"parameters": {"IsWalking": "bool", "Death": "bool", "Fin": "bool"}, "entry": "Idle", "states": {"Idle": {}}})");
     }
 
+    // Further fields of the clock (a JSON object body, each with a leading comma).
+    std::string clockFields;
+
     // The clock and the indicator, then `more` (a JSON list body, without brackets).
     bool BuildLevel(const std::string& more = "") {
         std::string objects = R"([
           {"name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas"}], "children": [
             {"name": "Clock", "id": "clock", "components": [{"type": "RectTransform", "sizeDelta": [300, 80]}, {"type": "Text"}]}]},
-          {"name": "Clock", "components": [{"type": "Timer", "TimerText": {"ref": "clock"}}, {"type": "RedLightStick"}]},
+          {"name": "Clock", "components": [{"type": "Timer", "TimerText": {"ref": "clock"})" + clockFields + R"(}, {"type": "RedLightStick"}]},
           {"name": "Red Lamp", "id": "red", "active": true},
           {"name": "Green Lamp", "id": "green"},
           {"name": "Chant", "id": "chant", "components": [{"type": "AudioSource", "clip": "GreenTune", "playOnAwake": false}]},
+          {"name": "Tune", "id": "tune", "components": [{"type": "AudioSource", "clip": "GreenTune", "loop": true, "playOnAwake": false}]},
           {"name": "Lights", "components": [{"type": "AudioSource", "playOnAwake": false},
             {"type": "RedLightGreenLight", "RedLight": {"ref": "red"}, "GreenLight": {"ref": "green"},
-             "Red": "RedLight", "Green": "GreenLight", "GreenLarge": {"ref": "chant"}}]})";
+             "Red": "RedLight", "Green": "GreenLight", "GreenLarge": {"ref": "chant"}, "GreenMusic": {"ref": "tune"}}]})";
         if (!more.empty()) objects += ",\n" + more;
         return LoadScene("RedLight", objects + "]");
     }

@@ -10,8 +10,8 @@ using enginetest::Json;
 namespace {
 
 // The red-light field played headless with the keyboard, through the same desktop keys,
-// on-screen stick and input events as a person at the window. The clock starts with the scene:
-// the first red comes at 5 s, the next green at 20 s.
+// on-screen stick and input events as a person at the window. The clock starts with PLAY (tapped
+// at 1 s): the first red comes at 6 s, the next green at 21 s.
 struct RedLightRun : enginetest::ScriptedRunTest {
     RedLightRun() : ScriptedRunTest("redlight") {}
     std::string script;
@@ -39,16 +39,16 @@ TEST_F(RedLightRun, RunOnGreenStandOnRedAndReachTheFinish) {
     // Each run goes on for half a second into the red: the knob is back at the centre long
     // before the grace runs out.
     Key(1.1f, "down");
-    DumpAt(4.9f);  // 0 running on the opening's green
-    Key(5.5f, "up");
-    DumpAt(9.0f);   // 1 standing through the red, well past the grace
-    DumpAt(19.9f);  // 2 still standing at the red's end
-    Key(20.1f, "down");
-    Key(25.5f, "up");
-    DumpAt(39.9f);  // 3 standing through the second red
-    Key(40.1f, "down");
-    DumpAt(46.5f);  // 4 at the finish, the win shown
-    Line(R"({"at": 46.6, "cmd": "quit"})");
+    DumpAt(5.9f);  // 0 running on the opening's green
+    Key(6.5f, "up");
+    DumpAt(10.0f);  // 1 standing through the red, well past the grace
+    DumpAt(20.9f);  // 2 still standing at the red's end
+    Key(21.1f, "down");
+    Key(26.5f, "up");
+    DumpAt(40.9f);  // 3 standing through the second red
+    Key(41.1f, "down");
+    DumpAt(47.5f);  // 4 at the finish, the win shown
+    Line(R"({"at": 47.6, "cmd": "quit"})");
     std::vector<Json> d = Run();
     ASSERT_EQ(d.size(), 5u);
     EXPECT_LT(Z(d[0]), -10.0f);
@@ -59,8 +59,8 @@ TEST_F(RedLightRun, RunOnGreenStandOnRedAndReachTheFinish) {
         EXPECT_EQ(Pref(d[i], "PlayerDeath"), 0) << i;
     }
     EXPECT_LT(Z(d[3]), Z(d[2]) - 15.0f) << "it ran on the second green";
-    EXPECT_TRUE(Shows(d[4], "YOU WIN!"));
-    EXPECT_FALSE(Shows(d[4], "ROUND OVER"));
+    EXPECT_TRUE(Shows(d[4], "SURVIVED!"));
+    EXPECT_FALSE(Shows(d[4], "ELIMINATED"));
     EXPECT_LT(Z(d[4]), -43.5f);  // touching the finish line's trigger
     EXPECT_EQ(Pref(d[4], "PlayerDeath"), 0);
     EXPECT_EQ(Pref(d[4], "Player"), 0);
@@ -69,14 +69,14 @@ TEST_F(RedLightRun, RunOnGreenStandOnRedAndReachTheFinish) {
 TEST_F(RedLightRun, MovingOnRedIsShotAfterTheGrace) {
     Line(R"({"at": 1.0, "cmd": "tap", "object": "UI/FarstScren/Play"})");
     Key(1.1f, "down");
-    DumpAt(6.9f);  // 0 red for 1.9 s, still running
-    DumpAt(7.4f);  // 1 shot
-    DumpAt(8.4f);  // 2 stopped where it was shot
-    DumpAt(10.0f); // 3 the round is over
-    Key(10.0f, "up");
-    Line(R"({"at": 10.5, "cmd": "tap", "object": "UI/GameOver/Restart"})");
-    DumpAt(13.0f); // 4 a fresh round
-    Line(R"({"at": 13.1, "cmd": "quit"})");
+    DumpAt(7.9f);  // 0 red for 1.9 s, still running
+    DumpAt(8.4f);  // 1 shot
+    DumpAt(9.4f);  // 2 stopped where it was shot
+    DumpAt(11.0f); // 3 the round is over
+    Key(11.0f, "up");
+    Line(R"({"at": 11.5, "cmd": "tap", "object": "Round Screens/Eliminated/Panel/Restart"})");
+    DumpAt(14.0f); // 4 a fresh round
+    Line(R"({"at": 14.1, "cmd": "quit"})");
     std::vector<Json> d = Run();
     ASSERT_EQ(d.size(), 5u);
     EXPECT_EQ(Pref(d[0], "redgreen3"), 3);
@@ -84,8 +84,9 @@ TEST_F(RedLightRun, MovingOnRedIsShotAfterTheGrace) {
     EXPECT_EQ(Pref(d[1], "PlayerDeath"), 500);
     EXPECT_LT(Z(d[1]), Z(d[0]) - 0.5f) << "it kept running until the grace ran out";
     EXPECT_NEAR(Z(d[2]), Z(d[1]), 0.3f);
-    EXPECT_TRUE(Shows(d[3], "ROUND OVER"));
-    EXPECT_FALSE(Shows(d[3], "YOU WIN!"));
+    EXPECT_TRUE(Shows(d[3], "ELIMINATED"));
+    EXPECT_TRUE(Shows(d[3], "you moved on red"));
+    EXPECT_FALSE(Shows(d[3], "SURVIVED!"));
     // Restarting runs the clock from the top: every light key back at its start value.
     EXPECT_EQ(d[4]["scene"], "RedLightField");
     EXPECT_EQ(Pref(d[4], "redgreen3"), 1);
@@ -101,11 +102,11 @@ TEST_F(RedLightRun, TheBannerTellsTheLightUntilThePlayerIsShot) {
     struct Moment {
         float at;
         const char* words;  // nullptr: no banner
-    } moments[] = {{0.8f, nullptr}, {1.15f, nullptr}, {1.9f, "GREEN LIGHT"}, {3.8f, nullptr}, {5.3f, "RED LIGHT"}, {6.9f, nullptr}, {7.6f, nullptr}};
+    } moments[] = {{0.8f, nullptr}, {1.15f, nullptr}, {1.9f, "GREEN LIGHT"}, {3.8f, nullptr}, {6.3f, "RED LIGHT"}, {7.9f, nullptr}, {8.6f, nullptr}};
     Line(R"({"at": 1.0, "cmd": "tap", "object": "UI/FarstScren/Play"})");
     Key(1.1f, "down");
     for (const Moment& m : moments) Line(R"({"at": )" + std::to_string(m.at) + R"(, "cmd": "dump", "prefs": ["PlayerDeath"]})");
-    Line(R"({"at": 7.7, "cmd": "quit"})");
+    Line(R"({"at": 8.7, "cmd": "quit"})");
     std::vector<Json> d = Run();
     ASSERT_EQ(d.size(), std::size(moments));
     for (size_t i = 0; i < d.size(); ++i) {

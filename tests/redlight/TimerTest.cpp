@@ -30,11 +30,32 @@ int ExpectedDeath(int p) { return p >= 12 ? 3 : p >= 10 ? 5 : p >= 8 ? 4 : p >= 
 
 }  // namespace
 
+// Run from the scene's start, and run from PLAY: behind the first screen the clock waits at
+// 02:00 with the keys at their start values and no cue, and PLAY's frame is its first (01:59),
+// after which the schedule is the same to the frame. The green tune plays through every green
+// but the long one and is cut off by each red.
 TEST_F(Clock, EveryPhaseBeginsOnItsFirstFrameAndTheIndicatorActsOnceOnIt) {
+    for (bool fromPlay : {false, true})
     for (float dt : {1.0f / 60.0f, 1.0f / 64.0f}) {
         SCOPED_TRACE(dt);
+        SCOPED_TRACE(fromPlay ? "from PLAY" : "from the start");
+        clockFields = fromPlay ? R"(, "startOnPlay": true)" : "";
         ASSERT_TRUE(BuildLevel());
         recorder().ClearRequests();
+        if (fromPlay) {
+            for (int frame = 0; frame < 90; ++frame) {
+                Step(1, dt);
+                ASSERT_EQ(clock().StartTime, Timer::kBudget);
+                ASSERT_EQ(Label(), "02:00");
+                ASSERT_FALSE(clock().begun());
+                ASSERT_EQ(Pref("redgreen"), 0);
+                ASSERT_EQ(Pref("redgreen3"), 1);
+                ASSERT_EQ(Pref("redgreenLight1"), 0);
+                ASSERT_FALSE(Find("Tune")->GetComponent<AudioSource>()->isPlaying());
+            }
+            EXPECT_EQ(Plays("GreenLight"), 0u) << "no cue behind the first screen";
+            prefs().SetInt("redgreen", 1);  // PLAY, in the input phase of the next frame
+        }
         int phase = 1;
         int firstFrames = 1;  // phase 1 is the level's start
         bool landedOnZero = false;
@@ -50,8 +71,13 @@ TEST_F(Clock, EveryPhaseBeginsOnItsFirstFrameAndTheIndicatorActsOnceOnIt) {
                 phase = now;
                 if (t == 0.0f) landedOnZero = true;
             }
+            if (frame == 0) {
+                ASSERT_EQ(t, Timer::kBudget - dt);
+                ASSERT_EQ(Label(), "01:59");
+            }
             const bool red = phase % 2 == 0;
-            ASSERT_EQ(Pref("redgreen"), phase == 1 ? 0 : red ? 2 : 1) << "t = " << t;
+            // PLAY's 1 lets the contestants walk through the opening.
+            ASSERT_EQ(Pref("redgreen"), phase == 1 ? (fromPlay ? 1 : 0) : red ? 2 : 1) << "t = " << t;
             ASSERT_EQ(Pref("redgreen2"), red ? 4 : 1);
             ASSERT_EQ(Pref("redgreen3"), red ? 3 : 1);
             ASSERT_EQ(Pref("Death"), ExpectedDeath(phase));
@@ -62,6 +88,7 @@ TEST_F(Clock, EveryPhaseBeginsOnItsFirstFrameAndTheIndicatorActsOnceOnIt) {
             ASSERT_EQ(Find("Red Lamp")->activeSelf(), red);
             ASSERT_EQ(Find("Green Lamp")->activeSelf(), !red);
             ASSERT_NE(Label().front(), '-');
+            ASSERT_EQ(Find("Tune")->GetComponent<AudioSource>()->isPlaying(), !red && phase != 11) << "t = " << t;
         }
         EXPECT_EQ(firstFrames, 12);
         EXPECT_EQ(Label(), "00:00");
@@ -70,7 +97,7 @@ TEST_F(Clock, EveryPhaseBeginsOnItsFirstFrameAndTheIndicatorActsOnceOnIt) {
         // from 11 until the final red.
         EXPECT_EQ(Plays("RedLight"), 6u);
         EXPECT_EQ(Plays("GreenLight"), 5u);
-        EXPECT_EQ(Plays("GreenTune"), 1u);
+        EXPECT_EQ(Plays("GreenTune"), 6u);  // the chant once, the tune at each of five greens
         EXPECT_FALSE(Find("Chant")->GetComponent<AudioSource>()->isPlaying());
         for (int n = 1; n <= 5; ++n) EXPECT_EQ(Pref(PrefKeys::DeathOf(n)), n == 3 ? 3 : n) << "nobody acted on " << n;
         // 1/64 s divides the budget: a frame lands on 0 exactly and still ends the level.
@@ -183,4 +210,34 @@ TEST_F(Clock, ANewRoundStartsWithNoParticipantMarkedAsActed) {
     SetClock(114.99f);
     Step();
     EXPECT_EQ(Pref("Death1"), 1);
+}
+
+// Once the player is out of the race the clock stands: no count, no light change, no cue, no
+// tune, the lamps as they were, while the spent values keep every one-shot reader quiet.
+TEST_F(Clock, StandsStillOnceThePlayerHasFinished) {
+    clockFields = R"(, "stopAtRoundEnd": true)";
+    ASSERT_TRUE(BuildLevel());
+    Step();
+    SetClock(99.0f);  // the second green
+    Step(2);
+    ASSERT_TRUE(Find("Tune")->GetComponent<AudioSource>()->isPlaying());
+    PlayerCombat::fin = true;
+    Step();
+    ASSERT_TRUE(clock().halted());
+    const float held = clock().StartTime;
+    const std::string label = Label();
+    recorder().ClearRequests();
+    for (int frame = 0; frame < 60 * 110; ++frame) {
+        Step();
+        ASSERT_EQ(clock().StartTime, held);
+        ASSERT_EQ(Label(), label);
+        ASSERT_EQ(Pref("redgreen3"), 1);
+        ASSERT_EQ(Pref("Death"), 1);
+        ASSERT_EQ(Pref("redgreenLight3"), PrefKeys::kSpent);
+        ASSERT_TRUE(Find("Green Lamp")->activeSelf());
+        ASSERT_FALSE(Find("Red Lamp")->activeSelf());
+    }
+    EXPECT_EQ(recorder().Starts("RedLight").size() + recorder().Starts("GreenLight").size(), 0u);
+    EXPECT_FALSE(Find("Tune")->GetComponent<AudioSource>()->isPlaying());
+    EXPECT_EQ(Pref("Player"), 0);
 }

@@ -5,9 +5,20 @@ The field runs along world -Z from the start line (z = 0) to the finish line (z 
 stands on its platform past the finish (z = -54), between the red and the green lamp. The five
 contestants start beside the player, each walking towards its own point past the finish; a toy
 train runs along the left wall. Run it again after changing the layout.
+
+The level carries its own round HUD (the clock, the count of rivals left) and its own end
+screens ("ELIMINATED", "SURVIVED!"), drawn with the menus' shapes and colours.
 """
+import importlib.util
 import json
 import os
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+_spec = importlib.util.spec_from_file_location("economy_ui", os.path.join(HERE, "..", "make-economy-ui.py"))
+E = importlib.util.module_from_spec(_spec)
+_spec.loader.exec_module(E)
+rt, full, img, text, node, call, button = E.rt, E.full, E.img, E.text, E.node, E.call, E.button
+GOLD, GREEN, RED, PANEL, INK = E.GOLD, E.GREEN, E.RED, E.PANEL, E.INK
 
 FINISH_Z = -44.0
 DOLL_Z = -54.0
@@ -99,18 +110,143 @@ def light_banner():
                 dict(words, color="#FFFFFF")]}]}]}
 
 
-def contestant(n, x, speed, target_x):
+# The race: the player walks 3.6 m/s. Each rival walks near that pace, so the pack stays round the
+# player for the whole run to the line, and starts a little ahead or behind, so the quick ones
+# overtake the slow ones on the way.
+#   (start x, start z, speed, tracksuit colour)
+RIVALS = [(2.2, 0.2, 3.45, "#2B9C88"),   # 1: shot at the first red
+          (-2.4, 1.6, 3.85, "#F08A24"),  # 2: shot at the second red
+          (4.4, -0.6, 3.3, "#8B5CF6"),   # 3: safe if it makes the line before time-out
+          (-4.6, 2.4, 3.75, "#E8C21E"),  # 4: shot at the fourth red
+          (6.4, -1.4, 3.2, "#3A7BD8")]   # 5: shot at the fifth red
+SHOT_DELAY = 1.0  # seconds a due rival walks on into the red: the doll has turned round to it
+
+
+def contestant(n, x, z, speed, color):
     cls = "PlayerMove" if n == 1 else "PlayerMove%d" % n
     return [
-        {"name": "Target %d" % n, "id": "target%d" % n, "position": [target_x, 0, FINISH_Z - 4.0]},
-        {"name": "Contestant %d" % n, "position": [x, 0, 0.6], "components": [
+        {"name": "Target %d" % n, "id": "target%d" % n, "position": [x, 0, FINISH_Z - 4.0]},
+        {"name": "Contestant %d" % n, "position": [x, 0, z], "components": [
             {"type": "Rigidbody", "isKinematic": True, "useGravity": False},
             {"type": "CapsuleCollider", "radius": 0.3, "height": 1.8, "center": [0, 0.9, 0], "isTrigger": True},
             {"type": "AudioSource", "playOnAwake": False, "spatialBlend": 0.6, "minDistance": 6},
-            {"type": cls, "speed": speed, "Shot": "Shot", "target": {"ref": "target%d" % n}},
+            {"type": cls, "speed": speed, "Shot": "Shot", "shotDelay": SHOT_DELAY, "target": {"ref": "target%d" % n}},
             {"type": "BlobShadow", "groundLayers": ["Environment"]},
-        ], "children": [{"name": "Model", "template": "characters/Contestant%d" % n, "rotation": [0, 180, 0]}]},
+        ], "children": [{"name": "Model", "template": "characters/Contestant%d" % n, "rotation": [0, 180, 0],
+                         "components": [{"type": "HumanoidLook", "top": color, "bottom": color}]}]},
     ]
+
+
+# ---- the round on screen -------------------------------------------------------------------
+
+# Pieces of the shared level HUD that a race does without: the fight's buttons and bars. The
+# thumb stick stays, and the player walks at one pace (no RUN). END goes too: it would show the
+# elimination screen over a round still running; the pause panel's restart is the way out.
+HUD_PIECES_PUT_AWAY = ["UI/TouchScreenControls/" + b for b in ("Punch", "Kick", "Jump", "Run", "Defend")] + \
+                      ["UI/HUD/" + p for p in ("PlayerBar", "EnemyBar", "Combo", "Nameplates", "Hand", "Go", "End")]
+
+
+def round_hud():
+    # Above the level UI (sort order 5): no panel covers the clock. Hidden until PLAY.
+    return {"name": "Clock Display", "id": "roundhud", "active": False, "components": [
+        {"type": "RectTransform"}, {"type": "Canvas", "sortOrder": 5, "expandToFit": True}], "children": [
+        {"name": "Plate", "components": [
+            {"type": "RectTransform", "anchorMin": [0.5, 1], "anchorMax": [0.5, 1], "pivot": [0.5, 1],
+             "anchoredPosition": [0, -14], "sizeDelta": [300, 112]},
+            {"type": "Image", "color": "#101018C0", "shape": "RoundedRect", "cornerRadius": 24.0, "raycastTarget": False}]},
+        {"name": "Time", "id": "clocklabel", "components": [
+            {"type": "RectTransform", "anchorMin": [0.5, 1], "anchorMax": [0.5, 1], "pivot": [0.5, 1],
+             "anchoredPosition": [0, -18], "sizeDelta": [290, 104]},
+            {"type": "Text", "text": "02:00", "fontSize": 84, "color": "#22E05A", "raycastTarget": False}]},
+        node("Rivals", rt((24, -96), (292, 104), (0, 1), None, (0, 1)), [img("#0B1020A6", radius=32)], [
+            node("Caption", rt((24, 22), (180, 40), (0, 0.5), None, (0, 0.5)), [text("RIVALS LEFT", 24, "#C9D3E6", h="Left")]),
+            node("Count", rt((-22, 22), (80, 56), (1, 0.5), None, (1, 0.5)), [text("5", 44, GOLD, h="Right")], id="rivalsleft"),
+            node("Badges", rt((0, -24), (260, 44)), [], [rival_badge(n, i) for i, n in enumerate(range(1, 6))])])]}
+
+
+def rival_number(n):
+    with open(os.path.join(HERE, "..", "..", "assets", "templates", "characters", "Contestant%d.json" % n)) as f:
+        look = next(c for c in json.load(f)["components"] if c["type"] == "HumanoidLook")
+    return look["number"]
+
+
+def rival_badge(n, i):
+    # Each rival by its colour and the number on its back; dark once it is shot.
+    color = RIVALS[n - 1][3]
+    return node("Rival %d" % n, rt((-104 + 52 * i, 0), (44, 44)), [img(color, "Circle")], [
+        node("Number", full(), [text(str(rival_number(n)), 20, "#FFFFFF")])], id="badge%d" % n)
+
+
+def shot_fx():
+    # The doll's muzzle flash and tracer (world objects, aimed when a shot is fired) and the red
+    # flash over the view.
+    flash = {"name": "Muzzle Flash", "id": "muzzleflash", "active": False, "scale": 1.3, "components": [
+        {"type": "MeshRenderer", "mesh": "Sphere", "castShadows": False, "materials": [dict({"color": "#FFE27A"}, **glow(1.0))]}],
+        "children": [{"name": "Core", "scale": 0.55, "components": [
+            {"type": "MeshRenderer", "mesh": "Sphere", "castShadows": False,
+             "materials": [dict({"color": "#FFFFFF"}, **glow(1.0))]}]}]}
+    tracer = {"name": "Tracer", "id": "tracer", "active": False, "components": [
+        {"type": "MeshRenderer", "mesh": "Box", "castShadows": False, "materials": [dict({"color": "#FFF2A0"}, **glow(1.0))]}]}
+    red = {"name": "Shot Flash", "components": [{"type": "RectTransform"}, {"type": "Canvas", "sortOrder": 1, "expandToFit": True}],
+           "children": [node("Red", full(), [img("#E0102000", "Rect")], id="shotflash", active=False)]}
+    return [flash, tracer, red]
+
+
+def confetti():
+    # Four bursts of colour over the player at the finish, let off by the round's screens.
+    pieces = []
+    for i, (color, x) in enumerate([("#FF3B5C", -1.6), ("#FFD23F", -0.5), ("#3AB8FF", 0.6), ("#4ADE80", 1.7)]):
+        pieces.append({"name": "Burst %d" % (i + 1), "position": [x, 0, 0], "components": [
+            {"type": "ParticleSystem", "duration": 0.6, "loop": False, "playOnAwake": False, "startLifetime": 2.6,
+             "startSpeed": 7.5, "startSize": 0.22, "endSize": 0.8, "startColor": color, "endColor": color[:7] + "00",
+             "variation": 0.5, "gravityModifier": 0.28, "emissionRate": 0, "bursts": [{"time": 0, "count": 60},
+                                                                                     {"time": 0.3, "count": 40}],
+             "shape": "Cone", "shapeAngle": 40, "shapeRadius": 0.6, "simulationSpace": "World", "randomSeed": 11 + i}]})
+        pieces[-1]["rotation"] = [-90, 0, 0]
+    return {"name": "Confetti", "id": "confetti", "position": [0, 0.5, FINISH_Z], "children": pieces}
+
+
+def end_panel(title, title_color, accent, rows, action, id_):
+    # A panel under the clock (its top 150 units from the screen's top), over a dimmed field.
+    kids = [node("Accent", rt((0, -18), (220, 10), (0.5, 1)), [img(accent, radius=5)]),
+            node("Title Shadow", rt((3, 122), (700, 100)), [text(title, 80, "#00000066")]),
+            node("Title", rt((0, 126), (700, 100)), [text(title, 80, title_color)])]
+    y = 46
+    for name, words, size, color, rid in rows:
+        # A prompt says "Tap" on a touch screen and "Press any key" once the keyboard is used.
+        extra = [{"type": "InputPrompt"}] if name == "Prompt" else []
+        kids.append(node(name, rt((0, y), (640, size + 12)), [text(words, size, color)] + extra, id=rid))
+        y -= size + 26
+    kids.append(action)
+    return node("Panel", rt((0, -70), (740, 420)), [img(PANEL, radius=44)], kids)
+
+
+def end_screens():
+    over = end_panel("ELIMINATED", "#FF5A5F", "#FF5A5F", [
+        ("Reason", "you moved on red", 38, "#FFFFFF", "endreason"),
+        ("Time", "TIME LEFT 00:00", 28, "#C9D3E6", "endlasted"),
+        ("Prompt", "Tap to try again", 26, "#9AA6C4", "endprompt")],
+        button("Restart", (0, -150), (360, 96), "#FFC83D", "TRY AGAIN", [call("s-eliminated", "skip", "GameOverScrn")],
+               label_color=INK), "endover")
+    won = end_panel("SURVIVED!", GOLD, GOLD, [
+        ("Time", "TIME LEFT 00:00", 34, "#FFFFFF", "endtime"),
+        ("Rivals", "RIVALS WHO MADE IT 0 OF 5", 30, "#C9D3E6", "endrivals"),
+        ("Reward", "+5738 LEVEL COINS", 34, GREEN, "endpaid")],
+        button("Next", (0, -150), (400, 96), GREEN, "NEXT LEVEL", [call("s-survived", "Next", "Win")]), "endwon")
+    backdrop = lambda: node("Backdrop", full(), [img("#0B1020B3", "Rect", raycast=True)])
+    eliminated = node("Eliminated", full(), [
+        {"type": "GameOverScrn", "text": {"ref": "endprompt"}, "subtext": {"ref": "endprompt"},
+         "TextRestart": "Tap to try again", "speed": 3.5,
+         "ColorTransition": {"colorKeys": [{"color": "#9AA6C4", "time": 0}, {"color": "#FFD76A", "time": 1}]}}],
+        [backdrop(), over], id="s-eliminated", active=False)
+    survived = node("Survived", full(), [{"type": "Win"}], [backdrop(), won], id="s-survived", active=False)
+    # Under the level UI (sort order -1), so its fader still darkens and lifts the view.
+    return {"name": "Round Screens", "components": [
+        {"type": "RectTransform"}, {"type": "Canvas", "sortOrder": -1, "expandToFit": True},
+        {"type": "RoundScreens", "eliminated": {"ref": "s-eliminated"}, "survived": {"ref": "s-survived"},
+         "reason": {"ref": "endreason"}, "lasted": {"ref": "endlasted"}, "timeLeft": {"ref": "endtime"},
+         "rivalsMade": {"ref": "endrivals"}, "paid": {"ref": "endpaid"}, "confetti": {"ref": "confetti"}}],
+        "children": [eliminated, survived]}
 
 
 def train():
@@ -136,13 +272,14 @@ def train():
 def scene():
     objects = [
         {"name": "Level", "components": [{"type": "LevelInit", "createAudioPlayer": True, "createInputManager": True,
-                                           "createUI": True, "createGameCamera": False,
-                                           "showMenuAtStart1": "FarstScren", "LevelMusic": "RedLightMusic"}]},
+                                           "createUI": True, "createGameCamera": False, "playMusic": False,
+                                           "showMenuAtStart1": "FarstScren"}]},
         {"name": "Sun", "rotation": [52, 20, 0], "components": [
             {"type": "Light", "intensity": 1.15, "shadowStrength": 0.7, "shadowDistance": 70}]},
         {"name": "Sky", "components": [{"type": "RenderSettings", "skybox": "DemoSky", "fogDensity": 0.006, "fogStart": 60}]},
         {"name": "Field Camera", "position": [0, 6.5, 11], "components": [
-            {"type": "FieldCamera", "height": 5.5, "behind": 10.0, "lookAhead": 20, "lookHeight": 0.2, "climb": 2.2, "course": 44}],
+            {"type": "FieldCamera", "height": 5.5, "behind": 10.0, "lookAhead": 20, "lookHeight": 0.2, "climb": 2.2, "course": 44,
+             "rivals": 2, "rivalReach": 12, "maxPullBack": 5}],
          "children": [{"name": "Main Camera", "tag": "MainCamera", "components": [
              {"type": "Camera", "fieldOfView": 50, "nearClipPlane": 0.3, "farClipPlane": 300},
              {"type": "AudioListener"}]}]},
@@ -172,9 +309,13 @@ def scene():
         box("Crown", [0, 5.0, 0], [3.2, 2.6, 3.2], "#3F8F3A", mesh="Sphere"),
         box("Crown Top", [0.4, 6.3, 0.2], [2.0, 1.8, 2.0], "#4FA348", mesh="Sphere"),
     ]})
+    # The doll shoots from beside its head, on the field's side (its muzzle turns with it).
     objects.append({"name": "Doll", "position": [0, 0.6, DOLL_Z], "rotation": [0, -90, 0],
-                    "components": [{"type": "DollRotate", "speed1": 200, "speed2": 200}],
-                    "children": [{"name": "Model", "template": "characters/Doll", "rotation": [0, -90, 0], "scale": 4.3}]})
+                    "components": [{"type": "DollRotate", "speed1": 200, "speed2": 200},
+                                   {"type": "DollShot", "muzzle": {"ref": "muzzle"}, "flash": {"ref": "muzzleflash"},
+                                    "tracer": {"ref": "tracer"}, "screenFlash": {"ref": "shotflash"}}],
+                    "children": [{"name": "Model", "template": "characters/Doll", "rotation": [0, -90, 0], "scale": 4.3},
+                                 {"name": "Muzzle", "id": "muzzle", "position": [-1.0, 6.0, 1.6]}]})
     objects.append({"name": "Lamps", "children": [lamp("Red Lamp", -7.0, "#FF2A2A", "#FF9A9A", False),
                                                   lamp("Green Lamp", 7.0, "#22E05A", "#A8FFC0", True)]})
     # A signal disc that spins above the doll and takes the light's colour.
@@ -188,26 +329,27 @@ def scene():
     objects.append({"name": "Light Indicator", "components": [
         {"type": "AudioSource", "playOnAwake": False},
         {"type": "RedLightGreenLight", "RedLight": {"ref": "redlamp"}, "GreenLight": {"ref": "greenlamp"},
-         "Red": "RedLight", "Green": "GreenLight", "GreenLarge": {"ref": "chant"}}],
+         "Red": "RedLight", "Green": "GreenLight", "GreenLarge": {"ref": "chant"}, "GreenMusic": {"ref": "greentune"}}],
         "children": [{"name": "Long Green", "id": "chant", "components": [
-            {"type": "AudioSource", "clip": "GreenTune", "playOnAwake": False, "volume": 0.9}]}]})
-    objects.append({"name": "Clock", "components": [{"type": "Timer", "TimerText": {"ref": "clocklabel"}}, {"type": "RedLightStick"}]})
-    objects.append({"name": "Clock Display", "components": [
-        {"type": "RectTransform"}, {"type": "Canvas", "sortOrder": -5, "expandToFit": True}], "children": [
-        {"name": "Plate", "components": [
-            {"type": "RectTransform", "anchorMin": [0.5, 1], "anchorMax": [0.5, 1], "pivot": [0.5, 1],
-             "anchoredPosition": [0, -14], "sizeDelta": [300, 112]},
-            {"type": "Image", "color": "#101018C0", "shape": "RoundedRect", "cornerRadius": 24.0, "raycastTarget": False}]},
-        {"name": "Time", "id": "clocklabel", "components": [
-            {"type": "RectTransform", "anchorMin": [0.5, 1], "anchorMax": [0.5, 1], "pivot": [0.5, 1],
-             "anchoredPosition": [0, -18], "sizeDelta": [290, 104]},
-            {"type": "Text", "text": "02:00", "fontSize": 84, "color": "#22E05A",
-             "raycastTarget": False}]}]})
-    lanes = [(2.6, 1.0, 2.6), (-3.0, 1.15, -3.0), (5.4, 1.25, 5.4), (-6.0, 0.9, -6.0), (8.0, 1.05, 8.0)]
-    for n, (x, speed, tx) in enumerate(lanes, start=1):
-        objects += contestant(n, x, speed, tx)
+            {"type": "AudioSource", "clip": "GreenTune", "playOnAwake": False, "volume": 0.9}]},
+                     # The tune of every other green: it loops while the doll looks away, cut off at red.
+                     {"name": "Green Tune", "id": "greentune", "components": [
+            {"type": "AudioSource", "clip": "music_redlight", "loop": True, "playOnAwake": False, "volume": 0.65,
+             "outputAudioMixerGroup": "Music"}]}]})
+    objects.append({"name": "Clock", "components": [{"type": "Timer", "TimerText": {"ref": "clocklabel"},
+                                                      "startOnPlay": True, "stopAtRoundEnd": True},
+                                                     {"type": "RedLightStick"}]})
+    objects.append(round_hud())
+    objects.append({"name": "Round HUD", "components": [
+        {"type": "RedLightHud", "hide": HUD_PIECES_PUT_AWAY, "round": {"ref": "roundhud"},
+         "rivalsLeft": {"ref": "rivalsleft"}, "badges": [{"ref": "badge%d" % n} for n in range(1, 6)]}]})
+    for n, (x, z, speed, color) in enumerate(RIVALS, start=1):
+        objects += contestant(n, x, z, speed, color)
     objects += train()
     objects.append(light_banner())
+    objects += shot_fx()
+    objects.append(confetti())
+    objects.append(end_screens())
     objects.append({"name": "Player", "template": "Player", "position": [0, 0, 0.6], "components": [
         {"type": "PlayerMovement", "ZSpeed": 3.6, "walkSpeed": 3.6},
         {"type": "PlayerCombat", "Shot": "Shot", "Cheer": "Cheer", "currentDirection": "Left"},

@@ -101,22 +101,34 @@ void EnemyNameplates::spreadOut(size_t count, float ceiling) {
     for (size_t k = 0; k < count; ++k) {
         const size_t i = order_[k];
         const engine::Vector2 size = plates_[i].rect->sizeDelta();
+        // The plate placed before it that this one covers, if any.
+        auto covered = [&]() -> const engine::Vector2* {
+            for (size_t m = 0; m < k; ++m) {
+                const engine::Vector2& other = placed_[order_[m]];
+                if (std::fabs(placed_[i].x - other.x) < size.x && placed_[i].y < other.y + size.y - 0.5f &&
+                    placed_[i].y > other.y - size.y + 0.5f)
+                    return &other;
+            }
+            return nullptr;
+        };
         // Each move lifts the plate clear of one below it; k moves are enough for k plates.
         for (size_t moves = 0; moves <= k; ++moves) {
-            bool moved = false;
-            for (size_t m = 0; m < k && !moved; ++m) {
-                const engine::Vector2 other = placed_[order_[m]];
-                if (std::fabs(placed_[i].x - other.x) < size.x && placed_[i].y < other.y + size.y - 0.5f &&
-                    placed_[i].y > other.y - size.y + 0.5f) {
-                    placed_[i].y = other.y + size.y;
-                    moved = true;
-                }
-            }
-            if (!moved) break;
+            const engine::Vector2* other = covered();
+            if (!other) break;
+            placed_[i].y = other->y + size.y;
         }
         if (ceiling > 0) {
             const float above = size.y * (1.0f - plates_[i].rect->pivot().y);
-            placed_[i].y = std::min(placed_[i].y, ceiling - above);
+            if (placed_[i].y > ceiling - above) {
+                // Pushed up against the bars: it comes down to them, then below every plate it
+                // would cover there, so that plates near the top of the screen never pile up.
+                placed_[i].y = ceiling - above;
+                for (size_t moves = 0; moves <= k; ++moves) {
+                    const engine::Vector2* other = covered();
+                    if (!other) break;
+                    placed_[i].y = other->y - size.y;
+                }
+            }
         }
         plates_[i].rect->SetAnchoredPosition(placed_[i]);
     }

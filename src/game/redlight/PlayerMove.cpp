@@ -37,6 +37,12 @@ bool Due(const engine::Prefs& prefs, int n) {
 }
 }  // namespace
 
+int PlayerMove::number() const { return 1; }
+int PlayerMove2::number() const { return 2; }
+int PlayerMove3::number() const { return 3; }
+int PlayerMove4::number() const { return 4; }
+int PlayerMove5::number() const { return 5; }
+
 bool PlayerMove::EliminationDue(const engine::Prefs& prefs) const { return Due(prefs, 1); }
 bool PlayerMove2::EliminationDue(const engine::Prefs& prefs) const { return Due(prefs, 2); }
 // Contestant 3 survives the time-out at the finish.
@@ -50,6 +56,7 @@ void Contestant::describe(engine::TypeBuilder<Contestant>& t) {
     t.field("speed", &Contestant::speed)
         .field("target", &Contestant::target)
         .field("Shot", &Contestant::Shot)
+        .field("shotDelay", &Contestant::shotDelay)
         .field("ismove", &Contestant::ismove)
         .field("stop", &Contestant::stop)
         .field("Playerismove", &Contestant::Playerismove)
@@ -108,10 +115,18 @@ void Contestant::Start() {
     if (!audio_) engine::Log(type().name + " on " + name() + ": no AudioSource; its shot stays silent");
     Eliminated() = false;
     Playerismove = ismove = stop = false;
+    eliminated_ = false;
+    doomedAt_ = -1.0f;
 }
 
 void Contestant::Update() {
     const engine::Prefs& prefs = world().prefs();
+    if (doomedAt_ >= 0.0f) {
+        // Caught: it walks on into the red until the shot.
+        if (!stop) Move();
+        if (time().time >= doomedAt_ + shotDelay) eliminate();
+        return;
+    }
     if (prefs.GetInt(PrefKeys::kRedGreen) == kGreen && !stop) {
         Walk();
         ismove = true;
@@ -127,10 +142,21 @@ void Contestant::Update() {
             Stop();
     }
     if (EliminationDue(prefs)) {
-        if (engine::AudioSource* source = audio_.get(); source && Shot) source->PlayOneShot(Shot);
-        Death();
-        Eliminated() = true;
+        if (shotDelay > 0.0f && !stop) {
+            doomedAt_ = time().time;
+            Walk();
+            return;
+        }
+        eliminate();
     }
+}
+
+void Contestant::eliminate() {
+    if (engine::AudioSource* source = audio_.get(); source && Shot) source->PlayOneShot(Shot);
+    Death();
+    Eliminated() = true;
+    eliminated_ = true;
+    doomedAt_ = -1.0f;
 }
 
 void Contestant::reachedFinish(const engine::GameObject* other) {

@@ -5,6 +5,10 @@
 // phase wherever they are, contestant 3 at time-out unless it has finished. After the
 // elimination it raises its class's flag, and the clock then keeps its key at the spent value.
 //
+// With a `shotDelay` the contestant is caught rather than struck down where it stands: once its
+// elimination is due it keeps walking through the red for that long (the doll turning round to
+// it meanwhile), and only then comes the shot, the fall and the flag.
+//
 // The classes differ only in their elimination test. A missing animator or audio source is
 // reported once and the contestant goes on without it.
 
@@ -25,6 +29,10 @@ public:
     float speed = 1.0f;
     engine::Ref<engine::Transform> target;
     engine::ClipPtr Shot;
+    float shotDelay = 0.0f;  // seconds from the due elimination to the shot
+
+    // The contestant's number, 1 to 5.
+    virtual int number() const = 0;
 
     void Walk();
     void Idle();
@@ -38,6 +46,10 @@ public:
     bool walking() const { return ismove; }
     bool stopped() const { return stop; }
     bool movedLastStep() const { return Playerismove; }
+    // Shot (the pose, the sound and the flag are done).
+    bool eliminated() const { return eliminated_; }
+    // Touched the finish.
+    bool finished() const;
 
     void Start() override;
     void Update() override;
@@ -52,11 +64,10 @@ protected:
     // The class-wide flag the clock reads.
     virtual bool& Eliminated() const = 0;
 
-    bool finished() const;
-
 private:
     void setBool(const engine::Name& parameter, bool value);
     void reachedFinish(const engine::GameObject* other);
+    void eliminate();
 
     bool ismove = false;
     bool stop = false;
@@ -65,6 +76,8 @@ private:
     engine::Ref<engine::AudioSource> audio_;
     bool reportedNoAnimator_ = false;
     bool finished_ = false;  // kept beside the animator's "Fin", for a contestant without one
+    bool eliminated_ = false;
+    float doomedAt_ = -1.0f;  // game time its elimination came due, while the shot waits
 };
 
 #define FB_CONTESTANT(Type)                                                   \
@@ -72,6 +85,7 @@ private:
         FB_COMPONENT(Type, Contestant)                                        \
     public:                                                                   \
         static bool playAudio;                                                \
+        int number() const override;                                          \
                                                                               \
     protected:                                                                \
         bool EliminationDue(const engine::Prefs& prefs) const override;       \

@@ -38,6 +38,7 @@ void RedLightGreenLight::describe(engine::TypeBuilder<RedLightGreenLight>& t) {
         .field("Red", &RedLightGreenLight::Red)
         .field("Green", &RedLightGreenLight::Green)
         .field("GreenLarge", &RedLightGreenLight::GreenLarge)
+        .field("GreenMusic", &RedLightGreenLight::GreenMusic)
         .op("red", &RedLightGreenLight::red)
         .op("green", &RedLightGreenLight::green)
         .op("greenlarge", &RedLightGreenLight::greenlarge)
@@ -60,24 +61,39 @@ void RedLightGreenLight::oneShot(const engine::ClipPtr& clip) {
     if (clip) source->PlayOneShot(clip);
 }
 
+// Each green starts the tune from its beginning; a red cuts it off mid-phrase.
+void RedLightGreenLight::tune(bool on) {
+    engine::AudioSource* music = GreenMusic.get();
+    if (!music) return;
+    if (on)
+        music->Play();
+    else if (music->isPlaying())
+        music->Stop();
+}
+
 void RedLightGreenLight::red() {
     lamps(true);
+    tune(false);
     oneShot(Red);
 }
 
 void RedLightGreenLight::green() {
     lamps(false);
+    tune(true);
     oneShot(Green);
 }
 
 void RedLightGreenLight::greenlarge() {
     lamps(false);
+    tune(false);
     if (engine::AudioSource* chant = GreenLarge.get()) chant->Play();
 }
 
 void RedLightGreenLight::Start() {
     for (int n = 1; n <= PrefKeys::kLightPhases; ++n) Acted(n) = false;
     lamps(false);
+    clock_ = FindObjectOfType<Timer>();
+    silenced_ = false;
 }
 
 void RedLightGreenLight::Update() {
@@ -86,6 +102,11 @@ void RedLightGreenLight::Update() {
         for (int n = 1; n <= PrefKeys::kLightPhases; ++n) k[n] = PrefKeys::RedGreenLight(n);
         return k;
     }();
+    if (const Timer* clock = clock_.get(); clock && clock->halted() && !silenced_) {
+        silenced_ = true;
+        tune(false);
+        if (engine::AudioSource* chant = GreenLarge.get()) chant->Stop();
+    }
     const engine::Prefs& prefs = world().prefs();
     for (int n = 1; n <= PrefKeys::kLightPhases; ++n) {
         if (prefs.GetInt(keys[n]) != n) continue;

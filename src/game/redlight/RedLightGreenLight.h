@@ -6,6 +6,10 @@
 //
 // It runs right after the clock in every frame (execution order), so it sees each phase number
 // in exactly one frame.
+//
+// `GreenMusic` (optional, a looping source) is the light told by ear: it plays from each green's
+// start and is cut off when a red begins, so a player who only listens knows the light. The
+// long green has its own chant instead. Both fall silent once the clock stands at the round's end.
 
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
@@ -21,6 +25,7 @@ public:
     engine::ClipPtr Red;
     engine::ClipPtr Green;
     engine::Ref<engine::AudioSource> GreenLarge;  // the long green's chant, with its own clip
+    engine::Ref<engine::AudioSource> GreenMusic;  // the green tune, looping while the light is green
 
     // Flag N: the indicator has acted on phase N.
     static bool playAudio1, playAudio2, playAudio3, playAudio4, playAudio5, playAudio6;
@@ -40,9 +45,12 @@ public:
 private:
     void lamps(bool redOn);
     void oneShot(const engine::ClipPtr& clip);
+    void tune(bool on);
 
     engine::Ref<engine::AudioSource> source_;
+    engine::Ref<class Timer> clock_;
     bool reportedNoSource_ = false;
+    bool silenced_ = false;
 };
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include "game/base/PrefKeys.h"
 #include "platform/core/Log.h"
 #include "platform/store/Prefs.h"
+#include "game/redlight/Timer.h"
 
 namespace game {
 
@@ -30,9 +31,12 @@ void Rotate::paint(engine::Color c) {
 void Rotate::Start() {
     if (engine::GameObject* mesh = humanRenderMesh.get()) ren = mesh->GetComponent<engine::MeshRenderer>();
     paint(engine::Color::green());
+    clock_ = FindObjectOfType<Timer>();
 }
 
 void Rotate::Update() {
+    // The marker stands with the clock once the round is over.
+    if (const Timer* clock = clock_.get(); clock && clock->halted()) return;
     transform().Rotate({0, kDegreesPerSecond * time().deltaTime, 0});
     const engine::Prefs& prefs = world().prefs();
     if (prefs.GetInt(PrefKeys::kRedGreen2) == kRed) paint(engine::Color::red());

@@ -24,6 +24,7 @@ private:
     void paint(engine::Color c);
 
     bool reportedNoRenderer_ = false;
+    engine::Ref<class Timer> clock_;
 };
 
 }  // namespace game

@@ -60,7 +60,11 @@ const std::string& DeathKey(int contestant) {
 }  // namespace
 
 void Timer::describe(engine::TypeBuilder<Timer>& t) {
-    t.field("TimerText", &Timer::TimerText).field("StartTime", &Timer::StartTime).order(kOrder);
+    t.field("TimerText", &Timer::TimerText)
+        .field("StartTime", &Timer::StartTime)
+        .field("startOnPlay", &Timer::startOnPlay)
+        .field("stopAtRoundEnd", &Timer::stopAtRoundEnd)
+        .order(kOrder);
 }
 
 std::string Timer::Format(float secondsLeft) {
@@ -82,6 +86,13 @@ int Timer::PhaseAt(float secondsLeft) {
 
 void Timer::colour(engine::Color c) {
     if (engine::Text* label = TimerText.get()) label->color = c;
+}
+
+void Timer::show() {
+    if (engine::Text* label = TimerText.get()) {
+        std::string text = Format(StartTime);
+        if (label->text != text) label->text = std::move(text);
+    }
 }
 
 void Timer::Red() {
@@ -121,18 +132,48 @@ void Timer::Start() {
     prefs.SetInt(PrefKeys::kPlayerDeath, 0);
     prefs.SetInt(PrefKeys::kPlayer, 0);
     prefs.SetInt(PrefKeys::kRedLight, 1);
-    prefs.SetInt(PhaseKey(1), 1);
+    // Behind the first screen the opening has not begun: its cue waits for PLAY.
+    prefs.SetInt(PhaseKey(1), startOnPlay ? 0 : 1);
     for (int n = 2; n <= PrefKeys::kLightPhases; ++n) prefs.SetInt(PhaseKey(n), 0);
     colour(engine::Color::green());
+    begun_ = !startOnPlay;
+    halted_ = false;
+    player_ = FindObjectOfType<PlayerCombat>();
+}
+
+// The round opens for the player: the full budget from this frame on, and the opening's cue.
+// "redgreen" keeps the 1 that PLAY wrote, so the contestants set off with the player.
+void Timer::begin(engine::Prefs& prefs) {
+    begun_ = true;
+    StartTime = kBudget;
+    prefs.SetInt(PhaseKey(1), 1);
+    if (!player_) player_ = FindObjectOfType<PlayerCombat>();
+}
+
+bool Timer::playerOut() {
+    if (PlayerCombat::fin) return true;
+    const PlayerCombat* p = player_.get();
+    return p && p->dead();
 }
 
 void Timer::Update() {
-    if (StartTime > 0.0f) StartTime -= time().deltaTime;
-    if (engine::Text* label = TimerText.get()) {
-        std::string text = Format(StartTime);
-        if (label->text != text) label->text = std::move(text);
-    }
     engine::Prefs& prefs = world().prefs();
+    if (!begun_) {
+        // PLAY writes "redgreen" = 1 in the input phase, before any update of its frame.
+        if (prefs.GetInt(PrefKeys::kRedGreen) != 1) {
+            show();
+            spend(prefs);
+            return;
+        }
+        begin(prefs);
+    }
+    if (!halted_ && stopAtRoundEnd && playerOut()) halted_ = true;
+    if (halted_) {
+        spend(prefs);
+        return;
+    }
+    if (StartTime > 0.0f) StartTime -= time().deltaTime;
+    show();
     schedule(prefs);
     spend(prefs);
 }
