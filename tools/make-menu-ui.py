@@ -354,7 +354,7 @@ def focus_frame():
 
 
 # The panels Back closes, topmost first, and the button of each that closes it; the round's own
-# step (END, which asks) comes last.
+# steps (END, which asks, or the pause where a level has no END) come last.
 BACK_STEPS = [("HUD/LeaveRound/Panel", "HUD/LeaveRound/Panel/Card/Stay"),
               ("StoreConfirm/Panel", "StoreConfirm/Panel/Card/Cancel"),
               ("ControlKeys", "ControlKeys/Panel/Done"),
@@ -364,7 +364,8 @@ BACK_STEPS = [("HUD/LeaveRound/Panel", "HUD/LeaveRound/Panel/Card/Stay"),
               ("ShopCaractersFeatures", "ShopCaractersFeatures/Panel/Close"),
               ("Reward", "Reward/Panel/Skip"),
               ("HUD/Pause/Panel", "HUD/Pause/Panel/Card/Resume"),
-              ("HUD", "HUD/End")]
+              ("HUD", "HUD/End"),
+              ("HUD", "HUD/Pause/Button")]
 
 
 def touch_actions(controls):

@@ -34,13 +34,13 @@ struct PlayerControls : game::testing::ShippedGameFixture {
     std::vector<std::pair<std::string, BUTTONSTATE>> actions;
     std::vector<Vector2> directions;
 
-    void Start(int w = 1280, int h = 720) {
+    void Start(int w = 1280, int h = 720, const char* scene = "LEVEL 1") {
         world.reset();
         world = std::make_unique<World>();
         world->SetPrefs(&store);
         world->screen.width = w;
         world->screen.height = h;
-        ASSERT_TRUE(world->LoadSceneNow("LEVEL 1"));
+        ASSERT_TRUE(world->LoadSceneNow(scene));
         StepSeconds(1.0f);
         InputManager::onInputEvent.Subscribe([this](const std::string& a, BUTTONSTATE s) { actions.emplace_back(a, s); });
         InputManager::onDirectionInputEvent.Subscribe([this](Vector2 d, bool) { directions.push_back(d); });
@@ -389,5 +389,18 @@ TEST_F(PlayerControls, BackClosesThePanelsInOrderAndAsksBeforeLeavingARound) {
     Find("UI/HUD/LeaveRound/Panel/Card/Leave")->GetComponent<Button>()->Click();
     Step(2);
     EXPECT_TRUE(Active("UI/GameOver"));
+    EXPECT_FLOAT_EQ(world->time.timeScale, 1);
+}
+
+// The red-light round has no END (its pause panel restarts it): Back pauses there.
+TEST_F(PlayerControls, BackPausesARoundWithoutEnd) {
+    Start(1280, 720, "RedLightField");
+    Play();
+    ASSERT_FALSE(Active("UI/HUD/End"));
+    Key(KeyCode::Escape);
+    EXPECT_TRUE(Active("UI/HUD/Pause/Panel"));
+    EXPECT_FALSE(Active("UI/HUD/LeaveRound/Panel"));
+    Key(KeyCode::Escape);
+    EXPECT_FALSE(Active("UI/HUD/Pause/Panel"));
     EXPECT_FLOAT_EQ(world->time.timeScale, 1);
 }

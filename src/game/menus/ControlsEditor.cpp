@@ -163,6 +163,9 @@ void ControlsEditor::OnPointerDown(engine::PointerEventData& e) {
     const std::vector<ControlCircle> shown = l->Shown();
     for (int i = static_cast<int>(shown.size()) - 1; i >= 0; --i) {
         const ControlCircle& c = shown[static_cast<size_t>(i)];
+        // A control the level has put away is not drawn: it cannot be picked up either.
+        const engine::RectTransform* r = l->controls()[static_cast<size_t>(i)].rect.get();
+        if (!r || !r->gameObject().activeInHierarchy()) continue;
         if (Vector2::Distance(at, c.centre) <= c.radius) {
             Select(i);
             grab_ = Grab::Move;

@@ -33,6 +33,9 @@ bool BackAction::GoBack() {
             engine::Log("no back button at " + step.button);
             continue;
         }
+        // A level that puts the button away (no END in the red-light round) goes on to the
+        // next step of the same panel.
+        if (!b->IsInteractable()) continue;
         b->Click();
         return true;
     }

@@ -2,8 +2,9 @@
 // Back goes back: Escape, the controller's Back button and the phone's back gesture (which the
 // window reports as Escape) close whatever panel is open, the topmost first, and in a round ask
 // before leaving it. Each step names a panel and the button that closes it (paths under the
-// UI root), in order: the first step whose panel is shown has its button clicked, as a tap
-// would. The round's own step comes last: its button (END) asks whether to leave.
+// UI root), in order: the first step whose panel is shown and whose button can be pressed has
+// it clicked, as a tap would. The round's own steps come last: END, which asks whether to leave,
+// and where a level has put END away, the pause button.
 //
 // A key the remapping panel is taking for an action is not a Back (KeyBindings::capturing).
 
