@@ -165,6 +165,12 @@ TEST_F(PlayerControls, ALayoutDraggedAndResizedIsStoredAndComesBackOnThreeShapes
     EXPECT_EQ(Status("UI/ControlsEditor/Bar/Status"), "Controls can't overlap");
     Touch(2, TouchPhase::Ended, {1000, 380});
     EXPECT_TRUE(CheckLayout(l.Shown(), l.PlaneSize(), {}));
+    // PUNCH at half opacity, by the slider.
+    Touch(3, TouchPhase::Began, l.ShownCircle(punch).centre);
+    Touch(3, TouchPhase::Ended, l.ShownCircle(punch).centre);
+    world->FindObjectOfType<ControlsEditor>()->opacity->SetValue(0.5f);
+    Step();
+    EXPECT_NEAR(Alpha("Punch"), 0.5f, 1e-4f);
 
     // Stored, to disk; the next start on three shapes shows it.
     world.reset();
@@ -189,6 +195,8 @@ TEST_F(PlayerControls, ALayoutDraggedAndResizedIsStoredAndComesBackOnThreeShapes
         EXPECT_NEAR(p.centre.y / plane.y, 400.0f / 720.0f, 1e-3f) << shape;
         EXPECT_NEAR(p.radius, 90, 0.5f) << shape;
         EXPECT_TRUE(CheckLayout(shown.Shown(), plane, {})) << shape;
+        EXPECT_NEAR(Alpha("Punch"), 0.5f, 1e-4f) << shape;
+        EXPECT_NEAR(Alpha("Kick"), 1.0f, 1e-4f) << shape;
         world.reset();
     }
     std::filesystem::remove_all(dir);
@@ -297,6 +305,22 @@ TEST_F(PlayerControls, ARemappedKeyWorksItsActionAndADuplicateIsRefused) {
     Key(KeyCode::P, 3);
     ASSERT_FALSE(actions.empty());
     EXPECT_EQ(actions.front().first, "Punch");
+}
+
+TEST_F(PlayerControls, UntouchedControlsFadeWhenAskedAndComeBackAtATouch) {
+    store.SetInt("Controls.FadeAtRest", 1);
+    Start();
+    Play();
+    Touch(0, TouchPhase::Began, {640, 500});
+    Touch(0, TouchPhase::Ended, {640, 500});
+    StepSeconds(2.5f);
+    EXPECT_FLOAT_EQ(Alpha("Punch"), 1);
+    StepSeconds(1.5f);
+    EXPECT_NEAR(Alpha("Punch"), 0.3f, 1e-4f);
+    EXPECT_NEAR(Alpha("Joystick"), 0.3f, 1e-4f);
+    Touch(0, TouchPhase::Began, {640, 500});
+    EXPECT_FLOAT_EQ(Alpha("Punch"), 1);
+    Touch(0, TouchPhase::Ended, {640, 500});
 }
 
 TEST_F(PlayerControls, AControllerHidesTheTouchControlsAndATouchBringsThemBack) {
