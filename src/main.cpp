@@ -26,6 +26,7 @@ int main(int argc, char** argv) {
         engine::PrepareRun(*options);
         return engine::PlaySoundTool(options->playSound == "list" ? "" : options->playSound);
     }
+    if (!options->replayPath.empty()) return engine::RunReplay(*options);
     if (options->headless) return engine::RunHeadless(*options);
     return engine::RunWindowed(*options);
 }

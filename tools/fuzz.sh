@@ -22,7 +22,7 @@ while getopts "t:j:" opt; do
 done
 shift $((OPTIND - 1))
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(scene sound animation script remote)
+[ ${#targets[@]} -gt 0 ] || targets=(scene sound animation script remote session clipcache programcache fontcache)
 
 if ! command -v clang++ >/dev/null 2>&1; then
   echo "fuzz: clang++ is not installed; skipped (apt-get install clang for libFuzzer)"
@@ -42,6 +42,10 @@ seed_dirs() {
     animation) echo assets/anim tests/fuzz/seeds/animation ;;
     script) echo tests/fuzz/seeds/script ;;
     remote) echo assets/remote tests/fuzz/seeds/remote ;;
+    session) echo tests/fuzz/seeds/session ;;
+    clipcache) echo tests/fuzz/seeds/clipcache ;;
+    programcache) echo tests/fuzz/seeds/programcache ;;
+    fontcache) echo tests/fuzz/seeds/fontcache ;;
     *) echo "fuzz: unknown target $1" >&2; return 1 ;;
   esac
 }
@@ -54,7 +58,8 @@ run_one() {
   local t=$1 corpus=$dir/corpus/$1 findings=$dir/findings/$1
   mkdir -p "$corpus" "$findings"
   for d in $(seed_dirs "$t"); do
-    find "$d" -type f \( -name '*.json*' -o -name '*.txt' \) -exec cp -n {} "$corpus/" \; 2>/dev/null || true
+    find "$d" -type f \( -name '*.json*' -o -name '*.txt' -o -name '*.fbrec' -o -name '*.clip' -o -name '*.glprog' \
+      -o -name '*.atlas' \) -exec cp -n {} "$corpus/" \; 2>/dev/null || true
   done
   local rc=0
   "$dir/fuzz/fuzz_$t" "$corpus" -dict=tests/fuzz/formats.dict -max_total_time="$seconds" -timeout=10 \

@@ -159,6 +159,10 @@ def settings_screen():
          "onValueChanged": [call(r, "HitFeel", "SettingsPanel")]}], [
         node("Knob", rt((22, 0), (84, 42)), [img(GREEN, radius=21)], [
             node("Label", full(), [text("ON", 22)])], id="hitfeel-knob")], id="hitfeel")
+    # Keeps this session's recording as a bug report; its label then says so.
+    report = menu_button("BugReport", (0, -250), (260, 64), GREY, "SAVE BUG REPORT", "Save", r, "BugReportButton",
+                         label_size=22)
+    report["children"][1]["id"] = "report-label"
     panel = node("Panel", rt((0, 0), (900, 680)), [img(PANEL, radius=40)], [
         node("Header", rt((0, 0), (0, 100), (0, 1), (1, 1), (0.5, 1)), [img("#26314FF7", radius=40)]),
         node("Icon", rt((70, -50), (56, 56), (0, 1)), [img(GOLD, "Settings", aspect=True)]),
@@ -176,16 +180,18 @@ def settings_screen():
                     s="ControlsEditor", label_size=24),
         menu_button("Keys", (215, -160), (300, 64), PURPLE, "KEYS & PAD", "Open", r, "SettingsPanel",
                     s="ControlKeys", label_size=24),
-        menu_button("Privacy", (-215, -250), (300, 64), BLUE, "PRIVACY CHOICES", "ShowConsent", r, "SettingsPanel",
-                    label_size=24),
-        menu_button("Quit", (215, -250), (300, 64), RED, "QUIT GAME", "Quit", r, label_size=24),
+        menu_button("Privacy", (-290, -250), (260, 64), BLUE, "PRIVACY CHOICES", "ShowConsent", r, "SettingsPanel",
+                    label_size=22),
+        report,
+        menu_button("Quit", (290, -250), (260, 64), RED, "QUIT GAME", "Quit", r, label_size=22),
     ])
     close = panel["children"][3]
     close["components"][0] = rt((-52, -50), (64, 64), (1, 1))
     comps = menu_root_components(r) + [
         {"type": "SettingsPanel", "music": {"ref": "music"}, "effects": {"ref": "effects"},
          "hitFeel": {"ref": "hitfeel"}},
-        {"type": "Sound", "On": {"ref": "snd-on"}, "Off": {"ref": "snd-off"}}]
+        {"type": "Sound", "On": {"ref": "snd-on"}, "Off": {"ref": "snd-off"}},
+        {"type": "BugReportButton", "label": {"ref": "report-label"}}]
     return node("SETTINGS", full(), comps, [node("Backdrop", full(), [img("#0B1020D9", "Rect", raycast=True)]),
                                             panel], id=r)
 

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "EconomyFixture.h"
+#include <limits>
+
+#include "game/shop/CoinPacks.h"
 #include "game/shop/CoinsMAnager2.h"
 #include "game/shop/CoinsManager.h"
 #include "game/shop/DemoStorePanel.h"
@@ -331,6 +334,33 @@ TEST_F(Menus, ACoinPackCreditsBothBalancesOnlyWhenTheStoreConfirms) {
     menu->Add500();
     EXPECT_EQ(Pref("Best"), 3100);
     EXPECT_EQ(Pref("Best2"), 3100);
+}
+
+TEST_F(Menus, APackTheBalanceCannotHoldIsRefusedBeforeTheStoreIsAskedAndCountersSaturate) {
+    Build();
+    constexpr int kMost = std::numeric_limits<int>::max();
+    SetBalance(kMost - 1000);
+    engine::LogCapture log;
+    menu->Add2500();
+    // Refused outright: nothing waits at the store, so nothing is paid for coins never given.
+    EXPECT_FALSE(services().purchases().waiting());
+    EXPECT_TRUE(log.Contains("Coin pack refused"));
+    Step();
+    EXPECT_EQ(Pref("Best"), kMost - 1000);
+    SetBalance(kMost - 2500);
+    menu->Add2500();  // one that just fits still goes to the store
+    ASSERT_TRUE(services().purchases().waiting());
+    services().purchases().Finish(services().purchases().waiting()->id, true);
+    Step();
+    EXPECT_EQ(Pref("Best"), kMost);
+
+    // The class-wide pack counters stop at the top instead of wrapping round.
+    CoinsManager::CoinAmount = kMost - 10;
+    CoinsMAnager2::CoinAmount2 = kMost - 10;
+    SetBalance(0);
+    CoinPacks::Credit(*world, 2500);
+    EXPECT_EQ(CoinsManager::CoinAmount, kMost);
+    EXPECT_EQ(CoinsMAnager2::CoinAmount2, kMost);
 }
 
 TEST_F(Menus, AConfirmedPackIsPaidEvenAfterItsSceneWasLeft) {

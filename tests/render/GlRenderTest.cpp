@@ -368,8 +368,12 @@ TEST_P(GlRender, CachedProgramsDrawTheSameAndBadOnesAreCompiledAgain) {
         SCOPED_TRACE(c.what);
         for (const fs::path& f : files()) c.apply(f);
         const uint64_t used = gl::ProgramCache::Used();
+        LogCapture refusals;
         ASSERT_TRUE(fresh());
         const PixelImage again = Draw(scene);  // the sky's program is made for the first frame
+        // A refusal is said, so that a launch that compiles everything again is not a mystery.
+        EXPECT_EQ(refusals.Contains("the GL driver refused the cached program"),
+                  std::string(c.what) == "refused by the driver");
         EXPECT_EQ(gl::ProgramCache::Used() - used, std::string(c.what) == "as stored" ? stored : 0u);
         EXPECT_EQ(again.rgba, compiled.rgba);
         EXPECT_EQ(files().size(), stored);

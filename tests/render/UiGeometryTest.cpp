@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstring>
+#include <iterator>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 
 #include "platform/core/Log.h"
 
+#include "platform/core/CacheFile.h"
 #include "platform/render/RenderSubsystem.h"
 #include "platform/render/UiGeometry.h"
 
@@ -162,6 +165,21 @@ TEST(UiGeometry, AtlasHoldsEveryPrintableGlyphOfBothFaces) {
 
 // A second launch reads the atlas an earlier one saved; a saved file that is not whole is baked
 // again (never drawn from) and written anew.
+// Changes one byte of the first glyph record of a saved atlas and makes its checksum match.
+void forge(const std::filesystem::path& file, size_t offset, unsigned char value) {
+    std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(f)), {});
+    constexpr size_t kHeader = 40, kChecksumAt = 32;
+    const size_t glyphs = 2 * FontFace::kSlotCount * sizeof(AtlasGlyph);
+    ASSERT_GT(bytes.size(), kHeader + glyphs);
+    bytes[kHeader + offset] = static_cast<char>(value);
+    const uint64_t sum = Hash(bytes.data() + kHeader + glyphs, bytes.size() - kHeader - glyphs,
+                              Hash(bytes.data() + kHeader, glyphs));
+    std::memcpy(bytes.data() + kChecksumAt, &sum, sizeof sum);
+    f.seekp(0);
+    f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
 TEST(UiGeometry, SavedAtlasIsReadBackTheSameAndADamagedOneIsBakedAgain) {
     namespace fs = std::filesystem;
     const fs::path dir = fs::path(FB_TEST_BINARY_DIR) / "atlas_cache";
@@ -190,6 +208,9 @@ TEST(UiGeometry, SavedAtlasIsReadBackTheSameAndADamagedOneIsBakedAgain) {
              f.put('\x7f');
          }},
         {"empty", [&] { fs::resize_file(file, 0); }},
+        // Whole and checksummed, but forged: a flag byte that is no bool, then a quad far off.
+        {"a glyph's flag forged", [&] { forge(file, offsetof(AtlasGlyph, empty), 2); }},
+        {"a glyph's quad forged", [&] { forge(file, offsetof(AtlasGlyph, x1) + 3, 0x7f); }},
     };
     for (const auto& [what, apply] : damage) {
         SCOPED_TRACE(what);

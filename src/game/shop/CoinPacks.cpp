@@ -1,11 +1,16 @@
 #include "game/shop/CoinPacks.h"
 
+#include <algorithm>
+#include <limits>
 #include <string>
 
 #include "game/shop/CoinsMAnager2.h"
 #include "game/shop/CoinsManager.h"
 #include "game/base/Wallet.h"
 #include "game/base/GlobalAudioPlayer.h"
+#include "game/base/PrefKeys.h"
+#include "platform/core/Log.h"
+#include "platform/store/Prefs.h"
 #include "platform/services/Services.h"
 
 namespace game::CoinPacks {
@@ -25,14 +30,26 @@ const char* PriceOf(int amount) {
 
 void Credit(engine::World& world, int amount) {
     Wallet::Add(world, amount);
-    CoinsManager::CoinAmount += amount;
-    CoinsMAnager2::CoinAmount2 += amount;
+    CoinsManager::CoinAmount = PrefKeys::AddSaturated(CoinsManager::CoinAmount, amount);
+    CoinsMAnager2::CoinAmount2 = PrefKeys::AddSaturated(CoinsMAnager2::CoinAmount2, amount);
     Wallet::RefreshTotalLabel(world);
     Wallet::RefreshBalanceLabels(world);
     GlobalAudioPlayer::PlaySFX(Wallet::kPurchaseSound);
 }
 
+bool CanCredit(engine::World& world, int amount) {
+    const engine::Prefs& prefs = world.prefs();
+    const long long most = std::max(prefs.GetInt(PrefKeys::kBest), prefs.GetInt(PrefKeys::kBest2));
+    return amount > 0 && most + amount <= std::numeric_limits<int>::max();
+}
+
 bool Buy(engine::World& world, int amount) {
+    // The player would pay for coins the balance cannot hold: refused before the store is asked.
+    if (!CanCredit(world, amount)) {
+        engine::Log("Coin pack refused: the balance cannot hold " + std::to_string(amount) + " more coins");
+        GlobalAudioPlayer::PlaySFX(Wallet::kRefusedSound);
+        return false;
+    }
     engine::PurchaseRequest request;
     request.product = "coins_" + std::to_string(amount);
     request.title = std::to_string(amount) + " coins";

@@ -10,8 +10,11 @@
 
 namespace game::CoinPacks {
 
-// false when the store did not take the request (another purchase is waiting).
+// false when the store did not take the request (another purchase is waiting), or when the
+// balance could not hold the pack (refused before the store is asked, so nothing is paid).
 bool Buy(engine::World& world, int amount);
+// Whether a pack of `amount` fits the balances "Best" and "Best2".
+bool CanCredit(engine::World& world, int amount);
 // The credit of a confirmed pack.
 void Credit(engine::World& world, int amount);
 

@@ -88,6 +88,9 @@ const FieldRule kFieldRules[] = {
     {"purchase_reply", "reason", Want::String, false},
 };
 
+// The latest "at", as the longest --seconds.
+constexpr double kMaxScriptSeconds = 1e6;
+
 // Canvas offsets and float arguments beyond this are typing mistakes, not gestures.
 constexpr double kMaxScriptNumber = 1e6;
 
@@ -234,7 +237,7 @@ void runServiceLine(World& world, const std::string& cmd, const Json& a, const s
         done = remote->Reply(path, std::move(body), status);
     }
     if (!done)
-        LogWarning("automation", where + ": no remote read of " + (path.empty() ? "any path" : "'" + path + "'") +
+        LogWarning("automation", where + ": no remote read of " + (path.empty() ? "any path" : "'" + LogText(path) + "'") +
                                      " is waiting");
 }
 
@@ -272,11 +275,16 @@ bool ScriptRunner::LoadText(const std::string& text, std::vector<std::string>& e
         auto line = std::make_shared<Line>();
         line->number = number;
         line->at = j["at"].get<double>();
+        // As --seconds: a line further off than that would keep a run going for ever.
+        if (!std::isfinite(line->at) || line->at > kMaxScriptSeconds) {
+            errors.push_back(where + ": \"at\" must be at most 1000000 seconds");
+            continue;
+        }
         line->cmd = j["cmd"].get<std::string>();
         bool known = false;
         for (const char* c : kCommands) known = known || line->cmd == c;
         if (!known) {
-            errors.push_back(where + ": unknown command '" + line->cmd + "'");
+            errors.push_back(where + ": unknown command '" + LogText(line->cmd) + "'");
             continue;
         }
         if (std::string wrong = checkFields(line->cmd, j); !wrong.empty()) {
@@ -311,14 +319,11 @@ bool ScriptRunner::RunDue(World& world, std::vector<std::string>& dumps, LogCapt
 
 bool ScriptRunner::runDue(World& world, std::vector<std::string>& dumps, LogCapture& log) {
     Input* input = world.GetSubsystem<Input>();
-    // Keys pressed with "press" go up one frame later.
-    for (auto it = keyReleases_.begin(); it != keyReleases_.end();) {
-        if (world.time.frameCount > it->second) {
-            if (input) input->QueueKey(static_cast<KeyCode>(it->first), false);
-            it = keyReleases_.erase(it);
-        } else {
-            ++it;
-        }
+    // Keys pressed with "press" go up one frame later. They are queued in frame order, so the
+    // due ones are at the front, each taken off in constant time.
+    while (!keyReleases_.empty() && world.time.frameCount > keyReleases_.front().second) {
+        if (input) input->QueueKey(static_cast<KeyCode>(keyReleases_.front().first), false);
+        keyReleases_.pop_front();
     }
     // Every line whose time has come runs now, in file order, even one written below a later one.
     size_t due = next_;
@@ -341,7 +346,7 @@ bool ScriptRunner::runDue(World& world, std::vector<std::string>& dumps, LogCapt
             KeyCode k = KeyFromName(str("key"));
             std::string state = str("state").empty() ? "press" : str("state");
             if (k == KeyCode::None || !input) {
-                LogWarning("automation", where + ": unknown key '" + str("key") + "'");
+                LogWarning("automation", where + ": unknown key '" + LogText(str("key")) + "'");
             } else if (state == "down" || state == "press") {
                 input->QueueKey(k, true);
                 if (state == "press") keyReleases_.emplace_back(static_cast<int>(k), world.time.frameCount + 1);
@@ -358,7 +363,7 @@ bool ScriptRunner::runDue(World& world, std::vector<std::string>& dumps, LogCapt
         } else if (l.cmd == "call") {
             GameObject* go = world.Find(str("object"), true);
             if (!go) {
-                LogWarning("automation", where + ": no object '" + str("object") + "'");
+                LogWarning("automation", where + ": no object '" + LogText(str("object")) + "'");
                 continue;
             }
             std::string op = str("op");
@@ -374,7 +379,7 @@ bool ScriptRunner::runDue(World& world, std::vector<std::string>& dumps, LogCapt
                     break;
                 }
             }
-            if (!called) LogWarning("automation", where + ": no operation " + op + " on '" + str("object") + "'");
+            if (!called) LogWarning("automation", where + ": no operation " + LogText(op) + " on '" + LogText(str("object")) + "'");
         } else if (l.cmd == "dump") {
             DumpRequest r;
             r.prefs = stringList(a.value("prefs", Json::array()));
@@ -397,7 +402,7 @@ bool ScriptRunner::runDue(World& world, std::vector<std::string>& dumps, LogCapt
             GameObject* go = world.Find(path, true);
             Vector2 centre;
             if (!go || !AutomationHooks::uiCentre || !AutomationHooks::uiCentre(world, *go, centre)) {
-                LogWarning("automation", where + ": '" + path + "' is not a UI object on screen");
+                LogWarning("automation", where + ": '" + LogText(path) + "' is not a UI object on screen");
                 continue;
             }
             if (!input) continue;
@@ -422,7 +427,7 @@ bool ScriptRunner::runDue(World& world, std::vector<std::string>& dumps, LogCapt
             } else if (l.cmd == "release") {
                 auto it = std::find_if(held_.begin(), held_.end(), [&](const Held& h) { return h.path == path; });
                 if (it == held_.end()) {
-                    LogWarning("automation", where + ": '" + path + "' is not held");
+                    LogWarning("automation", where + ": '" + LogText(path) + "' is not held");
                 } else {
                     input->QueuePointer(it->finger, TouchPhase::Ended, it->position);
                     held_.erase(it);

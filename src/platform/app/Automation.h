@@ -3,6 +3,7 @@
 // one command in "cmd". Before each frame every line whose "at" has been reached runs, in file
 // order. The format is documented in docs/automation.md.
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -60,7 +61,7 @@ private:
         Vector2 position;
     };
     std::vector<Held> held_;
-    std::vector<std::pair<int, int>> keyReleases_;  // (key, frame) for "press"
+    std::deque<std::pair<int, int>> keyReleases_;  // (key, frame) for "press", in frame order
     int nextFinger_ = 1;
 };
 

@@ -19,11 +19,20 @@
 
 namespace engine {
 
-void PrepareRun(const Options& o) {
+void PrepareRun(const Options& o, bool caches) {
     if (o.quiet) SetLogToStderr(false);
     if (!o.logPath.empty()) OpenLogFile(o.logPath);
     if (!o.assetsDir.empty()) Resources::SetRoot(o.assetsDir);
     Random::InitState(o.seed);
+    if (caches) EnableCaches(o);
+    // The game's layer names and collision rules, before any scene or physics world exists.
+    ProjectSettings::Apply();
+    // Class-wide game state starts as in a fresh program, also when a process runs several
+    // times (tests, benchmarks).
+    ResetClassWideState();
+}
+
+void EnableCaches(const Options& o) {
     // Synthesised sounds are kept beside the saved data, so a second launch renders none.
     std::filesystem::path data = ResolveDataDir(o.dataDir);
     if (!data.empty()) ClipCache::SetDirectory(data / "sound-cache");
@@ -31,11 +40,6 @@ void PrepareRun(const Options& o) {
     if (!data.empty()) SetGlProgramCacheDirectory(data / "shader-cache");
     // And the glyph atlas: a second launch bakes no glyph.
     if (!data.empty()) SetFontAtlasDirectory(data / "font-cache");
-    // The game's layer names and collision rules, before any scene or physics world exists.
-    ProjectSettings::Apply();
-    // Class-wide game state starts as in a fresh program, also when a process runs several
-    // times (tests, benchmarks).
-    ResetClassWideState();
 }
 
 void ReportFirstFrame(const Options& o, double milliseconds) {
@@ -58,10 +62,11 @@ std::string FirstScene() {
 
 int RunHeadless(const Options& o) {
     const auto started = std::chrono::steady_clock::now();
-    PrepareRun(o);
+    PrepareRun(o, false);
     ScriptSession script;
     if (int fault = script.Open(o)) return fault;
     SaveData save(o);
+    EnableCaches(o);
 
     int code = 0;
     {

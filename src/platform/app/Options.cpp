@@ -52,6 +52,8 @@ const char* UsageText() {
            "  --seed N                seed of the random generator (default 1)\n"
            "  --script FILE           automation script (JSON lines, see docs/automation.md)\n"
            "  --out FILE              where dumps go (default: standard output)\n"
+           "  --replay FILE           play a session recording or bug report (see docs/replay.md), in a\n"
+           "                          window or with --headless; dumps as its script wrote them, to --out\n"
            "  --data-dir DIR          where the save data lives (default: the per-user data folder)\n"
            "  --assets DIR            the assets folder\n"
            "  --log FILE              also write log lines to FILE\n"
@@ -83,6 +85,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         else if (a == "--play-sound") { if (!(v = need(i, a))) return std::nullopt; o.playSound = *v; }
         else if (a == "--scene") { if (!(v = need(i, a))) return std::nullopt; o.scene = *v; }
         else if (a == "--data-dir") { if (!(v = need(i, a))) return std::nullopt; o.dataDir = *v; }
+        else if (a == "--replay") { if (!(v = need(i, a))) return std::nullopt; o.replayPath = *v; }
         else if (a == "--script") { if (!(v = need(i, a))) return std::nullopt; o.scriptPath = *v; }
         else if (a == "--out") { if (!(v = need(i, a))) return std::nullopt; o.outPath = *v; }
         else if (a == "--log") { if (!(v = need(i, a))) return std::nullopt; o.logPath = *v; }

@@ -19,6 +19,7 @@ struct Options {
     unsigned seed = 1;
     std::string dataDir;        // empty: the per-user data folder
     std::string scriptPath;
+    std::string replayPath;     // a session recording to play back
     std::string outPath;        // dumps; empty: standard output
     std::string logPath;
     std::string assetsDir;

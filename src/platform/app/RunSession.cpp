@@ -1,5 +1,6 @@
 #include "platform/app/RunSession.h"
 
+#include "platform/core/FileText.h"
 #include "platform/core/World.h"
 #include "platform/services/Services.h"
 #include "platform/store/DataDir.h"
@@ -10,11 +11,14 @@ ScriptSession::~ScriptSession() {
     if (out_ && out_ != stdout) std::fclose(out_);
 }
 
-int ScriptSession::Open(const Options& o) {
+int ScriptSession::Open(const Options& o, const std::string* scriptText) {
     logPath_ = o.logPath;
-    if (!o.scriptPath.empty()) {
+    if (scriptText || !o.scriptPath.empty()) {
         std::vector<std::string> errors;
-        script_.Load(o.scriptPath, errors);
+        std::string error;
+        if (scriptText) text_ = *scriptText;
+        else if (!ReadFileText(o.scriptPath, kMaxDataFileBytes, text_, error)) errors.push_back(error);
+        if (errors.empty()) script_.LoadText(text_, errors);
         for (const std::string& e : errors) LogError("automation", e);
         if (!errors.empty()) return 2;
         hasScript_ = true;

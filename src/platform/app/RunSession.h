@@ -22,9 +22,11 @@ public:
     ScriptSession(const ScriptSession&) = delete;
     ScriptSession& operator=(const ScriptSession&) = delete;
 
-    // Loads the script and opens the output; faults are logged. Returns 0, or the exit code of
-    // the fault (2).
-    int Open(const Options& options);
+    // Loads the script (the text given, else --script) and opens the output; faults are logged.
+    // Returns 0, or the exit code of the fault (2).
+    int Open(const Options& options, const std::string* scriptText = nullptr);
+    // The script's text as loaded (a session recording keeps it); empty without a script.
+    const std::string& text() const { return text_; }
     bool hasScript() const { return hasScript_; }
     // Whether every line has run (and no finger is held).
     bool finished() const { return script_.finished(); }
@@ -36,6 +38,7 @@ public:
 
 private:
     ScriptRunner script_;
+    std::string text_;
     LogCapture capture_;  // log lines since the last dump
     std::FILE* out_ = stdout;
     std::string outName_ = "standard output";

@@ -1,6 +1,7 @@
 #include "platform/audio/ClipCache.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <cstdio>
 #include <cstring>
@@ -69,13 +70,14 @@ fs::path PathFor(uint64_t key) {
 
 std::optional<size_t> Peek(uint64_t key, const ClipRender::Shape& shape) {
     fs::path path = PathFor(key);
-    if (path.empty()) return std::nullopt;
+    // A pipe or a device in the folder is passed over, never opened for a blocking read.
+    if (path.empty() || !IsRegularCacheFile(path)) return std::nullopt;
     std::ifstream in(path, std::ios::binary);
     Header h{};
     if (!in || !in.read(reinterpret_cast<char*>(&h), sizeof h)) return std::nullopt;
     if (std::memcmp(h.magic, kMagic, sizeof kMagic) != 0 || h.version != kSynthVersion || h.key != key ||
         static_cast<int>(h.channels) != shape.channels || static_cast<int>(h.frequency) != shape.frequency ||
-        h.samples == 0 || h.samples > kMaxSamples || h.samples % h.channels != 0 ||
+        h.channels == 0 || h.samples == 0 || h.samples > kMaxSamples || h.samples % h.channels != 0 ||
         (shape.frames != 0 && h.samples != shape.frames * h.channels))
         return std::nullopt;
     std::error_code ec;
@@ -86,27 +88,31 @@ std::optional<size_t> Peek(uint64_t key, const ClipRender::Shape& shape) {
 std::optional<RenderedClip> Read(uint64_t key, const ClipRender::Shape& shape) {
     fs::path path = PathFor(key);
     if (path.empty()) return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;  // not cached yet
+    std::string bytes;
+    bool missing = false;
+    if (!ReadCacheFile(path, sizeof(Header) + kMaxSamples * sizeof(int16_t), bytes, &missing) && missing)
+        return std::nullopt;  // not cached yet
     auto damaged = [&](const char* why) -> std::optional<RenderedClip> {
         LogWarningf("audio", "cached sound %s is %s; rendering it again", path.string().c_str(), why);
         return std::nullopt;
     };
     Header h{};
-    if (!in.read(reinterpret_cast<char*>(&h), sizeof h)) return damaged("truncated");
+    if (bytes.size() < sizeof h) return damaged("truncated or not a file");
+    std::memcpy(&h, bytes.data(), sizeof h);
     if (std::memcmp(h.magic, kMagic, sizeof kMagic) != 0 || h.version != kSynthVersion || h.key != key)
         return damaged("not a clip of this version");
     if (static_cast<int>(h.channels) != shape.channels || static_cast<int>(h.frequency) != shape.frequency ||
-        h.samples == 0 || h.samples > kMaxSamples || h.samples % h.channels != 0 ||
+        h.channels == 0 || h.samples == 0 || h.samples > kMaxSamples || h.samples % h.channels != 0 ||
         (shape.frames != 0 && h.samples != shape.frames * h.channels))
         return damaged("of another shape");
-    std::error_code ec;
-    if (fs::file_size(path, ec) != sizeof h + h.samples * sizeof(int16_t)) return damaged("truncated");
+    if (bytes.size() != sizeof h + h.samples * sizeof(int16_t)) return damaged("truncated");
     RenderedClip clip;
     clip.samples.resize(h.samples);
-    if (!in.read(reinterpret_cast<char*>(clip.samples.data()), static_cast<std::streamsize>(h.samples * 2)))
-        return damaged("truncated");
+    std::memcpy(clip.samples.data(), bytes.data() + sizeof h, h.samples * sizeof(int16_t));
     if (checksum(clip.samples) != h.checksum) return damaged("damaged");
+    // After the checksum, each field: a peak is a level (before the limiter), limiting a yes or a no.
+    if (!std::isfinite(h.peak) || h.peak < 0 || h.peak > 1e6f || h.limited > 1 || h.reserved != 0)
+        return damaged("not a clip of ours");
     clip.info.peak = h.peak;
     clip.info.limited = h.limited != 0;
     return clip;
@@ -116,7 +122,7 @@ std::unique_ptr<Stream> Stream::Open(uint64_t key, const ClipRender::Shape& shap
     const std::optional<size_t> frames = Peek(key, shape);
     if (!frames) return nullptr;
     auto s = std::make_unique<Stream>();
-    s->in_.open(PathFor(key), std::ios::binary);
+    s->in_.open(PathFor(key), std::ios::binary);  // Peek found a regular file
     Header h{};
     if (!s->in_ || !s->in_.read(reinterpret_cast<char*>(&h), sizeof h)) return nullptr;
     s->samples_ = *frames * static_cast<size_t>(shape.channels);
@@ -172,7 +178,7 @@ bool Write(uint64_t key, const ClipRender::Shape& shape, const RenderedClip& cli
     h.samples = clip.samples.size();
     h.peak = clip.info.peak;
     h.checksum = checksum(clip.samples);
-    return WriteFileWhole(path, {BytesOf(h), BytesOf(std::span<const int16_t>(clip.samples))}, "audio",
+    return WriteCacheFile(path, {BytesOf(h), BytesOf(std::span<const int16_t>(clip.samples))}, "audio",
                           "the sound cache file");
 }
 

@@ -7,8 +7,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <initializer_list>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace engine {
@@ -42,6 +44,28 @@ inline uint64_t HashParts(std::initializer_list<std::string_view> parts, uint64_
 // behind then.
 bool WriteFileWhole(const std::filesystem::path& path, std::initializer_list<std::span<const std::byte>> pieces,
                     const char* category, const char* what);
+
+// A cache file's write: as WriteFileWhole, but the saved data comes first. Nothing is written
+// while the disk is nearly full (below kMinFreeBytes), and a write that fails for want of space
+// removes the oldest files of every cache folder written so far, leaving the room to the save.
+bool WriteCacheFile(const std::filesystem::path& path, std::initializer_list<std::span<const std::byte>> pieces,
+                    const char* category, const char* what);
+
+// Free space below which caches stop growing: what a save, a recording and the system need.
+inline constexpr uint64_t kMinFreeBytes = 64u << 20;
+// Whether the filesystem of `dir` (or of its nearest existing parent) has less than
+// kMinFreeBytes free. False when that cannot be told.
+bool DiskNearlyFull(const std::filesystem::path& dir);
+// Tests: replaces the free-space probe (bytes free at a path); an empty function restores it.
+void SetFreeSpaceProbe(std::function<uint64_t(const std::filesystem::path&)> probe);
+
+// Reads a cache file whole into `out`, if it is a regular file of at most `maxBytes`. The open
+// never blocks (a named pipe or a device in a cache folder is passed over, not waited on) and
+// the read never takes more than `maxBytes`. False when the file is missing (`missing` set),
+// not a regular file, larger, or unreadable.
+bool ReadCacheFile(const std::filesystem::path& path, size_t maxBytes, std::string& out, bool* missing = nullptr);
+// Whether `path` is a regular file, found without blocking (for readers that stream).
+bool IsRegularCacheFile(const std::filesystem::path& path);
 
 // The bytes of a trivially copyable object or of a vector's elements, for WriteFileWhole.
 template <class T>

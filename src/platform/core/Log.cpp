@@ -65,8 +65,23 @@ bool isValidUtf8(std::string_view line) {
     return true;
 }
 
+bool isControl(char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; }
+
+// One line is one line: a control byte from outside text (a NUL, a line break, a terminal
+// escape) would end it early, forge the next one or drive the terminal.
+std::string withoutControls(std::string_view line) {
+    std::string out(line);
+    for (char& c : out)
+        if (isControl(c)) c = (c == '\n' || c == '\r' || c == '\t') ? ' ' : '?';
+    return out;
+}
+
 void emit(LogLevel level, std::string_view raw) {
     std::string repaired;
+    if (std::any_of(raw.begin(), raw.end(), isControl)) {
+        repaired = withoutControls(raw);
+        raw = repaired;
+    }
     if (!isValidUtf8(raw)) repaired = validUtf8(raw);
     std::string_view line = repaired.empty() ? raw : std::string_view(repaired);
     Logger& l = logger();
@@ -103,6 +118,13 @@ std::string vformat(const char* fmt, va_list args) {
 }
 
 }  // namespace
+
+std::string LogText(std::string_view outside) {
+    constexpr size_t kMax = 200;
+    std::string out = withoutControls(outside.substr(0, kMax));
+    if (outside.size() > kMax) out += "...";
+    return out;
+}
 
 void Log(std::string_view line) { emit(LogLevel::Info, line); }
 void LogWarning(std::string_view module, std::string_view text) { emit(LogLevel::Warning, tagged(module, text)); }

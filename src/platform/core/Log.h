@@ -22,6 +22,11 @@ void LogError(std::string_view module, std::string_view text);
 void LogWarningf(const char* module, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
 void LogErrorf(const char* module, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
 
+// Outside text (a name from a script, a file, the command line) as it goes into a log line: at
+// most 200 bytes, control bytes shown as '?'. Every line is also cleaned of control bytes when
+// it is written, so nothing outside can end a line early or forge one.
+std::string LogText(std::string_view outside);
+
 class LogSink {
 public:
     virtual ~LogSink() = default;

@@ -456,12 +456,12 @@ void World::SetSceneSource(std::unique_ptr<SceneSource> source) { sceneSource_ =
 
 void World::LoadScene(const std::string& name) {
     if (unloading_) {
-        LogWarning("scene", "LoadScene('" + name + "') while the scene '" + sceneName_ +
+        LogWarning("scene", "LoadScene('" + LogText(name) + "') while the scene '" + sceneName_ +
                                 "' is being unloaded: ignored");
         return;
     }
     if (!sceneSource_ || !sceneSource_->Exists(name)) {
-        LogWarning("scene", "no scene named '" + name + "'; the running scene stays");
+        LogWarning("scene", "no scene named '" + LogText(name) + "'; the running scene stays");
         return;
     }
     pendingScene_ = name;
@@ -508,7 +508,7 @@ bool World::LoadSceneNow(const std::string& name) {
         return false;
     }
     if (!sceneSource_ || !sceneSource_->Exists(name)) {
-        LogWarning("scene", "no scene named '" + name + "'");
+        LogWarning("scene", "no scene named '" + LogText(name) + "'");
         return false;
     }
     switching_ = true;

@@ -3,6 +3,8 @@
 #include <stb_truetype.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -129,28 +131,57 @@ bool FontAtlas::BakeOrLoad(const FontSet& fonts, const std::filesystem::path& di
     return true;
 }
 
+namespace {
+
+// One glyph as the file holds it, checked field by field: the checksum only tells accidental
+// damage, and a forged file must not hand the renderer a bool that is neither, coordinates
+// outside the atlas or quads of any size.
+bool glyphFromBytes(const unsigned char* raw, AtlasGlyph& g) {
+    unsigned char flag = 0;
+    std::memcpy(&flag, raw + offsetof(AtlasGlyph, empty), 1);
+    if (flag > 1) return false;
+    float f[8];
+    std::memcpy(f, raw, sizeof f);
+    for (int i = 0; i < 4; ++i)
+        if (!std::isfinite(f[i]) || f[i] < 0 || f[i] > 1) return false;  // u0 v0 u1 v1
+    // A glyph's quad, in bake pixels around the pen: a few ems at most.
+    constexpr float kReach = FontAtlas::kBakeSize * 8.0f;
+    for (int i = 4; i < 8; ++i)
+        if (!std::isfinite(f[i]) || std::fabs(f[i]) > kReach) return false;
+    g.u0 = f[0], g.v0 = f[1], g.u1 = f[2], g.v1 = f[3];
+    g.x0 = f[4], g.y0 = f[5], g.x1 = f[6], g.y1 = f[7];
+    g.empty = flag == 1;
+    return true;
+}
+
+}  // namespace
+
 bool FontAtlas::load(const std::filesystem::path& path, uint64_t key) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;  // not saved yet
+    constexpr size_t kMaxFile = sizeof(AtlasHeader) + sizeof glyphs_ + size_t{8192} * 8192;
+    std::string bytes;
+    bool missing = false;
+    if (!ReadCacheFile(path, kMaxFile, bytes, &missing) && missing) return false;  // not saved yet
     auto damaged = [&]() {
         LogWarningf("render", "saved font atlas %s is not whole; baking it again", path.string().c_str());
         *this = FontAtlas{};
         return false;
     };
     AtlasHeader h{};
-    if (!in.read(reinterpret_cast<char*>(&h), sizeof h) || std::memcmp(h.magic, kAtlasMagic, sizeof kAtlasMagic) != 0 ||
-        h.key != key || h.glyphBytes != sizeof glyphs_ || h.width == 0 || h.height == 0 || h.width > 8192 ||
-        h.height > 8192)
+    if (bytes.size() < sizeof h) return damaged();
+    std::memcpy(&h, bytes.data(), sizeof h);
+    if (std::memcmp(h.magic, kAtlasMagic, sizeof kAtlasMagic) != 0 || h.key != key || h.glyphBytes != sizeof glyphs_ ||
+        h.width == 0 || h.height == 0 || h.width > 8192 || h.height > 8192)
         return damaged();
-    std::error_code ec;
     const uint64_t pixels = uint64_t{h.width} * h.height;
-    if (std::filesystem::file_size(path, ec) != sizeof h + sizeof glyphs_ + pixels) return damaged();
-    decltype(glyphs_) glyphs;
-    pixels_.resize(pixels);
-    if (!in.read(reinterpret_cast<char*>(&glyphs), sizeof glyphs) ||
-        !in.read(reinterpret_cast<char*>(pixels_.data()), static_cast<std::streamsize>(pixels)))
-        return damaged();
-    if (Hash(pixels_.data(), pixels_.size(), Hash(&glyphs, sizeof glyphs)) != h.checksum) return damaged();
+    if (bytes.size() != sizeof h + sizeof glyphs_ + pixels) return damaged();
+    const auto* raw = reinterpret_cast<const unsigned char*>(bytes.data()) + sizeof h;
+    if (Hash(raw + sizeof glyphs_, pixels, Hash(raw, sizeof glyphs_)) != h.checksum) return damaged();
+    decltype(glyphs_) glyphs{};
+    for (size_t face = 0; face < glyphs.size(); ++face)
+        for (size_t slot = 0; slot < glyphs[face].size(); ++slot)
+            if (!glyphFromBytes(raw + (face * glyphs[face].size() + slot) * sizeof(AtlasGlyph), glyphs[face][slot]))
+                return damaged();
+    pixels_.assign(raw + sizeof glyphs_, raw + sizeof glyphs_ + pixels);
     glyphs_ = glyphs;
     width_ = static_cast<int>(h.width);
     height_ = static_cast<int>(h.height);
@@ -165,7 +196,7 @@ bool FontAtlas::save(const std::filesystem::path& path, uint64_t key) const {
     h.height = static_cast<uint32_t>(height_);
     h.glyphBytes = sizeof glyphs_;
     h.checksum = Hash(pixels_.data(), pixels_.size(), Hash(&glyphs_, sizeof glyphs_));
-    return WriteFileWhole(path, {BytesOf(h), BytesOf(glyphs_), BytesOf(std::span<const uint8_t>(pixels_))}, "render",
+    return WriteCacheFile(path, {BytesOf(h), BytesOf(glyphs_), BytesOf(std::span<const uint8_t>(pixels_))}, "render",
                           "the font atlas file");
 }
 

@@ -39,8 +39,11 @@ public:
     const std::vector<uint8_t>& pixels() const { return pixels_; }  // width x height, rows top first
     const AtlasGlyph& Glyph(bool bold, int slot) const { return glyphs_[bold ? 1 : 0][slot]; }
 
-private:
+    // Reads the atlas saved at `path` under `key`: every field is checked after the checksum,
+    // and the atlas is left empty (logged) when the file is not whole or not one of ours.
     bool load(const std::filesystem::path& path, uint64_t key);
+
+private:
     bool save(const std::filesystem::path& path, uint64_t key) const;
 
     int width_ = 0, height_ = 0;

@@ -100,7 +100,8 @@ void RenderSubsystem::EndFrame(World& world) {
     Gather();
     backend_->Render(frame_, world.screen.width, world.screen.height);
     pendingCanvases_.clear();
-    for (const std::string& path : pendingShots_) SaveScreenshot(*backend_, path);
+    for (const std::string& path : pendingShots_)
+        if (!SaveScreenshot(*backend_, path)) ++failedShots_;
     pendingShots_.clear();
 }
 
@@ -109,7 +110,8 @@ void RenderSubsystem::RenderPendingScreenshots(World& world) {
     // The last frame as it was gathered, UI included: other services added their canvases
     // during that frame's EndFrame, which does not run again here.
     backend_->Render(frame_, world.screen.width, world.screen.height);
-    for (const std::string& path : pendingShots_) SaveScreenshot(*backend_, path);
+    for (const std::string& path : pendingShots_)
+        if (!SaveScreenshot(*backend_, path)) ++failedShots_;
     pendingShots_.clear();
 }
 

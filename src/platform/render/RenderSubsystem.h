@@ -57,11 +57,15 @@ public:
     bool RequestScreenshot(std::string path);
     // Draws the last frame again, if screenshots are waiting (a quit right after asking).
     void RenderPendingScreenshots(World& world);
+    // Screenshots asked for that could not be written whole (logged each); the run's exit code
+    // says so.
+    int failedScreenshots() const { return failedShots_; }
 
     // What was drawn last (for tests and dumps).
     const RenderFrame& lastFrame() const { return frame_; }
 
     void EndFrame(World& world) override;
+
     void SceneUnloading(World& world) override;
 
     // -- for the components --
@@ -85,6 +89,7 @@ private:
     RenderFrame frame_;
     std::vector<UiCanvas> pendingCanvases_;
     std::vector<std::string> pendingShots_;
+    int failedShots_ = 0;
     MaterialPtr fallbackSky_;
     std::vector<Camera*> cameras_;
     std::vector<Light*> lights_;

@@ -2,6 +2,9 @@
 
 #include <stb_image_write.h>
 
+#include <vector>
+
+#include "platform/core/CacheFile.h"
 #include "platform/core/Log.h"
 
 namespace engine {
@@ -18,8 +21,16 @@ bool WritePng(const PixelImage& image, const std::string& path) {
         LogWarningf("render", "screenshot '%s': no image to write", path.c_str());
         return false;
     }
-    if (!stbi_write_png(path.c_str(), image.width, image.height, 4, image.rgba.data(), image.width * 4)) {
-        LogWarningf("render", "screenshot '%s': cannot write the file", path.c_str());
+    // Encoded in memory and written whole: the library's own file writer does not check its
+    // writes, so a full disk would leave a cut file and report success.
+    std::vector<unsigned char> png;
+    auto append = [](void* context, void* data, int size) {
+        auto* out = static_cast<std::vector<unsigned char>*>(context);
+        out->insert(out->end(), static_cast<unsigned char*>(data), static_cast<unsigned char*>(data) + size);
+    };
+    if (!stbi_write_png_to_func(append, &png, image.width, image.height, 4, image.rgba.data(), image.width * 4) ||
+        !WriteFileWhole(path, {std::as_bytes(std::span<const unsigned char>(png))}, "render", "the screenshot")) {
+        LogWarningf("render", "screenshot '%s': cannot write the file", LogText(path).c_str());
         return false;
     }
     return true;

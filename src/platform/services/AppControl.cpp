@@ -38,6 +38,14 @@ std::string printable(std::string_view url) {
 
 }  // namespace
 
+std::string AppControl::SaveBugReport() {
+    if (!bugReport_) {
+        LogWarning("services", "no bug report: this run is not recorded (only windowed sessions are)");
+        return {};
+    }
+    return bugReport_();
+}
+
 const char* AppStateName(AppState state) { return state == AppState::Background ? "background" : "foreground"; }
 
 AppControl::AppControl(MainThreadQueue& queue) : queue_(queue), backend_(std::make_unique<RecordingAppBackend>()) {}

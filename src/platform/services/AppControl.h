@@ -19,6 +19,7 @@
 // @warning Everything here is for the main thread except ReportState, which the system may
 // call from its own thread.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -65,6 +66,12 @@ public:
     bool quitRequested() const { return quitRequested_; }
     int quitRequests() const { return quitRequests_; }
 
+    // Keeps the recording of this session so far as a bug report, for the settings' "save a bug
+    // report" (the windowed runner records every session). Returns the report's path; empty,
+    // logged, when this run records nothing.
+    std::string SaveBugReport();
+    void SetBugReportHandler(std::function<std::string()> handler) { bugReport_ = std::move(handler); }
+
     AppState state() const { return state_; }
     Event<AppState> stateChanged;
     // Thread-safe: delivered through the main-thread queue, so the change is raised on the main
@@ -82,6 +89,7 @@ private:
     int quitRequests_ = 0;
     bool quitRequested_ = false;
     AppState state_ = AppState::Foreground;
+    std::function<std::string()> bugReport_;
 };
 
 }  // namespace engine

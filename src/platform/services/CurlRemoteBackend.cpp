@@ -18,6 +18,7 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/core/CacheFile.h"
 #include "platform/services/RemoteBackend.h"
 
 namespace engine {
@@ -114,6 +115,11 @@ RemoteReply fetchHttp(const RemoteFetch& f, const std::atomic<bool>& stopping) {
 RemoteReply fetchFile(const RemoteFetch& f) {
     RemoteReply r;
     const std::string file = f.endpoint.substr(std::string_view("file://").size());
+    // A pipe or a device there would hold the worker, and the quit that waits for it, for ever.
+    if (!IsRegularCacheFile(file)) {
+        r.error = "cannot read " + file + " (not a regular file)";
+        return r;
+    }
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         r.error = "cannot read " + file;

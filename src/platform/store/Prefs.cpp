@@ -53,6 +53,14 @@ int Prefs::GetInt(std::string_view key, int defaultValue) const {
     return it == values_.end() ? defaultValue : it->second.value;
 }
 
+std::vector<std::pair<std::string, int>> Prefs::Snapshot() const {
+    std::vector<std::pair<std::string, int>> out;
+    out.reserve(values_.size());
+    for (const auto& [key, entry] : values_) out.emplace_back(key, entry.value);
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
 bool Prefs::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
 
 void Prefs::SetInt(std::string_view key, int value) {

@@ -77,6 +77,8 @@ public:
     void SetInt(std::string_view key, int value);
     bool HasKey(std::string_view key) const;
     std::size_t Size() const { return values_.size(); }
+    // Every key and its value, sorted by key (what a session recording starts from).
+    std::vector<std::pair<std::string, int>> Snapshot() const;
 
     // Writes every value changed since the last successful flush, in one transaction.
     StoreResult Flush();

@@ -9,6 +9,8 @@
 
 #include "platform/app/Automation.h"
 #include "platform/app/RunSession.h"
+#include "platform/app/SessionBackends.h"
+#include "platform/app/SessionRecorder.h"
 #include "platform/app/Runner.h"
 #include "platform/app/window/FramePacer.h"
 #include "platform/app/window/Window.h"
@@ -19,6 +21,7 @@
 #include "platform/render/GlRenderBackend.h"
 #include "platform/render/RenderSubsystem.h"
 #include "platform/services/Services.h"
+#include "platform/store/DataDir.h"
 #include "platform/store/Prefs.h"
 
 namespace engine {
@@ -26,25 +29,61 @@ namespace {
 
 std::atomic<double> gStartupMs{-1.0};
 
-void ForwardEvent(const InputEvent& e, Input* input) {
+// Hands a window event to Input and notes it in the session's recording.
+void ForwardEvent(const InputEvent& e, Input* input, SessionRecorder& recorder) {
     if (!input) return;
+    auto pointer = [&](TouchPhase phase) {
+        input->QueuePointer(e.finger, phase, e.position);
+        recorder.Pointer(e.finger, static_cast<int>(phase), e.position.x, e.position.y);
+    };
+    auto key = [&](bool down) {
+        input->QueueKey(e.key, down);
+        recorder.Key(static_cast<int>(e.key), down);
+    };
     switch (e.type) {
-        case InputEventType::PointerDown: input->QueuePointer(e.finger, TouchPhase::Began, e.position); break;
-        case InputEventType::PointerMove: input->QueuePointer(e.finger, TouchPhase::Moved, e.position); break;
-        case InputEventType::PointerUp: input->QueuePointer(e.finger, TouchPhase::Ended, e.position); break;
-        case InputEventType::PointerCancel: input->QueuePointer(e.finger, TouchPhase::Canceled, e.position); break;
-        case InputEventType::KeyDown: input->QueueKey(e.key, true); break;
-        case InputEventType::KeyUp: input->QueueKey(e.key, false); break;
-        case InputEventType::Axis: input->QueueAxis(e.axis, e.value); break;
+        case InputEventType::PointerDown: pointer(TouchPhase::Began); break;
+        case InputEventType::PointerMove: pointer(TouchPhase::Moved); break;
+        case InputEventType::PointerUp: pointer(TouchPhase::Ended); break;
+        case InputEventType::PointerCancel: pointer(TouchPhase::Canceled); break;
+        case InputEventType::KeyDown: key(true); break;
+        case InputEventType::KeyUp: key(false); break;
+        case InputEventType::Axis:
+            input->QueueAxis(e.axis, e.value);
+            recorder.Axis(e.axis, e.value);
+            break;
         default: break;
     }
 }
 
+SessionScreen ScreenOf(const Window& window) {
+    return {std::max(window.drawableWidth(), 1), std::max(window.drawableHeight(), 1), window.dpi(),
+            window.fullscreen()};
+}
+
 void SyncScreen(World& world, const Window& window) {
-    world.screen.width = std::max(window.drawableWidth(), 1);
-    world.screen.height = std::max(window.drawableHeight(), 1);
-    world.screen.dpi = window.dpi();
-    world.screen.fullScreen = window.fullscreen();
+    const SessionScreen s = ScreenOf(window);
+    world.screen.width = s.width;
+    world.screen.height = s.height;
+    world.screen.dpi = s.dpi;
+    world.screen.fullScreen = s.fullscreen;
+}
+
+// What the session starts from: the build, the seed, the scene, the screen, the services'
+// backends, the saved values and the script.
+SessionHeader HeaderOf(const Options& o, const std::string& scene, const Window& window, Services& services,
+                       const Prefs& prefs, const ScriptSession& script) {
+    SessionHeader h;
+    h.build = SessionBuildId();
+    h.seed = o.seed;
+    h.scene = scene;
+    h.screen = ScreenOf(window);
+    h.appBackend = services.app().backend().Name();
+    h.remoteBackend = services.remote().backend().Name();
+    h.purchaseBackend = services.purchases().backend().Name();
+    h.prefs = prefs.Snapshot();
+    h.script = script.text();
+    h.assets = AssetsFingerprint();
+    return h;
 }
 
 }  // namespace
@@ -53,9 +92,14 @@ double LastStartupMilliseconds() { return gStartupMs.load(); }
 
 int RunWindowed(const Options& o) {
     const auto started = std::chrono::steady_clock::now();
-    PrepareRun(o);
+    PrepareRun(o, false);
+    SessionRecorder recorder;
+    recorder.Open(ResolveDataDir(o.dataDir));
     ScriptSession script;
     if (int fault = script.Open(o)) return fault;
+    // The save before the caches: on a nearly full disk the caches give way to it.
+    SaveData save(o);
+    EnableCaches(o);
 
     // The glyph atlas takes a while to bake; let it do so while SDL and the context start.
     std::thread atlasBaker([] { DefaultAtlas(); });
@@ -73,7 +117,6 @@ int RunWindowed(const Options& o) {
         return 1;
     }
 
-    SaveData save(o);
     Prefs& prefs = save.prefs();
     // The system may suspend or end the app right after these: save now, from the event watch.
     // The store belongs to the main thread; where the system reports from another thread
@@ -85,20 +128,28 @@ int RunWindowed(const Options& o) {
     // may reach from the system's thread: ReportState only posts to the main-thread queue.
     std::mutex appMutex;
     AppControl* app = nullptr;
-    window->SetLifecycleHandler([&prefs, &foreground, &flushRequested, mainThread, &appMutex, &app](AppLifecycle e) {
+    window->SetLifecycleHandler([&prefs, &foreground, &flushRequested, mainThread, &appMutex, &app, &recorder](AppLifecycle e) {
         if (e == AppLifecycle::WillEnterBackground || e == AppLifecycle::Terminating) {
             if (std::this_thread::get_id() == mainThread) prefs.Flush();
             else flushRequested = true;
+            recorder.Flush();
         }
         if (e == AppLifecycle::DidEnterForeground) foreground = true;
         std::lock_guard lock(appMutex);
         if (!app) return;
-        if (e == AppLifecycle::WillEnterBackground) app->ReportState(AppState::Background);
-        if (e == AppLifecycle::DidEnterForeground) app->ReportState(AppState::Foreground);
+        if (e == AppLifecycle::WillEnterBackground) {
+            app->ReportState(AppState::Background);
+            recorder.AppState(true);
+        }
+        if (e == AppLifecycle::DidEnterForeground) {
+            app->ReportState(AppState::Foreground);
+            recorder.AppState(false);
+        }
     });
 
     AudioSubsystem::SetDefaultOutput(AudioOutput::Device);
     int code = 0;
+    bool shotsFailed = false, scriptQuit = false;
     {
         World world;
         world.SetPrefs(&save.prefs());
@@ -109,6 +160,10 @@ int RunWindowed(const Options& o) {
         if (input) input->SetRumbleBackend(&window->rumble());
         Services& services = Services::Of(world);
         services.UseSystemBackends();
+        // Every session is recorded: the services' answers through taps, the rest below.
+        services.app().UseBackend(TapAppBackend(CreateSystemAppBackend(), recorder));
+        services.remote().UseBackend(TapRemoteBackend(CreateNetworkRemoteBackend(), recorder, services.mainThread()));
+        services.app().SetBugReportHandler([&recorder] { return recorder.SaveReport(); });
         {
             std::lock_guard lock(appMutex);
             app = &services.app();
@@ -119,6 +174,7 @@ int RunWindowed(const Options& o) {
         };
 
         std::string scene = o.scene.empty() ? FirstScene() : o.scene;
+        recorder.Start(HeaderOf(o, scene, *window, services, prefs, script));
         if (!world.LoadSceneNow(scene)) code = 1;
 
         FramePacer pacer;
@@ -133,7 +189,7 @@ int RunWindowed(const Options& o) {
             else window->PumpEvents(events);
             bool quit = false;
             for (const InputEvent& e : events.events()) {
-                ForwardEvent(e, input);
+                ForwardEvent(e, input, recorder);
                 switch (e.type) {
                     case InputEventType::KeyDown:
                     case InputEventType::KeyUp:
@@ -147,15 +203,21 @@ int RunWindowed(const Options& o) {
                         paused = true;
                         altHeld = false;
                         if (input) input->ReleaseAll();
+                        recorder.ReleaseAll();
                         prefs.Flush();
                         services.app().ReportState(AppState::Background);
+                        recorder.AppState(true);
                         break;
                     case InputEventType::FocusGained:
                         paused = false;
                         pacer.Reset();
                         services.app().ReportState(AppState::Foreground);
+                        recorder.AppState(false);
                         break;
-                    case InputEventType::Resized: SyncScreen(world, *window); break;
+                    case InputEventType::Resized:
+                        SyncScreen(world, *window);
+                        recorder.Screen(ScreenOf(*window));
+                        break;
                     case InputEventType::Quit: quit = true; break;
                     default: break;
                 }
@@ -175,12 +237,14 @@ int RunWindowed(const Options& o) {
 
             if (script.hasScript()) {
                 if (!script.RunDue(world)) {
+                    scriptQuit = true;
                     // A screenshot asked for just before the quit still gets its frame.
                     if (render) render->RenderPendingScreenshots(world);
                     break;
                 }
             }
             double realtime = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+            recorder.Frame(static_cast<float>(frameSeconds), realtime);
             world.Step(static_cast<float>(frameSeconds), realtime);
             ++frames;
             window->SwapBuffers();
@@ -200,13 +264,20 @@ int RunWindowed(const Options& o) {
             else frameSeconds = pacer.Wait(world.time.targetFrameRate);
         }
         AutomationHooks::screenshot = nullptr;
+        services.app().SetBugReportHandler(nullptr);
+        if (render && render->failedScreenshots() > 0) {
+            LogError("render", std::to_string(render->failedScreenshots()) + " screenshots could not be written");
+            shotsFailed = true;
+        }
         std::lock_guard lock(appMutex);
         app = nullptr;
     }
+    recorder.Finish(scriptQuit);
     ReportSoundTotals(o);
     window->SetLifecycleHandler(nullptr);  // it refers to locals of this function
     int saved = save.Close();
     int written = script.Close();
+    if (!written && shotsFailed) written = 3;
     return code ? code : saved ? saved : written;
 }
 

@@ -1,5 +1,8 @@
 #include "platform/render/gl/GlProgram.h"
 
+#include <cstdlib>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/core/Log.h"
@@ -42,8 +45,19 @@ bool linked(const Api& gl, GLuint program) {
     return ok != 0;
 }
 
+// What, beyond its name and version, makes a driver refuse the programs it made: Mesa's software
+// rasteriser builds them for its thread count, which follows the machine's processors.
+std::string driverSetup(const Api& gl) {
+    std::string setup;
+    if (gl.renderer.find("llvmpipe") != std::string::npos || gl.renderer.find("softpipe") != std::string::npos) {
+        setup = "cpus=" + std::to_string(std::thread::hardware_concurrency());
+        if (const char* threads = std::getenv("LP_NUM_THREADS")) setup += " threads=" + std::string(threads);
+    }
+    return setup;
+}
+
 // The driver's finished program from the cache; 0 when there is none it accepts.
-GLuint fromCache(const Api& gl, uint64_t key) {
+GLuint fromCache(const Api& gl, uint64_t key, const char* name) {
     if (!gl.ProgramBinary) return 0;
     std::optional<ProgramCache::Binary> b = ProgramCache::Read(key);
     if (!b) return 0;
@@ -54,7 +68,11 @@ GLuint fromCache(const Api& gl, uint64_t key) {
         ProgramCache::CountUse();
         return program;
     }
-    // Refused (an updated driver, usually): compiled from source and stored anew.
+    // Refused (an updated driver, usually): compiled from source and stored anew. Said once a
+    // run: a driver that refuses one refuses them all, and each launch would pay for it unseen.
+    if (ProgramCache::FirstRefusal())
+        LogWarningf("render", "the GL driver refused the cached program %s (made by another driver or set-up); "
+                              "programs are compiled again and the cache renewed", name);
     gl.DeleteProgram(program);
     return 0;
 }
@@ -80,9 +98,9 @@ void toCache(const Api& gl, uint64_t key, GLuint program) {
 bool Program::Build(const Api& gl, const char* name, const char* vertexBody, const char* fragmentBody,
                     const std::string& defines) {
     Destroy(gl);
-    const uint64_t key = ProgramCache::KeyOf({gl.renderer, gl.version, gl.es ? kEsHeader : kDesktopHeader, defines,
-                                              vertexBody, fragmentBody});
-    if (GLuint cached = fromCache(gl, key)) {
+    const uint64_t key = ProgramCache::KeyOf({gl.renderer, gl.version, driverSetup(gl), gl.es ? kEsHeader : kDesktopHeader,
+                                              defines, vertexBody, fragmentBody});
+    if (GLuint cached = fromCache(gl, key, name)) {
         id_ = cached;
         return true;
     }

@@ -1,5 +1,6 @@
 #include "platform/render/gl/GlProgramCache.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -34,7 +35,16 @@ fs::path& dirPath() {
 
 }  // namespace
 
-void SetDirectory(const fs::path& dir) { dirPath() = dir; }
+namespace {
+std::atomic<bool> gRefusalSaid{false};
+}
+
+void SetDirectory(const fs::path& dir) {
+    dirPath() = dir;
+    gRefusalSaid = false;
+}
+
+bool FirstRefusal() { return !gRefusalSaid.exchange(true); }
 
 namespace {
 uint64_t gUsed = 0;
@@ -54,23 +64,24 @@ uint64_t KeyOf(std::initializer_list<std::string_view> parts) { return HashParts
 std::optional<Binary> Read(uint64_t key) {
     const fs::path path = PathFor(key);
     if (path.empty()) return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;  // not cached yet
+    std::string bytes;
+    bool missing = false;
+    if (!ReadCacheFile(path, sizeof(Header) + kMaxBytes, bytes, &missing) && missing) return std::nullopt;  // not cached yet
     auto damaged = [&](const char* why) -> std::optional<Binary> {
         LogWarningf("render", "cached program %s is %s; compiling it again", path.string().c_str(), why);
         return std::nullopt;
     };
     Header h{};
-    if (!in.read(reinterpret_cast<char*>(&h), sizeof h)) return damaged("truncated");
+    if (bytes.size() < sizeof h) return damaged("truncated or not a file");
+    std::memcpy(&h, bytes.data(), sizeof h);
     if (std::memcmp(h.magic, kMagic, sizeof kMagic) != 0 || h.key != key) return damaged("not a program of ours");
-    std::error_code ec;
-    if (h.size == 0 || h.size > kMaxBytes || fs::file_size(path, ec) != sizeof h + h.size) return damaged("truncated");
+    if (h.size == 0 || h.size > kMaxBytes || bytes.size() != sizeof h + h.size) return damaged("truncated");
     Binary b;
     b.format = h.format;
-    b.bytes.resize(h.size);
-    if (!in.read(reinterpret_cast<char*>(b.bytes.data()), static_cast<std::streamsize>(h.size)))
-        return damaged("truncated");
+    b.bytes.assign(bytes.begin() + sizeof h, bytes.end());
     if (Hash(b.bytes.data(), b.bytes.size()) != h.checksum) return damaged("damaged");
+    // After the checksum, the fields one by one: a format the driver never names is a forgery.
+    if (h.format == 0 || h.reserved != 0) return damaged("not a program of ours");
     return b;
 }
 
@@ -83,7 +94,7 @@ bool Write(uint64_t key, const Binary& binary) {
     h.format = binary.format;
     h.size = binary.bytes.size();
     h.checksum = Hash(binary.bytes.data(), binary.bytes.size());
-    return WriteFileWhole(path, {BytesOf(h), BytesOf(std::span<const uint8_t>(binary.bytes))}, "render",
+    return WriteCacheFile(path, {BytesOf(h), BytesOf(std::span<const uint8_t>(binary.bytes))}, "render",
                           "the program cache file");
 }
 

@@ -36,5 +36,8 @@ bool Write(uint64_t key, const Binary& binary);
 // Programs the driver took from a stored binary, in this process so far (tests, benchmarks).
 uint64_t Used();
 void CountUse();
+// True the first time since SetDirectory that the driver refused a cached program (it is said
+// once: a driver that refuses one refuses them all).
+bool FirstRefusal();
 
 }  // namespace engine::gl::ProgramCache
