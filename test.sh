@@ -4,7 +4,8 @@
 #   ./test.sh --sanitize  AddressSanitizer + UndefinedBehaviorSanitizer build (build/asan)
 # The normal build lists every test case on its own; the sanitizer build runs each test program
 # once (its output names any failing case), since starting a program under the sanitizers costs
-# more than most cases.
+# more than most cases; there the engine and the game are shared libraries, so the ~30 programs
+# stay small on disk (1.5 GB for the folder instead of 8).
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -12,7 +13,7 @@ dir=build/test
 flags=(-DCMAKE_BUILD_TYPE=Release -DFB_SANITIZE=OFF -DFB_TEST_PER_PROGRAM=OFF)
 if [ "${1:-}" = "--sanitize" ]; then
   dir=build/asan
-  flags=(-DCMAKE_BUILD_TYPE=Debug -DFB_SANITIZE=ON -DFB_BENCH=OFF -DFB_TEST_PER_PROGRAM=ON)
+  flags=(-DCMAKE_BUILD_TYPE=Debug -DFB_SANITIZE=ON -DFB_BENCH=OFF -DFB_TEST_PER_PROGRAM=ON -DFB_SHARED_MODULES=ON)
 fi
 
 [ -n "${FB_SKIP_INSTALL:-}" ] || tools/install-deps.sh

@@ -330,21 +330,32 @@ def sky_screen():
                 [panel, toast, done], id="sky")
 
 
+# What the video pays, said before it plays (RewardedVideo::kOffered says the same).
+RewardedOffer = "Watch a short video to its end: +10 COINS"
+
+
 def reward_screen():
+    """FREE COINS: a rewarded video the player chooses, which says what it pays before it plays
+    and pays only when watched to its end (RewardedVideo), and the small gift of +3."""
     return node("Reward", full(), [{"type": "AddCoins"},
                                    {"type": "coinseffect", "coineffect": {"ref": "rw-burst"},
-                                    "coinImage": {"ref": "rw-coin"}}], [
+                                    "coinImage": {"ref": "rw-coin"}},
+                                   {"type": "RewardedVideo", "status": {"ref": "rw-status"},
+                                    "onRewarded": [call("rw", "Add", "AddCoins"),
+                                                   call("rw", "PlayEffectCoins", "coinseffect")]},
+                                   {"type": "ModalKeys", "confirm": {"ref": "rw-watch"}, "cancel": {"ref": "rw-skip"}}], [
         node("Backdrop", full(), [img("#0B1020D9", "Rect", raycast=True)]),
         node("Panel", rt((0, 0), (700, 520)), [img(PANEL, radius=40)], [
-            node("Title", rt((0, 200), (600, 70)), [text("REWARD", 56)]),
-            node("Glow", rt((0, 80), (190, 190)), [img("#FFC83D26", "Circle")]),
-            node("Coin", rt((0, 80), (130, 130)), [img(GOLD, "Coin", aspect=True)], id="rw-coin"),
-            node("Earned", rt((0, -40), (600, 50)), [text("+0", 40, GOLD), {"type": "CoinsMAnager2"}]),
-            button("Add10", (-150, -140), (250, 80), GREEN, "+10", [call("rw", "Add", "AddCoins"),
-                                                                      call("rw", "PlayEffectCoins", "coinseffect")]),
-            button("Add3", (150, -140), (250, 80), BLUE, "+3", [call("rw", "Add3", "AddCoins"),
+            node("Title", rt((0, 200), (600, 70)), [text("FREE COINS", 56)]),
+            node("Glow", rt((0, 95), (160, 160)), [img("#FFC83D26", "Circle")]),
+            node("Coin", rt((0, 95), (110, 110)), [img(GOLD, "Coin", aspect=True)], id="rw-coin"),
+            node("Earned", rt((0, 5), (600, 46)), [text("+0", 36, GOLD), {"type": "CoinsMAnager2"}]),
+            node("Offer", rt((0, -45), (640, 40)), [text(RewardedOffer, 24, "#D6DEF0", bold=False)], id="rw-status"),
+            button("Add10", (-150, -130), (290, 80), GREEN, "WATCH  +10", [call("rw", "Watch", "RewardedVideo")],
+                   id="rw-watch", label_size=32),
+            button("Add3", (150, -130), (250, 80), BLUE, "+3", [call("rw", "Add3", "AddCoins"),
                                                                   call("rw", "PlayEffectCoins", "coinseffect")]),
-            button("Skip", (0, -225), (200, 54), "#475569", "SKIP", [call("rw", "skiip", "AddCoins")]),
+            button("Skip", (0, -215), (200, 54), "#475569", "SKIP", [call("rw", "skiip", "AddCoins")], id="rw-skip"),
             node("Burst", rt((0, 80), (10, 10)), [{"type": "UICoinBurst", "color": "#FFD76A"}], id="rw-burst")])],
         id="rw")
 
@@ -379,7 +390,7 @@ def hub_screen():
     play = button("Play", (-300, -420 + 0), (400, 78), RED, "FIGHT ON STAGE",
                   [call("hub-play", "LoadScene", "UISceneLoader", s="Stage")], id="hub-play",
                   extra=[{"type": "UISceneLoader"}])
-    play["components"][0] = rt((-300, -290), (400, 72))
+    play["components"][0] = rt((-300, -262), (400, 72))
     kids.append(play)
     kids.append(coin_bar())
     return node("FarstScren", full(), [], kids, id="hub")
@@ -393,7 +404,7 @@ def showroom_ui():
         {"type": "UIManager", "UI_fader": {"ref": "fader"},
          "UIMenus": [{"UI_Name": n, "UI_Gameobject": {"ref": r}, "showTouchControls": False} for n, r in screens]},
         {"type": "coinseffectOnStart", "coineffect": {"ref": "bar-burst"}, "coinImage": {"ref": "bar-coin"}}], [
-        hub_screen(),
+        safe(hub_screen()),
         {"name": "Shop", "id": "shop", "template": "ui/Shop"},
         {"name": "ShopCaractersFeatures", "id": "features", "template": "ui/Features"},
         {"name": "SelectCharacter", "id": "select-ui", "template": "ui/CharacterSelect"},
@@ -438,6 +449,17 @@ def showroom_scene():
     ]}
 
 
+SAFE = {"type": "AdSafeArea"}
+
+
+def safe(n):
+    """A screen whose controls keep out of the banner ads' band: its rectangle stops where the
+    band begins (AdSafeArea), so every button, stick and panel in it stands above the banner."""
+    if not any(c["type"] == "AdSafeArea" for c in n["components"]):
+        n["components"].insert(1, dict(SAFE))
+    return n
+
+
 def write(rel, data):
     path = os.path.join(ROOT, rel)
     os.makedirs(os.path.dirname(path), exist_ok=True)
@@ -447,11 +469,11 @@ def write(rel, data):
 
 
 def main():
-    write("templates/ui/Shop.json", shop_screen())
-    write("templates/ui/Features.json", features_screen())
-    write("templates/ui/CharacterSelect.json", selection_screen())
-    write("templates/ui/SkySelect.json", sky_screen())
-    write("templates/ui/Reward.json", reward_screen())
+    write("templates/ui/Shop.json", safe(shop_screen()))
+    write("templates/ui/Features.json", safe(features_screen()))
+    write("templates/ui/CharacterSelect.json", safe(selection_screen()))
+    write("templates/ui/SkySelect.json", safe(sky_screen()))
+    write("templates/ui/Reward.json", safe(reward_screen()))
     write("templates/ui/ShowroomUI.json", showroom_ui())
     for n, (_, look, tint, exposure) in enumerate(SKIES, 1):
         write("materials/skies/Sky%d.json" % n, {"color": tint, "sky": look, "floats": [

@@ -14,7 +14,7 @@ ROOT = os.path.join(HERE, "..", "assets")
 _spec = importlib.util.spec_from_file_location("economy_ui", os.path.join(HERE, "make-economy-ui.py"))
 E = importlib.util.module_from_spec(_spec)
 _spec.loader.exec_module(E)
-rt, full, img, text, node, call, button = E.rt, E.full, E.img, E.text, E.node, E.call, E.button
+rt, full, img, text, node, call, button, safe = E.rt, E.full, E.img, E.text, E.node, E.call, E.button, E.safe
 GOLD, GREEN, BLUE, RED, PANEL, CARD, INK = E.GOLD, E.GREEN, E.BLUE, E.RED, E.PANEL, E.CARD, E.INK
 PURPLE, GREY = "#8B5CF6", "#475569"
 
@@ -37,6 +37,17 @@ def menu_root_components(root_id):
     """The menu's own click: an effects source on the screen root and the menu sound."""
     return [{"type": "AudioSource", "outputAudioMixerGroup": "SFX", "playOnAwake": False, "volume": 0.8},
             {"type": "MainMenu", "Vortane": "MenuSound"}]
+
+
+def keys(confirm, cancel):
+    """Return / Space / A press `confirm`, Escape / B press `cancel` (ids of buttons), while the
+    panel is the topmost one on screen."""
+    k = {"type": "ModalKeys"}
+    if confirm:
+        k["confirm"] = {"ref": confirm}
+    if cancel:
+        k["cancel"] = {"ref": cancel}
+    return k
 
 
 # ---- the first screen ------------------------------------------------------------------------
@@ -187,11 +198,12 @@ def settings_screen():
     ])
     close = panel["children"][3]
     close["components"][0] = rt((-52, -50), (64, 64), (1, 1))
+    close["id"] = "settings-close"
     comps = menu_root_components(r) + [
         {"type": "SettingsPanel", "music": {"ref": "music"}, "effects": {"ref": "effects"},
          "hitFeel": {"ref": "hitfeel"}},
         {"type": "Sound", "On": {"ref": "snd-on"}, "Off": {"ref": "snd-off"}},
-        {"type": "BugReportButton", "label": {"ref": "report-label"}}]
+        {"type": "BugReportButton", "label": {"ref": "report-label"}}, keys(None, "settings-close")]
     return node("SETTINGS", full(), comps, [node("Backdrop", full(), [img("#0B1020D9", "Rect", raycast=True)]),
                                             panel], id=r)
 
@@ -215,7 +227,7 @@ def win_screen():
             node("Label", rt((-24, 0), (-48, 0), (0, 0), (1, 1)), [text("NEXT LEVEL", 44)]),
             node("Icon", rt((-56, 0), (44, 44), (1, 0.5)), [img("#FFFFFF", "Play", aspect=True)])], id="win-next"),
     ])
-    return node("Win", full(), [{"type": "Win"}], [
+    return node("Win", full(), [{"type": "Win"}, keys("win-next", None)], [
         node("Backdrop", full(), [img("#0B1020D9", "Rect", raycast=True)]), panel], id=r)
 
 
@@ -223,7 +235,7 @@ def win_screen():
 
 def pause_ui():
     r = "pause"
-    panel = node("Panel", full(), [img("#0B1020CC", "Rect", raycast=True)], [
+    panel = node("Panel", full(), [img("#0B1020CC", "Rect", raycast=True), keys("p-resume", "p-resume")], [
         node("Card", rt((0, 0), (560, 420)), [img(PANEL, radius=40)], [
             node("Icon", rt((0, 130), (80, 80)), [img(GOLD, "Pause", aspect=True)]),
             node("Title", rt((0, 50), (460, 80)), [text("PAUSED", 64)]),
@@ -293,7 +305,7 @@ def controls_editor_screen():
             node("Handle", rt((0, 0), (34, 34)), [img("#FFFFFF", "Circle")], [
                 node("Dot", rt((0, 0), (18, 18)), [img(GOLD, "Circle")])], id="ed-handle", active=False),
             bar]
-    comps = [img("#0B102033", "Rect", raycast=True),
+    comps = [img("#0B102033", "Rect", raycast=True), dict(E.SAFE),
              {"type": "ControlsEditor", "selection": {"ref": "ed-ring"}, "handle": {"ref": "ed-handle"},
               "grid": {"ref": "ed-grid"}, "opacity": {"ref": "ed-opacity"}, "status": {"ref": "ed-status"},
               "gridLabel": {"ref": "ed-grid-label"}, "stickLabel": {"ref": "ed-stick-label"},
@@ -344,9 +356,12 @@ def leave_round_ui():
     card = node("Card", rt((0, 0), (620, 360)), [img(PANEL, radius=40)], [
         node("Title", rt((0, 90), (560, 70)), [text("Leave this round?", 46)]),
         node("Subtitle", rt((0, 30), (560, 40)), [text("The fight so far is lost", 24, "#C9D3E6")]),
-        button("Stay", (-140, -90), (250, 80), GREEN, "KEEP PLAYING", [call(r, "Stay", "LeaveRound")], label_size=26),
-        button("Leave", (140, -90), (250, 80), RED, "LEAVE", [call(r, "Leave", "LeaveRound")], label_size=30)])
-    panel = node("Panel", full(), [img("#0B1020CC", "Rect", raycast=True)], [card], id="leave-panel", active=False)
+        button("Stay", (-140, -90), (250, 80), GREEN, "KEEP PLAYING", [call(r, "Stay", "LeaveRound")], label_size=26,
+               id="leave-stay"),
+        button("Leave", (140, -90), (250, 80), RED, "LEAVE", [call(r, "Leave", "LeaveRound")], label_size=30,
+               id="leave-go")])
+    panel = node("Panel", full(), [img("#0B1020CC", "Rect", raycast=True), keys("leave-go", "leave-stay")], [card],
+                 id="leave-panel", active=False)
     return node("LeaveRound", full(), [{"type": "LeaveRound", "panel": {"ref": "leave-panel"}}], [panel], id=r)
 
 
@@ -361,7 +376,8 @@ def focus_frame():
 
 # The panels Back closes, topmost first, and the button of each that closes it; the round's own
 # steps (END, which asks, or the pause where a level has no END) come last.
-BACK_STEPS = [("HUD/LeaveRound/Panel", "HUD/LeaveRound/Panel/Card/Stay"),
+BACK_STEPS = [("/Consent/Panel", "/Consent/Panel/Card/Refuse"),
+              ("HUD/LeaveRound/Panel", "HUD/LeaveRound/Panel/Card/Stay"),
               ("StoreConfirm/Panel", "StoreConfirm/Panel/Card/Cancel"),
               ("ControlKeys", "ControlKeys/Panel/Done"),
               ("ControlsEditor", "ControlsEditor/Bar/Done"),
@@ -444,9 +460,11 @@ def store_confirm():
         node("Coin", rt((0, 70), (96, 96)), [img(GOLD, "Coin", aspect=True)]),
         node("Title", rt((0, -10), (520, 56)), [text("", 44)], id="store-title"),
         node("Price", rt((0, -60), (520, 40)), [text("", 30, GOLD)], id="store-price"),
-        button("Buy", (-130, -140), (220, 76), GREEN, "BUY", [call(r, "Confirm", "DemoStorePanel")]),
-        button("Cancel", (130, -140), (220, 76), GREY, "CANCEL", [call(r, "Cancel", "DemoStorePanel")])])
-    panel = node("Panel", full(), [img("#0B1020CC", "Rect", raycast=True)], [card], id="store-panel", active=False)
+        button("Buy", (-130, -140), (220, 76), GREEN, "BUY", [call(r, "Confirm", "DemoStorePanel")], id="store-buy"),
+        button("Cancel", (130, -140), (220, 76), GREY, "CANCEL", [call(r, "Cancel", "DemoStorePanel")],
+               id="store-cancel")])
+    panel = node("Panel", full(), [img("#0B1020CC", "Rect", raycast=True), keys("store-buy", "store-cancel")], [card],
+                 id="store-panel", active=False)
     return node("StoreConfirm", full(), [{"type": "DemoStorePanel", "panel": {"ref": "store-panel"},
                                          "title": {"ref": "store-title"}, "price": {"ref": "store-price"},
                                          "notice": {"ref": "store-notice"}}],
@@ -459,7 +477,10 @@ def store_confirm():
 # middle band of the screen, see the game camera's framing) stays clear of them: on the right the
 # action buttons in an arc round the corner, PUNCH biggest and nearest the thumb; on the left the
 # stick. Positions are from the corner, in canvas units of the 1280 x 720 reference. Buttons
-# left of PUNCH stand above the bottom 80 units: a banner ad (728 x 72, centred) shows there.
+# left of PUNCH stand above the bottom 80 units, so that on a 16:9 screen or wider a banner ad
+# (728 x 72, centred) shows beside and below them; where a banner would still reach a control
+# (a 4:3 screen, portrait), the controls step up together just as far as it takes (AdSafeArea,
+# dodge) and the game camera lifts the view as much.
 #   id: (x from the right edge, y from the bottom, diameter, label size)
 ACTION_BUTTONS = {
     "a-punch": (-116, 116, 140, 24),
@@ -468,7 +489,7 @@ ACTION_BUTTONS = {
     "a-run": (-246, 250, 96, 19),
     "a-defend": (-420, 130, 96, 17),
 }
-STICK = {"centre": (180, 180), "area": 280, "base": 220, "arrow_at": 84, "knob": 104}
+STICK = {"centre": (135, 180), "area": 260, "base": 220, "arrow_at": 84, "knob": 104}
 
 
 def _resize(o, k):
@@ -546,6 +567,13 @@ def patch_level_ui(ui):
     ensure_screen("StoreConfirm", "s-store", "ui/StoreConfirm")
 
     layout_touch_controls(by_name["TouchScreenControls"])
+    # Every screen of the level keeps its controls out of the banner's band; the touch controls
+    # only step up where a banner would reach them.
+    for name in ("HUD", "GameOver", "LevelComplete"):
+        safe(by_name[name])
+    controls = by_name["TouchScreenControls"]
+    controls["components"] = [c for c in controls["components"] if c["type"] != "AdSafeArea"]
+    controls["components"].insert(1, {"type": "AdSafeArea", "dodge": True})
     patch_controls(ui, by_name, hud, kids)
     # The hit counter between the two health bars at the top, over the buildings, not over the
     # band of the street where the enemies close in from the right.
@@ -573,6 +601,37 @@ def patch_level_ui(ui):
     return ui
 
 
+# ---- the consent panel ---------------------------------------------------------------------
+
+def consent_panel():
+    """The data-protection question, asked until answered: ACCEPT and NO, THANKS, one size, one
+    colour, one weight, side by side. Return, Space or A accept; Escape or B refuse."""
+    r = "consent"
+    choice = lambda name, x, label, op, bid, hint: button(
+        name, (x, -150), (330, 84), BLUE, label, [call(r, op, "GDPR")], id=bid, label_size=34,
+        children=[node("Keys", rt((0, -62), (330, 30)), [text(hint, 20, "#8FA3CC", bold=False)])])
+    card = node("Card", rt((0, 0), (820, 560)), [img(PANEL, radius=30)], [
+        node("Shield", rt((0, 216), (76, 76)), [img("#5BC0FF", "Lock", aspect=True)]),
+        node("Title", rt((0, 148), (760, 60)), [text("Your data, your choice", 44)]),
+        node("Body", rt((0, 40), (740, 140)), [text(
+            "Freeze Brawl is free thanks to ads. With ACCEPT our ad partners may use an advertising id to "
+            "choose ads that suit you; with NO, THANKS you see ads all the same, chosen without personal data.",
+            24, "#D6DEF0", bold=False, wrap=True)]),
+        node("Privacy", rt((0, -56), (740, 36)), [text("Change it at any time: SETUP > PRIVACY CHOICES", 22,
+                                                       "#8FA3CC", bold=False)]),
+        choice("Accept", -180, "ACCEPT", "OnClick", "consent-accept", "Enter / Space / A"),
+        choice("Refuse", 180, "NO, THANKS", "Refuse", "consent-refuse", "Esc / B")])
+    panel = node("Panel", full(), [img("#060A16D8", "Rect", raycast=True), dict(E.SAFE),
+                                   {"type": "ModalKeys", "confirm": {"ref": "consent-accept"},
+                                    "cancel": {"ref": "consent-refuse"}}], [card], id="panel")
+    return {"name": "ConsentPanel", "id": r,
+            "components": [{"type": "RectTransform"},
+                           {"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 1,
+                            "expandToFit": True, "sortOrder": 200},
+                           {"type": "GDPR", "pan": {"ref": "panel"}}],
+            "children": [panel]}
+
+
 def startup_scene():
     """The game's first scene: the ad components and the consent panel, which stay for the whole
     run, and the loader that goes on to the first level at once."""
@@ -587,19 +646,20 @@ def startup_scene():
 
 
 def main():
-    E.write("templates/ui/FirstScreen.json", first_screen())
-    E.write("templates/ui/Settings.json", settings_screen())
-    E.write("templates/ui/WinScreen.json", win_screen())
-    E.write("templates/ui/Pause.json", pause_ui())
-    E.write("templates/ui/StoreConfirm.json", store_confirm())
+    E.write("templates/ui/FirstScreen.json", safe(first_screen()))
+    E.write("templates/ui/Settings.json", safe(settings_screen()))
+    E.write("templates/ui/WinScreen.json", safe(win_screen()))
+    E.write("templates/ui/Pause.json", safe(pause_ui()))
+    E.write("templates/ui/StoreConfirm.json", safe(store_confirm()))
+    E.write("templates/ConsentPanel.json", consent_panel())
     path = os.path.join(ROOT, "templates", "UI.json")
     with open(path) as f:
         ui = json.load(f)
     E.write("templates/UI.json", patch_level_ui(ui))
     E.write("templates/ui/ControlsEditor.json", controls_editor_screen())
-    E.write("templates/ui/ControlKeys.json", control_keys_screen(touch_actions(
-        next(k for k in ui["children"] if k["name"] == "TouchScreenControls"))))
-    E.write("templates/ui/LeaveRound.json", leave_round_ui())
+    E.write("templates/ui/ControlKeys.json", safe(control_keys_screen(touch_actions(
+        next(k for k in ui["children"] if k["name"] == "TouchScreenControls")))))
+    E.write("templates/ui/LeaveRound.json", safe(leave_round_ui()))
     E.write("scenes/Start.json", startup_scene())
 
 

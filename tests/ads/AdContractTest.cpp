@@ -1,4 +1,5 @@
 #include "AdsFixture.h"
+#include "platform/input/Input.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 
@@ -86,12 +87,11 @@ TEST_F(Contract, ConsentAndAWrongNetworkNumberReachTheClientsSafely) {
     EXPECT_EQ(none.counts().loadFailures, 1);  // never initialised: nothing ever fills
 }
 
-TEST_F(Contract, TheDemoNetworkDrawsItsAdOverTheGameAndHoldsGameTimeWhileItIsOpen) {
+TEST_F(Contract, TheDemoNetworkDrawsItsAdOverTheGameAndClosesItOnlyOnceItsCountdownEnds) {
     ads().UseDemoBackends();
     ads().SetConsent(engine::AdConsent::Personalised);
     Initialise(3);
     client(3).Load("3f9a1c2be07d5a64");
-    world->time.timeScale = 0.5f;  // slow motion under way
     StepSeconds(3);
     engine::SimulatedAdBackend* demo = ads().simulated(3);
     ASSERT_STREQ(demo->Name(), "demo");
@@ -105,7 +105,7 @@ TEST_F(Contract, TheDemoNetworkDrawsItsAdOverTheGameAndHoldsGameTimeWhileItIsOpe
     engine::GameObject* page = Find("DemoAds/Interstitial");
     ASSERT_NE(page, nullptr);
     EXPECT_TRUE(page->activeInHierarchy());
-    EXPECT_EQ(world->time.timeScale, 0.0f);
+    EXPECT_TRUE(ads().interstitialOpen());
     EXPECT_EQ(Find("DemoAds/Interstitial/Card/Band/Network")->GetComponent<engine::Text>()->text, "Demo Network 3");
     auto* close = Find("DemoAds/Interstitial/TopBar")->GetComponent<engine::Button>();
     auto* countdown = Find("DemoAds/Interstitial/TopBar/Countdown")->GetComponent<engine::Text>();
@@ -114,13 +114,12 @@ TEST_F(Contract, TheDemoNetworkDrawsItsAdOverTheGameAndHoldsGameTimeWhileItIsOpe
     StepSeconds(4.5f);
     EXPECT_TRUE(ads().screen().open());
     EXPECT_EQ(countdown->text, "Close in 1");
-    EXPECT_EQ(world->time.timeScale, 0.0f);
     StepSeconds(0.6f);
     EXPECT_EQ(countdown->text, "X  CLOSE");
     close->Click();
     Step();
     EXPECT_FALSE(ads().screen().open());
-    EXPECT_EQ(world->time.timeScale, 0.5f);  // given back as it was
+    EXPECT_FALSE(ads().interstitialOpen());
     Step();
     EXPECT_EQ(Find("DemoAds/Interstitial"), nullptr);
 
@@ -134,6 +133,45 @@ TEST_F(Contract, TheDemoNetworkDrawsItsAdOverTheGameAndHoldsGameTimeWhileItIsOpe
     client(3).HideBanner("b");
     Step(2);
     EXPECT_EQ(Find("DemoAds/BottomBanner"), nullptr);
+}
+
+// The demo network's ads answer the keys and a controller as their close button does: an
+// interstitial not before its countdown ends, a rewarded video at any time (early: no reward).
+TEST_F(Contract, TheDemoAdsCloseFromTheKeysAndARewardedVideoMayBeLeftEarly) {
+    ads().UseDemoBackends();
+    Initialise(2);
+    auto press = [&](engine::KeyCode k) {
+        world->GetSubsystem<engine::Input>()->QueueKey(k, true);
+        Step();
+        world->GetSubsystem<engine::Input>()->QueueKey(k, false);
+        Step();
+    };
+    auto loaded = [&](const std::string& unit) {
+        for (int tries = 0; tries < 30 && !client(2).IsReady(unit); ++tries) {
+            client(2).Load(unit);
+            StepSeconds(1.6f);
+        }
+        return client(2).IsReady(unit);
+    };
+    ASSERT_TRUE(loaded("inter"));
+    client(2).Show("inter");
+    Step();
+    press(engine::KeyCode::Return);
+    EXPECT_TRUE(ads().screen().open());  // the countdown runs
+    StepSeconds(5.1f);
+    press(engine::KeyCode::JoystickB);
+    EXPECT_FALSE(ads().screen().open());
+
+    ASSERT_TRUE(loaded("video"));
+    client(2).ShowRewarded("video");
+    Step();
+    EXPECT_EQ(Find("DemoAds/Interstitial/TopBar/Countdown")->GetComponent<engine::Text>()->text.rfind("SKIP", 0), 0u);
+    StepSeconds(1);
+    press(engine::KeyCode::Escape);
+    EXPECT_FALSE(ads().screen().open());
+    Step(2);
+    EXPECT_EQ(client(2).counts().rewards, 0);
+    EXPECT_EQ(client(2).counts().closed, 2);
 }
 
 TEST_F(Contract, TheDemoNetworksFailAndFillByTheirRates) {

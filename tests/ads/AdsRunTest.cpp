@@ -6,12 +6,13 @@ using enginetest::Json;
 
 // The ads demo scene played headless by a script, as the start-up scene and a level will: the
 // consent accepted, the remote ids answered, one interstitial of each of the four networks
-// through the rotation and the fifth network's through the win screen's Next.
+// through the rotation and the fifth network's through the win screen's Next (the remote record
+// turns the interval between interstitials and the first session's quiet minutes off).
 TEST(AdsRun, EachNetworkShowsOnceAndTheDumpsSayWhatHappened) {
     enginetest::HeadlessScript run("ads-run");
     const std::string script = R"(
 {"at": 0.5, "cmd": "tap", "object": "ConsentPanel/Panel/Card/Accept"}
-{"at": 1.0, "cmd": "remote_reply", "path": "Admob", "record": {"Banner": "demo-banner-bottom", "Interstitial": "demo-interstitial"}}
+{"at": 1.0, "cmd": "remote_reply", "path": "Admob", "record": {"Banner": "demo-banner-bottom", "Interstitial": "demo-interstitial", "MinInterstitialSeconds": 0, "FirstSessionQuietSeconds": 0}}
 {"at": 1.0, "cmd": "ad_fail_next", "network": 3}
 {"at": 1.1, "cmd": "dump", "objects": false, "prefs": ["ADS", "FB", "FB2", "ConsentAccepted"]}
 {"at": 7.0, "cmd": "tap", "object": "AdsPanel/RequestAd"}
@@ -28,10 +29,11 @@ TEST(AdsRun, EachNetworkShowsOnceAndTheDumpsSayWhatHappened) {
 {"at": 14.6, "cmd": "ad_close"}
 {"at": 14.7, "cmd": "ad_close"}
 {"at": 14.8, "cmd": "dump", "objects": false}
-{"at": 15.0, "cmd": "quit"}
+{"at": 15.8, "cmd": "dump", "objects": false, "prefs": ["ADS"]}
+{"at": 15.9, "cmd": "quit"}
 )";
     std::vector<Json> dumps = run.Run("AdsDemo", script);
-    ASSERT_EQ(dumps.size(), 4u);
+    ASSERT_EQ(dumps.size(), 5u);
     EXPECT_EQ(dumps[0]["prefs"]["ConsentAccepted"], 1);
     EXPECT_EQ(dumps[0]["services"]["ads"]["consent"], "personalised");
     EXPECT_EQ(dumps[0]["prefs"]["FB"], 1);
@@ -49,7 +51,9 @@ TEST(AdsRun, EachNetworkShowsOnceAndTheDumpsSayWhatHappened) {
     EXPECT_GE(networks[2]["loaded"], 1);
     EXPECT_EQ(end["services"]["ads"]["open"]["network"], 5);
     EXPECT_EQ(end["prefs"]["FB"], 2);
-    EXPECT_EQ(end["prefs"]["ADS"], 1);  // round again; the fifth network leaves the slot alone
+    // Round again (game time stood still while each ad was open, so the last setter ran later);
+    // the fifth network leaves the slot alone.
+    EXPECT_EQ(dumps[4]["prefs"]["ADS"], 1);
     const Json* admob = enginetest::FieldsIn(end, "Ads/Admob", "Admob");
     ASSERT_NE(admob, nullptr);
     EXPECT_EQ((*admob)["InterstitialF"], "demo-interstitial");

@@ -1,9 +1,16 @@
 #include "AdsFixture.h"
+#include "game/ads/InterstitialCap.h"
 
 namespace game::testing {
 namespace {
 
+// The rotation alone, as the owner could tune it: no interval between interstitials (the cap is
+// InterstitialCapTest's).
 struct Rotation : AdsFixture {
+    void SetUp() override {
+        AdsFixture::SetUp();
+        InterstitialCap::SetRemoteInterval(0);
+    }
     AdsDuration* rotation() { return world->FindObjectOfType<AdsDuration>(); }
     // The network whose interstitial went on screen since the last call (0: none).
     int shownNetwork() {

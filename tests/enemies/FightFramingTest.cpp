@@ -15,6 +15,8 @@
 #include "platform/input/Input.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/Camera.h"
+#include "platform/services/Services.h"
+#include "platform/ui/AdSafeArea.h"
 #include "platform/ui/RectTransform.h"
 #include "game/fight/player/PlayerMovement.h"
 
@@ -99,6 +101,27 @@ struct FightFraming : game::testing::ShippedGameFixture {
         for (const auto& [name, c] : controls) EXPECT_FALSE(f.Overlaps(c)) << what << " under " << name << " " << c.Str() << " at " << f.Str();
     }
 
+    // The player on the near, middle and far side of the lane, facing either way, with enemies
+    // engaging it or closing in ahead and behind: all on screen and clear of `controls`.
+    void ExpectTheLaneClear(const std::string& screen) {
+        for (float z : {-2.4f, 0.0f, 2.6f})
+            for (game::DIRECTION facing : {game::DIRECTION::Right, game::DIRECTION::Left}) {
+                const Vector3 p{-4.0f, 0, z};
+                StandPlayer(p, facing);
+                const float ahead = facing == game::DIRECTION::Right ? -1.0f : 1.0f;  // screen right is world -X
+                std::ostringstream what;
+                what << screen << " player z " << z << (ahead < 0 ? " facing right" : " facing left");
+                ExpectClear(Fighter(player->transform().position()), what.str() + ": player");
+                for (float dx : {0.9f, 1.3f, 2.0f, 3.0f, 4.0f, -0.9f, -1.3f, -2.0f, -3.0f})
+                    for (float dz : {-2.0f, -1.0f, 0.0f, 1.5f}) {
+                        const Vector3 e{p.x + ahead * dx, 0, std::clamp(p.z + dz, -3.0f, 3.0f)};
+                        std::ostringstream who;
+                        who << what.str() << ": enemy " << dx << " ahead, " << dz << " deeper";
+                        ExpectClear(Fighter(e), who.str());
+                    }
+            }
+    }
+
     void StandPlayer(Vector3 at, game::DIRECTION facing) {
         player->transform().SetPosition(at);
         auto* movement = player->GetComponent<game::PlayerMovement>();
@@ -122,22 +145,7 @@ TEST_F(FightFraming, FightersStayClearOfTheTouchControls) {
         for (auto* ai : world->FindObjectsOfType<game::EnemyAI>()) ai->gameObject().SetActive(false);
         controls = Controls();
         ASSERT_EQ(controls.size(), 9u);
-        for (float z : {-2.4f, 0.0f, 2.6f})
-            for (game::DIRECTION facing : {game::DIRECTION::Right, game::DIRECTION::Left}) {
-                const Vector3 p{-4.0f, 0, z};
-                StandPlayer(p, facing);
-                const float ahead = facing == game::DIRECTION::Right ? -1.0f : 1.0f;  // screen right is world -X
-                std::ostringstream what;
-                what << s.w << "x" << s.h << " player z " << z << (ahead < 0 ? " facing right" : " facing left");
-                ExpectClear(Fighter(player->transform().position()), what.str() + ": player");
-                for (float dx : {0.9f, 1.3f, 2.0f, 3.0f, 4.0f, -0.9f, -1.3f, -2.0f, -3.0f})
-                    for (float dz : {-2.0f, -1.0f, 0.0f, 1.5f}) {
-                        const Vector3 e{p.x + ahead * dx, 0, std::clamp(p.z + dz, -3.0f, 3.0f)};
-                        std::ostringstream who;
-                        who << what.str() << ": enemy " << dx << " ahead, " << dz << " deeper";
-                        ExpectClear(Fighter(e), who.str());
-                    }
-            }
+        ExpectTheLaneClear(std::to_string(s.w) + "x" + std::to_string(s.h));
         world.reset();
         world = std::make_unique<World>();
     }
@@ -203,21 +211,40 @@ TEST_F(FightFraming, TheHudsPartsNeverCoverEachOtherWhateverTheScreensShape) {
     }
 }
 
-// A banner ad (728 x 72 at the bottom centre of the reference screen) never covers a touch
-// control: a tap meant for KICK must not open an ad.
-TEST_F(FightFraming, TheBottomBannerLeavesEveryTouchControlFree) {
-    Load(1280, 720);
-    const std::vector<std::pair<std::string, Box>> parts = Controls();
-    ASSERT_EQ(parts.size(), 9u);
-    const bool yUp = parts[1].second.y0 < 360;  // PUNCH sits at the bottom
-    Box banner;
-    banner.Add({276, yUp ? 0.0f : 648.0f, 0});
-    banner.Add({1004, yUp ? 72.0f : 720.0f, 0});
-    for (std::size_t i = 0; i < 6; ++i) {  // the stick and the five buttons, all round
-        const Box& c = parts[i].second;
-        const float cx = (c.x0 + c.x1) / 2, cy = (c.y0 + c.y1) / 2, r = (c.x1 - c.x0) / 2;
-        const float dx = cx - std::clamp(cx, banner.x0, banner.x1), dy = cy - std::clamp(cy, banner.y0, banner.y1);
-        EXPECT_GT(dx * dx + dy * dy, r * r) << parts[i].first << " " << c.Str();
+// With a banner ad at the bottom the touch controls stand beside or above it (a tap meant for
+// KICK never opens an ad) - on a 4:3 screen they step up together, and the view with them - and
+// the fight stays clear of the banner and of the controls.
+TEST_F(FightFraming, WithABannerShownTheControlsStandClearOfItAndTheFightClearOfBoth) {
+    for (const Screen& s : {Screen{1280, 720}, Screen{2340, 1080}, Screen{1024, 768}}) {
+        Load(s.w, s.h);
+        AdScreen& ads = Services::Of(*world).ads().screen();
+        AdScreen::Banner& banner = ads.BannerFor(4, "banner");
+        banner.loaded = banner.wanted = true;
+        ads.BannersChanged();
+        Step(2);
+        for (auto* ai : world->FindObjectsOfType<game::EnemyAI>()) ai->gameObject().SetActive(false);
+        controls = Controls();
+        ASSERT_EQ(controls.size(), 9u);
+        const std::vector<Rect> rects = Services::Of(*world).ads().BannerRects();
+        ASSERT_EQ(rects.size(), 1u);
+        Box band;
+        band.Add({rects[0].xMin(), rects[0].yMin(), 0});
+        band.Add({rects[0].xMax(), rects[0].yMax(), 0});
+        for (const auto& [name, c] : controls) EXPECT_FALSE(c.Overlaps(band)) << s.w << "x" << s.h << " " << name << " " << c.Str();
+        controls.emplace_back("the banner", band);
+        const float lift = AdSafeArea::LargestLiftPixels(*world);
+        if (s.w * 9 < s.h * 16) {
+            // Narrower than 16:9 (where the fight's framing is not checked): the controls stepped
+            // up, and the view with them.
+            EXPECT_GT(lift, 0);
+            StepSeconds(1);
+            EXPECT_NEAR(camera->lensShift.y * s.h, lift, 0.5f);
+        } else {
+            EXPECT_EQ(lift, 0) << s.w << "x" << s.h << ": the controls stand beside the banner";
+            ExpectTheLaneClear(std::to_string(s.w) + "x" + std::to_string(s.h) + " with a banner");
+        }
+        world.reset();
+        world = std::make_unique<World>();
     }
 }
 

@@ -104,7 +104,7 @@ TEST(ControlLayoutRules, OnScreenApartAndClearOfTheBandAndTheHudButtons) {
     };
     for (const Case& c : cases) {
         const std::vector<ControlCircle> controls = {{{300, 200}, 80}, c.moved};
-        const LayoutCheck check = CheckLayout(controls, plane, hud, 1);
+        const LayoutCheck check = CheckLayout(controls, plane, Rect{276, 0, 728, 72}, hud, 1);
         EXPECT_EQ(check.fault, c.fault) << c.what;
         if (c.fault == LayoutFault::Overlap) {
             EXPECT_EQ(check.other, 0) << c.what;
@@ -112,13 +112,17 @@ TEST(ControlLayoutRules, OnScreenApartAndClearOfTheBandAndTheHudButtons) {
     }
 }
 
+// On landscape phones the shipped layout keeps clear of the banner's place too; a 4:3 screen's
+// banner is wider than the corners leave, and the controls' screen steps over it when one shows.
 TEST_F(PlayerControls, TheShippedLayoutKeepsTheRulesOnEveryShapeAndBothHands) {
     for (int left = 0; left < 2; ++left)
         for (auto [w, h] : {std::pair{1280, 720}, {2340, 1080}, {1024, 768}}) {
             store.SetInt("Controls.LeftHanded", left);
             Start(w, h);
             Play();
-            const LayoutCheck check = CheckLayout(layout().Shown(), layout().PlaneSize(), {});
+            std::optional<Rect> band;
+            if (w * 9 >= h * 16) band = layout().AdBand();
+            const LayoutCheck check = CheckLayout(layout().Shown(), layout().PlaneSize(), band, {});
             EXPECT_TRUE(check) << w << "x" << h << (left ? " left" : "") << ": control " << check.control
                                << " fault " << FaultText(check.fault);
         }
@@ -164,7 +168,7 @@ TEST_F(PlayerControls, ALayoutDraggedAndResizedIsStoredAndComesBackOnThreeShapes
     EXPECT_EQ(l.ShownCircle(kick).centre, kickBefore.centre);
     EXPECT_EQ(Status("UI/ControlsEditor/Bar/Status"), "Controls can't overlap");
     Touch(2, TouchPhase::Ended, {1000, 380});
-    EXPECT_TRUE(CheckLayout(l.Shown(), l.PlaneSize(), {}));
+    EXPECT_TRUE(CheckLayout(l.Shown(), l.PlaneSize(), std::nullopt, {}));
     // PUNCH at half opacity, by the slider.
     Touch(3, TouchPhase::Began, l.ShownCircle(punch).centre);
     Touch(3, TouchPhase::Ended, l.ShownCircle(punch).centre);
@@ -194,7 +198,7 @@ TEST_F(PlayerControls, ALayoutDraggedAndResizedIsStoredAndComesBackOnThreeShapes
         EXPECT_NEAR(p.centre.x / plane.x, 1000.0f / 1280.0f, 1e-3f) << shape;
         EXPECT_NEAR(p.centre.y / plane.y, 400.0f / 720.0f, 1e-3f) << shape;
         EXPECT_NEAR(p.radius, 90, 0.5f) << shape;
-        EXPECT_TRUE(CheckLayout(shown.Shown(), plane, {})) << shape;
+        EXPECT_TRUE(CheckLayout(shown.Shown(), plane, std::nullopt, {})) << shape;
         EXPECT_NEAR(Alpha("Punch"), 0.5f, 1e-4f) << shape;
         EXPECT_NEAR(Alpha("Kick"), 1.0f, 1e-4f) << shape;
         world.reset();
@@ -215,14 +219,14 @@ TEST_F(PlayerControls, ALayoutThatNoLongerFitsIsShrunkOrGivenUp) {
     Start(1280, 720);
     Play();
     TouchLayout& l = layout();
-    EXPECT_TRUE(CheckLayout(l.Shown(), l.PlaneSize(), {}));
+    EXPECT_TRUE(CheckLayout(l.Shown(), l.PlaneSize(), std::nullopt, {}));
     EXPECT_LT(l.ShownCircle(l.IndexOf("Punch")).radius, 60);
     EXPECT_NEAR(l.ShownCircle(l.IndexOf("Punch")).centre.x, 768, 0.5f);  // still where the player put it
 
     put("Kick", 0.60f, 0.5f, 120);  // on top of each other: nothing helps, the default shows
     Start(1280, 720);
     Play();
-    EXPECT_TRUE(CheckLayout(layout().Shown(), layout().PlaneSize(), {}));
+    EXPECT_TRUE(CheckLayout(layout().Shown(), layout().PlaneSize(), std::nullopt, {}));
     EXPECT_NEAR(layout().ShownCircle(layout().IndexOf("Punch")).radius, 70, 0.01f);
     EXPECT_TRUE(log.Contains("controls: the saved layout does not fit this screen; showing the default"));
 }

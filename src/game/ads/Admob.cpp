@@ -2,6 +2,7 @@
 
 #include "game/ads/AdSingle.h"
 #include "game/base/PrefKeys.h"
+#include "game/ads/InterstitialCap.h"
 #include "platform/core/Log.h"
 #include "platform/store/Prefs.h"
 #include "platform/core/ClassWide.h"
@@ -72,6 +73,11 @@ void Admob::getdata() {
         // interstitial id is there.
         if (std::string banner = CleanId(r.record.Child("Banner")); !banner.empty()) BannerF = banner;
         if (std::string inter = CleanId(r.record.Child("Interstitial")); !inter.empty()) InterstitialF = inter;
+        // The owner may tune how often interstitials come without a release.
+        if (std::optional<double> seconds = r.record.Child("MinInterstitialSeconds").Number())
+            InterstitialCap::SetRemoteInterval(static_cast<float>(*seconds));
+        if (std::optional<double> seconds = r.record.Child("FirstSessionQuietSeconds").Number())
+            InterstitialCap::SetRemoteQuiet(static_cast<float>(*seconds));
     });
 }
 
@@ -119,9 +125,12 @@ void Admob::initialiseNetwork() {
 void Admob::showInterstitial() {
     if (InterstitialF.empty() || !networkStarted_) return;
     engine::AdClient& network = AdNetwork(*this, kNetwork);
-    if (interstitial_.exists && network.IsReady(interstitial_.unit))
+    if (interstitial_.exists && network.IsReady(interstitial_.unit)) {
+        // Not too often: a refused request keeps the loaded ad for a later break.
+        if (!InterstitialCap::Allow(world())) return;
+        InterstitialCap::LetThrough(world());
         network.Show(interstitial_.unit);
-    else
+    } else
         RequestInterstitial();
 }
 

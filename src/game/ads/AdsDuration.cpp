@@ -7,6 +7,7 @@
 #include "game/ads/IS.h"
 #include "game/ads/UnityInterstitial.h"
 #include "game/base/PrefKeys.h"
+#include "game/ads/InterstitialCap.h"
 #include "platform/store/Prefs.h"
 #include "platform/core/ClassWide.h"
 
@@ -74,6 +75,11 @@ void Ads(const engine::Component& caller) {
     AdsDuration* rotation = caller.FindObjectOfType<AdsDuration>();
     if (!rotation) return;
     engine::Prefs& prefs = caller.world().prefs();
+    const int slot = prefs.GetInt(PrefKeys::kADS);
+    if (slot < 1 || slot > 4) return;
+    // Not too often: a refused request shows nothing and leaves the slot where it is.
+    if (!InterstitialCap::Allow(caller.world())) return;
+    InterstitialCap::LetThrough(caller.world());
     // Each show sets the slot to 10, so one call shows at most one interstitial.
     if (prefs.GetInt(PrefKeys::kADS) == 1) rotation->ChartboostAds();
     if (prefs.GetInt(PrefKeys::kADS) == 2) rotation->ISADS();

@@ -43,7 +43,9 @@ private:
 
 // The rotation step of every screen that requests an interstitial (the first screen's play
 // button, the reward screen, the win screen): reads the slot and runs the matching show on the
-// scene's AdsDuration. Nothing happens when there is none.
+// scene's AdsDuration. Nothing happens when there is none, nor when InterstitialCap refuses it
+// (too soon after the last interstitial, an ad open, the first minutes of a fresh install): then
+// the slot stays where it is.
 void Ads(const engine::Component& caller);
 
 }  // namespace game

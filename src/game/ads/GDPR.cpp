@@ -1,7 +1,7 @@
 #include "game/ads/GDPR.h"
 
+#include "game/ads/AdKeys.h"
 #include "game/base/GlobalAudioPlayer.h"
-#include "game/base/PrefKeys.h"
 #include "platform/services/Services.h"
 #include "platform/store/Prefs.h"
 
@@ -13,27 +13,53 @@ void GDPR::describe(engine::TypeBuilder<GDPR>& t) {
     t.field("pan", &GDPR::pan)
         .field("check", &GDPR::check)
         .op("OnClick", &GDPR::OnClick)
+        .op("Refuse", &GDPR::Refuse)
         .op("ShowAgain", &GDPR::ShowAgain)
         .op("ClosePanel", &GDPR::ClosePanel);
+}
+
+GDPR::Answer GDPR::StoredAnswer(const engine::World& world) {
+    engine::Prefs& prefs = const_cast<engine::World&>(world).prefs();
+    if (prefs.GetInt(PrefKeys::kConsent) == 1) return Answer::Accepted;
+    if (prefs.GetInt(AdKeys::kConsentRefused) == 1) return Answer::Refused;
+    return Answer::None;
 }
 
 void GDPR::Awake() { apply(); }
 void GDPR::Update() { apply(); }
 
+void GDPR::tellNetworks() {
+    engine::AdNetworks& ads = engine::Services::Of(world()).ads();
+    // Personal data only with a yes; before an answer and after a no, none.
+    const engine::AdConsent consent = StoredAnswer(world()) == Answer::Accepted ? engine::AdConsent::Personalised
+                                                                               : engine::AdConsent::NonPersonalised;
+    if (ads.consent() != consent) ads.SetConsent(consent);
+}
+
 void GDPR::apply() {
     check = world().prefs().GetInt(PrefKeys::kConsent);
-    const bool accepted = check == 1;
-    engine::AdNetworks& ads = engine::Services::Of(world()).ads();
-    const engine::AdConsent consent = accepted ? engine::AdConsent::Personalised : engine::AdConsent::NonPersonalised;
-    if (ads.consent() != consent) ads.SetConsent(consent);
-    if (accepted && !reviewing_)
+    tellNetworks();
+    if (StoredAnswer(world()) != Answer::None && !reviewing_)
         if (engine::GameObject* panel = pan.get()) panel->SetActive(false);
 }
 
-void GDPR::OnClick() {
+void GDPR::answered() {
     GlobalAudioPlayer::PlaySFX("ButtonClick");
-    world().prefs().SetInt(PrefKeys::kConsent, 1);
     reviewing_ = false;
+    tellNetworks();  // every network hears the answer now; the panel goes in the next frame
+}
+
+void GDPR::OnClick() {
+    world().prefs().SetInt(PrefKeys::kConsent, 1);
+    world().prefs().SetInt(AdKeys::kConsentRefused, 0);
+    answered();
+}
+
+void GDPR::Refuse() {
+    // A yes given earlier is withdrawn: the flag no longer says accepted.
+    world().prefs().SetInt(PrefKeys::kConsent, 0);
+    world().prefs().SetInt(AdKeys::kConsentRefused, 1);
+    answered();
 }
 
 void GDPR::ShowAgain() {
@@ -42,7 +68,7 @@ void GDPR::ShowAgain() {
 }
 
 void GDPR::ClosePanel() {
-    if (!reviewing_) return;  // before the first acceptance the panel stays until accepted
+    if (!reviewing_) return;  // before the first answer the panel stays until answered
     GlobalAudioPlayer::PlaySFX("ButtonClick");
     reviewing_ = false;
     if (engine::GameObject* panel = pan.get()) panel->SetActive(false);

@@ -1,13 +1,16 @@
 #pragma once
-// The data-protection consent panel: shown from the scene's start until the player accepts it
-// once; the acceptance is kept in the stored flag PrefKeys::kConsent (1 = accepted) and the
-// panel never shows again, not even for one frame of a later scene (the flag is checked when
-// the component wakes, before the first frame is drawn, and then every frame). The answer
-// reaches the ad networks: personalised ads only after acceptance.
+// The data-protection consent panel, with a choice: ACCEPT (personalised ads) or NO, THANKS (ads
+// without personal data), two buttons of one size and weight. Until the player answers, every
+// ad network is told "non-personalised". The answer is kept: an acceptance in the stored flag
+// PrefKeys::kConsent (1 = accepted), a refusal under AdKeys::kConsentRefused (1 = refused); either
+// hides the panel, which then never shows again, not even for one frame of a later scene (the
+// answer is read when the component wakes, before the first frame is drawn, and every frame).
+// Every answer reaches every ad network at once.
 //
-// The settings screen can show the panel again (ShowAgain); it then stays until accepted again
-// or closed.
+// The settings' privacy entry shows the panel again (ShowAgain): the player may change the
+// answer at any time, or close it (ClosePanel) and keep the one given.
 
+#include "game/base/PrefKeys.h"
 #include "platform/core/World.h"
 
 namespace game {
@@ -18,7 +21,11 @@ public:
     engine::Ref<engine::GameObject> pan;
     int check = 0;  // the flag as read in the last frame
 
-    void OnClick();
+    enum class Answer { None, Accepted, Refused };
+    static Answer StoredAnswer(const engine::World& world);
+
+    void OnClick();  // ACCEPT
+    void Refuse();   // NO, THANKS
     void ShowAgain();
     void ClosePanel();
 
@@ -29,6 +36,8 @@ public:
 
 private:
     void apply();
+    void tellNetworks();
+    void answered();
     bool reviewing_ = false;
 };
 

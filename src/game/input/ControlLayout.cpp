@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "game/input/AdBand.h"
 #include "platform/store/Prefs.h"
 
 namespace game {
@@ -78,9 +77,9 @@ bool CircleMeetsRect(const ControlCircle& c, const engine::Rect& r) {
 }
 
 LayoutCheck CheckLayout(const std::vector<ControlCircle>& controls, engine::Vector2 plane,
-                        const std::vector<engine::Rect>& keepClear, int only) {
+                        const std::optional<engine::Rect>& band, const std::vector<engine::Rect>& keepClear,
+                        int only) {
     constexpr float kSlack = 0.01f;  // rounding of stored values never refuses a layout
-    const engine::Rect band = ReservedAdBand(plane);
     const int n = static_cast<int>(controls.size());
     for (int i = 0; i < n; ++i) {
         if (only >= 0 && i != only) continue;
@@ -88,7 +87,7 @@ LayoutCheck CheckLayout(const std::vector<ControlCircle>& controls, engine::Vect
         const float r = c.radius - kSlack;
         if (c.centre.x - r < 0 || c.centre.y - r < 0 || c.centre.x + r > plane.x || c.centre.y + r > plane.y)
             return {LayoutFault::OffScreen, i, -1};
-        if (CircleMeetsRect({c.centre, r}, band)) return {LayoutFault::AdBand, i, -1};
+        if (band && CircleMeetsRect({c.centre, r}, *band)) return {LayoutFault::AdBand, i, -1};
         for (const engine::Rect& k : keepClear)
             if (CircleMeetsRect({c.centre, r}, k)) return {LayoutFault::HudButton, i, -1};
         for (int j = 0; j < n; ++j) {

@@ -75,10 +75,11 @@ struct LayoutCheck {
     explicit operator bool() const { return fault == LayoutFault::None; }
 };
 
-// The rules above, for controls shown in a plane `plane` large. `only` >= 0 checks that one
-// control against the rest (the one being dragged).
+// The rules above, for controls shown in a plane `plane` large; `band` is the ad's place (none:
+// not checked). `only` >= 0 checks that one control against the rest (the one being dragged).
 LayoutCheck CheckLayout(const std::vector<ControlCircle>& controls, engine::Vector2 plane,
-                        const std::vector<engine::Rect>& keepClear, int only = -1);
+                        const std::optional<engine::Rect>& band, const std::vector<engine::Rect>& keepClear,
+                        int only = -1);
 // What the player is told when a move is refused.
 std::string FaultText(LayoutFault fault);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/input/AdBand.h"
 #include "game/input/ControllerPresence.h"
 #include "game/input/UIButton.h"
 #include "game/input/UIJoystick.h"
@@ -20,6 +21,7 @@ using engine::Vector2;
 namespace {
 constexpr float kFitStep = 0.05f;  // each try at fitting a stored layout shrinks it by this much
 constexpr float kZoneTop = 0.8f;   // the floating stick's zone leaves the top of the screen free
+constexpr float kZoneGap = 10;     // canvas units between the zone and a banner's place
 
 Vector2 mirrored(Vector2 anchor) { return {1 - anchor.x, anchor.y}; }
 }  // namespace
@@ -122,7 +124,7 @@ bool TouchLayout::showCustom(float scale) {
         if (const ControlPlacement* p = layout_.Find(c.name)) placeCustom(c, *p, scale);
         else placeDefault(c);
     }
-    return static_cast<bool>(CheckLayout(Shown(), PlaneSize(), keepClearRects()));
+    return static_cast<bool>(CheckLayout(Shown(), PlaneSize(), std::nullopt, keepClearRects()));
 }
 
 void TouchLayout::Show(const ControlLayout& layout) {
@@ -147,7 +149,10 @@ void TouchLayout::showOptions() {
     if (!zone) return;
     zone->gameObject().SetActive(layout_.options.floatingStick);
     const bool left = layout_.options.leftHanded;
-    zone->Set({left ? 0.5f : 0.0f, 0}, {left ? 1.0f : 0.5f, kZoneTop}, {0.5f, 0.5f}, {}, {});
+    // Its foot above the banner's place: the zone reaching under a banner would lift the whole
+    // controls' screen (AdSafeArea's dodge) whenever one shows.
+    const float foot = AdBand().height + kZoneGap;
+    zone->Set({left ? 0.5f : 0.0f, 0}, {left ? 1.0f : 0.5f, kZoneTop}, {0.5f, 0.5f}, {0, foot * 0.5f}, {0, -foot});
 }
 
 Vector2 TouchLayout::PlaneSize() const {
@@ -170,6 +175,22 @@ Vector2 TouchLayout::ScreenToPlane(Vector2 screen) const {
     engine::Vector3 c[4];
     r->GetWorldCorners(c);
     return (screen - Vector2{c[0].x, c[0].y}) * UnitsPerPixel();
+}
+
+Vector2 TouchLayout::PlaneToScreen(Vector2 plane) const {
+    auto* r = dynamic_cast<const engine::RectTransform*>(&transform());
+    if (!r) return plane;
+    engine::Vector3 c[4];
+    r->GetWorldCorners(c);
+    return Vector2{c[0].x, c[0].y} + plane / UnitsPerPixel();
+}
+
+Rect TouchLayout::AdBand() const {
+    const Vector2 screen{static_cast<float>(world().screen.width), static_cast<float>(world().screen.height)};
+    Rect band = ReservedAdBand(screen, UnitsPerPixel());
+    // The plane may stand raised over a banner (its AdSafeArea): the banner stays at the bottom.
+    band.y = ScreenToPlane({0, 0}).y;
+    return band;
 }
 
 ControlCircle TouchLayout::ShownCircle(int index) const {
@@ -237,7 +258,7 @@ LayoutCheck TouchLayout::TryPlace(int index, Vector2 centre, float diameter) {
     diameter = ClampDiameter(index, diameter);
     std::vector<ControlCircle> shown = Shown();
     shown[static_cast<size_t>(index)] = {centre, diameter * 0.5f};
-    LayoutCheck check = CheckLayout(shown, PlaneSize(), keepClearRects(), index);
+    LayoutCheck check = CheckLayout(shown, PlaneSize(), AdBand(), keepClearRects(), index);
     if (!check) return check;
     ControlLayout l = snapshot();
     const Vector2 plane = PlaneSize();
@@ -276,6 +297,8 @@ void TouchLayout::MoveStickTo(Vector2 screen) {
         Vector2 at = ScreenToPlane(screen);
         at.x = engine::Mathf::Clamp(at.x, std::min(radius, plane.x * 0.5f), std::max(plane.x - radius, plane.x * 0.5f));
         at.y = engine::Mathf::Clamp(at.y, std::min(radius, plane.y * 0.5f), std::max(plane.y - radius, plane.y * 0.5f));
+        // A thumb just above the banner's place: the stick stands clear of it all the same.
+        if (const Rect band = AdBand(); CircleMeetsRect({at, radius}, band)) at.y = band.y + band.height + radius;
         const Vector2 anchor{at.x / plane.x, at.y / plane.y};
         r->Set(anchor, anchor, {0.5f, 0.5f}, {}, r->sizeDelta());
     }

@@ -9,6 +9,9 @@
 // down to the smallest size a control may have, else the default is shown; what is stored stays
 // as the player left it.
 //
+// The player's moves keep out of the ad banner's place (AdBand); a stored layout is not refused
+// for it on another shape: the screen's AdSafeArea lifts the controls over a banner there.
+//
 // Each frame it also sets every control's opacity: the player's, times the fade at rest (when
 // on: nobody has touched the screen for fadeAfter seconds), times zero while a controller is in
 // use (the controls are still there for the keyboard and controller fingers, only not drawn).
@@ -75,6 +78,10 @@ public:
     float UnitsPerPixel() const;
     // The controls as shown now.
     std::vector<ControlCircle> Shown() const;
+    // Where a standard bottom banner takes its place on this screen, in plane units.
+    engine::Rect AdBand() const;
+    // A plane point on the screen (pixels).
+    engine::Vector2 PlaneToScreen(engine::Vector2 plane) const;
     ControlCircle ShownCircle(int index) const;
     // Moves and sizes one control (plane units, as shown) when the result keeps the rules; the
     // layout becomes custom. Refused (nothing moves) with the fault otherwise.

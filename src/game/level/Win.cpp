@@ -4,6 +4,8 @@
 #include "game/ads/AdsDuration.h"
 #include "game/base/GlobalAudioPlayer.h"
 #include "game/base/PrefKeys.h"
+#include "game/ui/UIFader.h"
+#include "platform/services/Services.h"
 #include "platform/store/Prefs.h"
 
 namespace game {
@@ -12,7 +14,21 @@ FB_REGISTER_COMPONENT(Win)
 
 void Win::describe(engine::TypeBuilder<Win>& t) { t.op("Next", &Win::Next).op("Ads", &Win::Ads); }
 
-void Win::Start() { Ads(); }
+void Win::Start() { StartCoroutine(AdsOnceRead(), "AdsOnceRead"); }
+
+engine::Routine Win::AdsOnceRead() {
+    // The fade that brings the screen in, then the time to read it: no ad covers "YOU WIN!"
+    // before the player has seen it.
+    co_await engine::WaitUntil{[this] {
+        UIFader* fader = FindObjectOfType<UIFader>();
+        return !fader || fader->activeFades() == 0;
+    }};
+    shownAt_ = time().realtimeSinceStartup;
+    co_await engine::WaitRealtime{engine::Services::Of(world()).ads().settings().resultReadSeconds};
+    Ads();
+}
+
+double Win::shownFor() const { return shownAt_ < 0 ? -1.0 : time().realtimeSinceStartup - shownAt_; }
 
 void Win::Next() {
     if (loadInProgress()) return;

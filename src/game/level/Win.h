@@ -1,5 +1,7 @@
 #pragma once
-// The win screen: its first showing requests an interstitial from the rotation; its next button
+// The win screen: its first showing requests an interstitial from the rotation once the result
+// has been readable for a while (the screen faded in, then the ads settings' resultReadSeconds,
+// 1.5 s, of real time); its next button
 // counts the level ("Num" + 1), pays the level reward ("cash" + 5738) and plays the running
 // scene again as the next level, through the fading scene loader.
 //
@@ -20,7 +22,14 @@ public:
 
     void Start() override;
 
+    // Real seconds the screen has been fully shown; < 0 while it fades in.
+    double shownFor() const;
+
     static void describe(engine::TypeBuilder<Win>& t);
+
+private:
+    engine::Routine AdsOnceRead();
+    double shownAt_ = -1;
 };
 
 }  // namespace game

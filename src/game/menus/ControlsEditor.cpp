@@ -214,11 +214,11 @@ void ControlsEditor::LateUpdate() {
     if (dot) dot->gameObject().SetActive(shown);
     if (!shown) return;
     const ControlCircle c = l->ShownCircle(selected_);
-    const Vector2 plane = l->PlaneSize();
-    if (plane.x <= 0 || plane.y <= 0) return;
+    // By the screen: this screen's rectangle may stand above a banner, the controls' not.
     const auto place = [&](engine::RectTransform* r, Vector2 at, float size) {
-        const Vector2 anchor{at.x / plane.x, at.y / plane.y};
-        r->Set(anchor, anchor, {0.5f, 0.5f}, {}, {size, size});
+        r->Set({0, 0}, {0, 0}, {0.5f, 0.5f}, {}, {size, size});
+        const Vector2 p = l->PlaneToScreen(at);
+        r->SetPosition({p.x, p.y, 0});
     };
     if (ring) {
         place(ring, c.centre, c.radius * 2 + 16);

@@ -42,17 +42,14 @@ void AddCoins::skiip() {
 }
 
 void AddCoins::Ads() {
-    // The rotation slot names the network; each show sets the slot to 10, so at most one shows.
-    static constexpr void (AdsDuration::*kShows[])() = {&AdsDuration::ChartboostAds, &AdsDuration::ISADS,
-                                                         &AdsDuration::ApplovinADS, &AdsDuration::UnityAds};
     const int slot = world().prefs().GetInt(PrefKeys::kADS);
     if (slot < 1 || slot > 4) return;
-    AdsDuration* ads = FindObjectOfType<AdsDuration>();
-    if (!ads) {
+    if (!FindObjectOfType<AdsDuration>()) {
         engine::Log("AddCoins: no AdsDuration in this scene; no ad shown");
         return;
     }
-    (ads->*kShows[slot - 1])();
+    // The rotation step every screen takes: one network by the slot, and not too often.
+    game::Ads(*this);
 }
 
 }  // namespace game

@@ -4,6 +4,8 @@
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ModalKeys.h"
+#include "platform/ui/ScreenReserve.h"
 
 namespace game {
 
@@ -15,10 +17,12 @@ void BackStep::describe(engine::TypeBuilder<BackStep>& t) {
 }
 
 void BackAction::describe(engine::TypeBuilder<BackAction>& t) {
-    t.field("steps", &BackAction::steps).op("Back", &BackAction::Back);
+    // After the panels' own keys (ModalKeys, order 0): a panel that answered Escape has had it.
+    t.field("steps", &BackAction::steps).op("Back", &BackAction::Back).order(10);
 }
 
 engine::GameObject* BackAction::under(const std::string& path) const {
+    if (!path.empty() && path.front() == '/') return world().Find(path.substr(1));
     engine::Transform* t = transform().Find(path);
     return t ? &t->gameObject() : nullptr;
 }
@@ -36,6 +40,7 @@ bool BackAction::GoBack() {
         // A level that puts the button away (no END in the red-light round) goes on to the
         // next step of the same panel.
         if (!b->IsInteractable()) continue;
+        engine::ModalKeys::ConsumeFrame(world());
         b->Click();
         return true;
     }
@@ -45,6 +50,7 @@ bool BackAction::GoBack() {
 void BackAction::Update() {
     auto* input = world().GetSubsystem<engine::Input>();
     if (!input || KeyBindings::CapturingKeys(world())) return;
+    if (engine::ModalKeys::FrameConsumed(world()) || engine::ScreenReserve::Covered(world())) return;
     if (input->GetKeyDown(engine::KeyCode::Escape) || input->GetKeyDown(engine::KeyCode::JoystickBack)) GoBack();
 }
 

@@ -6,7 +6,10 @@
 // it clicked, as a tap would. The round's own steps come last: END, which asks whether to leave,
 // and where a level has put END away, the pause button.
 //
-// A key the remapping panel is taking for an action is not a Back (KeyBindings::capturing).
+// A key the remapping panel is taking for an action is not a Back (KeyBindings::capturing), nor
+// is a press a panel's own keys answered (ModalKeys: Escape on the settings, the pause panel, a
+// purchase), nor one while an ad covers the game. A path starting with "/" is a path from the
+// scene's root (the consent panel, which is not part of the level UI).
 
 #include <string>
 #include <vector>

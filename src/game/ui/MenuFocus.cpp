@@ -7,6 +7,7 @@
 #include "game/input/KeyBindings.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ModalKeys.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Toggle.h"
 #include "platform/ui/UiSubsystem.h"
@@ -37,7 +38,10 @@ void MenuFocus::describe(engine::TypeBuilder<MenuFocus>& t) {
         .field("margin", &MenuFocus::margin)
         .field("sliderStep", &MenuFocus::sliderStep)
         .op("Activate", &MenuFocus::Activate)
-        .op("Hide", &MenuFocus::Hide);
+        .op("Hide", &MenuFocus::Hide)
+        // Before the panels' own keys (ModalKeys, order 0): with the focus shown, A and Return
+        // press the element it is on, and the panel's default button does not take the press too.
+        .order(-10);
 }
 
 bool MenuFocus::inMenus() const {
@@ -158,8 +162,11 @@ void MenuFocus::Update() {
         if (down(KeyCode::UpArrow, KeyCode::JoystickDPadUp)) d = {0, 1};
         if (down(KeyCode::DownArrow, KeyCode::JoystickDPadDown)) d = {0, -1};
         if (d != Vector2{}) Move(d);
-        else if (shown_ && (down(KeyCode::Return, KeyCode::JoystickA) || down(KeyCode::Space, KeyCode::JoystickStart)))
+        else if (shown_ && focus_ && !engine::ModalKeys::FrameConsumed(world()) &&
+                 (down(KeyCode::Return, KeyCode::JoystickA) || down(KeyCode::Space, KeyCode::JoystickStart))) {
+            engine::ModalKeys::ConsumeFrame(world());
             Activate();
+        }
     }
     // A controller in hand: the focus is there from the start of every screen.
     if (ControllerPresence::inUse && !shown_) show();

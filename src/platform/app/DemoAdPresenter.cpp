@@ -4,10 +4,12 @@
 
 #include "platform/audio/AudioSource.h"
 #include "platform/data/Resources.h"
+#include "platform/input/Input.h"
 #include "platform/services/AdNetworks.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/ModalKeys.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
@@ -71,10 +73,7 @@ void play(GameObject* root, const char* sound) {
 
 DemoAdPresenter::DemoAdPresenter(World& world, AdScreen& screen) : world_(world), screen_(screen) {}
 
-DemoAdPresenter::~DemoAdPresenter() {
-    // The world may be going away with us; give time back only while it is still ours to give.
-    if (holding_) world_.time.timeScale = heldScale_;
-}
+DemoAdPresenter::~DemoAdPresenter() = default;
 
 GameObject* DemoAdPresenter::ensureRoot() {
     if (GameObject* r = root_.get()) return r;
@@ -82,18 +81,26 @@ GameObject* DemoAdPresenter::ensureRoot() {
     rectOf(go);
     Canvas* canvas = go->AddComponent<Canvas>();
     canvas->sortOrder = kSortOrder;
+    // Fitted so that a banner is AdScreen::kBannerUnits high on every screen, as the bands that
+    // the game's layouts keep free are (AdScreen::BannerHeightPixels).
+    canvas->referenceResolution = AdScreen::kBannerLayout;
+    canvas->expandToFit = true;
     go->AddComponent<AudioSource>();
     world_.DontDestroyOnLoad(go);
     root_.reset(go);
     return go;
 }
 
-void DemoAdPresenter::holdTime() {
-    const float scale = world_.time.timeScale;
-    if (!holding_) heldScale_ = scale;
-    else if (scale != 0.0f) heldScale_ = scale;
-    holding_ = true;
-    world_.time.timeScale = 0.0f;
+void DemoAdPresenter::closeByKeys() {
+    auto* input = world_.GetSubsystem<Input>();
+    Button* b = close_.get();
+    if (!input || !b || !b->interactable) return;
+    for (KeyCode k : {KeyCode::Return, KeyCode::Space, KeyCode::Escape, KeyCode::JoystickA, KeyCode::JoystickB})
+        if (input->GetKeyDown(k)) {
+            ModalKeys::ConsumeFrame(world_);  // the panel under the ad does not take this press
+            b->Click();
+            return;
+        }
 }
 
 void DemoAdPresenter::Opened(const AdScreen::OpenAd& ad) {
@@ -106,6 +113,7 @@ void DemoAdPresenter::Opened(const AdScreen::OpenAd& ad) {
     interstitial_.reset(page);
 
     Color accent = ad.accent;
+    rewardedVideo_ = ad.rewardedVideo;
     GameObject* card = element(world_, "Card", page, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -10}, {760, 470});
     fill(card, accent, SpriteShape::RoundedRect, 28);
     Button* open = card->AddComponent<Button>();
@@ -119,20 +127,21 @@ void DemoAdPresenter::Opened(const AdScreen::OpenAd& ad) {
     GameObject* cta = element(world_, "Install", card, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -80}, {300, 70});
     fill(cta, Color::white(), SpriteShape::RoundedRect, 35)->raycastTarget = false;
     label(world_, cta, "Label", "PLAY FREE", 30, FontStyle::Bold, {0, 0}, {280, 60}, accent);
-    std::string small = std::string("Test ad - ") + (ad.consent == AdConsent::Personalised ? "personalised" : "not personalised") +
+    std::string small = std::string(ad.rewardedVideo ? "Test video - " : "Test ad - ") + (ad.consent == AdConsent::Personalised ? "personalised" : "not personalised") +
                         " - unit " + ad.unit;
     label(world_, card, "Fine", small, 20, FontStyle::Regular, {0, -190}, {720, 36}, Color(1, 1, 1, 0.8f));
 
-    GameObject* top = element(world_, "TopBar", page, {1, 1}, {1, 1}, {1, 1}, {-24, -20}, {220, 64});
+    GameObject* top = element(world_, "TopBar", page, {1, 1}, {1, 1}, {1, 1}, {-24, -20},
+                              {ad.rewardedVideo ? 380.0f : 220.0f, 64});
     Image* closeBack = fill(top, Color(1, 1, 1, 0.16f), SpriteShape::RoundedRect, 32);
     Button* close = top->AddComponent<Button>();
     close->targetGraphic.reset(closeBack);
-    close->interactable = false;
+    close->interactable = ad.rewardedVideo;  // a video the player chose may be left at any time
     close->onClick.Subscribe([this] { screen_.Close(); });
     close_.reset(close);
-    countdown_.reset(label(world_, top, "Countdown", "", 28, FontStyle::Bold, {0, 0}, {210, 60}));
+    countdown_.reset(label(world_, top, "Countdown", "", ad.rewardedVideo ? 24.0f : 28.0f, FontStyle::Bold, {0, 0},
+                           {ad.rewardedVideo ? 370.0f : 210.0f, 60}));
 
-    holdTime();
     play(root, "MenuSound");
     Tick(&ad, screen_.countdownLeft());
 }
@@ -144,25 +153,25 @@ void DemoAdPresenter::Closed() {
         world_.Destroy(page);
     }
     interstitial_.reset();
-    if (holding_) {
-        holding_ = false;
-        world_.time.timeScale = heldScale_;
-    }
 }
 
 void DemoAdPresenter::Tick(const AdScreen::OpenAd* open, double countdownLeft) {
     if (!open) return;
-    holdTime();  // a scene that starts under the ad sets its own scale: keep holding, give that back
     Text* t = countdown_.get();
     Button* b = close_.get();
     if (!t || !b) return;
-    if (countdownLeft > 0) {
-        t->text = "Close in " + std::to_string(static_cast<int>(std::ceil(countdownLeft)));
+    const std::string left = std::to_string(static_cast<int>(std::ceil(countdownLeft)));
+    if (rewardedVideo_) {
+        t->text = countdownLeft > 0 ? "SKIP  (reward in " + left + ")" : "X  CLOSE  (reward earned)";
+        b->interactable = true;
+    } else if (countdownLeft > 0) {
+        t->text = "Close in " + left;
         b->interactable = false;
     } else {
         t->text = "X  CLOSE";
         b->interactable = true;
     }
+    closeByKeys();
 }
 
 void DemoAdPresenter::BannersChanged(const std::vector<const AdScreen::Banner*>& visible) {
@@ -177,12 +186,15 @@ void DemoAdPresenter::BannersChanged(const std::vector<const AdScreen::Banner*>&
         slot->reset();
         if (!banner) continue;
         GameObject* root = ensureRoot();
-        const float height = 72;
-        const float width = banner->size == BannerSize::Smart ? 0 : 728;
-        Vector2 aMin = banner->size == BannerSize::Smart ? Vector2{0, isTop ? 1.0f : 0.0f} : Vector2{0.5f, isTop ? 1.0f : 0.0f};
-        Vector2 aMax = banner->size == BannerSize::Smart ? Vector2{1, isTop ? 1.0f : 0.0f} : aMin;
-        GameObject* strip = element(world_, isTop ? "TopBanner" : "BottomBanner", root, aMin, aMax,
-                                    {0.5f, isTop ? 1.0f : 0.0f}, {0, 0}, {width, height});
+        const float height = AdScreen::kBannerUnits;
+        const float edge = isTop ? 1.0f : 0.0f;
+        // The band, the whole width (nothing of its own: beside a standard banner the game shows
+        // and takes touches, as the touch controls that stand there expect).
+        GameObject* band = element(world_, isTop ? "TopBanner" : "BottomBanner", root, {0, edge}, {1, edge},
+                                   {0.5f, edge}, {0, 0}, {0, height});
+        const bool smart = banner->size == BannerSize::Smart;
+        GameObject* strip = element(world_, "Ad", band, {smart ? 0.0f : 0.5f, 0}, {smart ? 1.0f : 0.5f, 1}, {0.5f, 0.5f},
+                                    {0, 0}, {smart ? 0.0f : 728.0f, 0});
         fill(strip, banner->accent);
         Button* tap = strip->AddComponent<Button>();
         tap->onClick.Subscribe([this, network = banner->network, unit = banner->unit] {
@@ -191,7 +203,7 @@ void DemoAdPresenter::BannersChanged(const std::vector<const AdScreen::Banner*>&
         const int n = (banner->network >= 1 && banner->network <= 5) ? banner->network : 0;
         label(world_, strip, "Label", nameOf(n) + "  |  " + kHeadlines[n] + "  |  test banner", 26, FontStyle::Bold,
               {0, 0}, {720, 60});
-        slot->reset(strip);
+        slot->reset(band);
     }
 }
 

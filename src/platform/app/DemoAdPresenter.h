@@ -1,9 +1,11 @@
 #pragma once
 // What the player sees of the demo ad network: a full-screen interstitial over the game (which
-// numbered demo network serves it, a countdown, then a close button) and the banner strips, all
-// drawn with our UI on a canvas above every other. Game time is held at 0 while an interstitial
-// is open, and given back as it was when it closes (a scale set meanwhile, by a scene start for
-// instance, is the one given back).
+// numbered demo network serves it, a countdown, then a close button), a rewarded video (the same
+// page, with a skip at once and the reward earned when the countdown ends) and the banners, of
+// the height the game's layouts keep free (AdSafeArea), all drawn with our UI on a canvas above
+// every other. Return, Space, Escape and a controller's
+// A or B close the ad once it may be closed, as its button does. The game itself pauses and
+// hushes while an ad is open (it asks AdNetworks::interstitialOpen).
 
 #include <string>
 
@@ -33,7 +35,7 @@ public:
 
 private:
     GameObject* ensureRoot();
-    void holdTime();
+    void closeByKeys();
 
     World& world_;
     AdScreen& screen_;
@@ -43,8 +45,7 @@ private:
     Ref<Button> close_;
     Ref<GameObject> bottomBanner_;
     Ref<GameObject> topBanner_;
-    bool holding_ = false;
-    float heldScale_ = 1.0f;
+    bool rewardedVideo_ = false;
 };
 
 }  // namespace engine

@@ -41,7 +41,7 @@ float AudioMixer::volume(std::string_view group) const {
 
 void AudioMixer::SetMasterVolume(float volume) { master_ = Mathf::IsFinite(volume) ? Mathf::Clamp01(volume) : 1.0f; }
 
-float AudioMixer::GainFor(std::string_view group) const { return master_ * volume(group); }
+float AudioMixer::GainFor(std::string_view group) const { return hushed_ ? 0.0f : master_ * volume(group); }
 
 const AudioMixer::Group* AudioMixer::find(std::string_view name) const {
     for (const Group& g : groups_)

@@ -27,6 +27,10 @@ public:
     float volume(std::string_view group) const;
     void SetMasterVolume(float volume);
     float masterVolume() const { return master_; }
+    // Silences everything without touching the master volume, which stays the player's: an
+    // interstitial ad over the game hushes it, and the game sounds as it did once it is closed.
+    void SetHushed(bool hushed) { hushed_ = hushed; }
+    bool hushed() const { return hushed_; }
 
     // The factor a source of `group` plays at. The empty name routes to master only; an
     // unknown name does too (AudioSystem logs it once).
@@ -40,6 +44,7 @@ private:
     const Group* find(std::string_view name) const;
     std::vector<Group> groups_;
     float master_ = 1.0f;
+    bool hushed_ = false;
 };
 
 }  // namespace engine

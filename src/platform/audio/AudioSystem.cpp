@@ -44,6 +44,12 @@ void AudioSystem::SetMasterVolume(float volume) {
     pushAll();
 }
 
+void AudioSystem::SetHushed(bool hushed) {
+    if (mixer_.hushed() == hushed) return;
+    mixer_.SetHushed(hushed);
+    pushAll();
+}
+
 SourceId AudioSystem::CreateSource(const SourceSettings& settings) {
     SourceId id = ++nextSource_;
     sources_[id].settings = settings;

@@ -70,6 +70,9 @@ public:
     void AddMixerGroup(std::string_view name) { mixer_.AddGroup(name); }
     bool SetGroupVolume(std::string_view group, float volume);
     void SetMasterVolume(float volume);
+    // Every voice silent (or back at its volume), the master volume left as it is.
+    void SetHushed(bool hushed);
+    bool hushed() const { return mixer_.hushed(); }
 
     SourceId CreateSource(const SourceSettings& settings = {});
     // Stops its voices. Unknown ids are ignored.

@@ -11,7 +11,8 @@ void Camera::describe(TypeBuilder<Camera>& t) {
         .field("nearClipPlane", &Camera::nearClipPlane)
         .field("farClipPlane", &Camera::farClipPlane)
         .field("clearFlags", &Camera::clearFlags)
-        .field("backgroundColor", &Camera::backgroundColor);
+        .field("backgroundColor", &Camera::backgroundColor)
+        .field("lensShift", &Camera::lensShift);
 }
 
 Camera* Camera::main(const World& world) {
@@ -50,7 +51,15 @@ Matrix4x4 Camera::projectionMatrix() const {
     float fov = Mathf::Clamp(fieldOfView, 0.01f, 179.0f);
     float zNear = std::max(nearClipPlane, 1e-4f);
     float zFar = std::max(farClipPlane, zNear * 1.001f);
-    return Matrix4x4::Perspective(fov, aspect(), zNear, zFar);
+    Matrix4x4 p = Matrix4x4::Perspective(fov, aspect(), zNear, zFar);
+    // Clip x and y move by the shift times w: a constant shift of the image in NDC.
+    const float sx = Mathf::IsFinite(lensShift.x) ? 2.0f * lensShift.x : 0.0f;
+    const float sy = Mathf::IsFinite(lensShift.y) ? 2.0f * lensShift.y : 0.0f;
+    for (int col = 0; col < 4; ++col) {
+        p.at(0, col) += sx * p.at(3, col);
+        p.at(1, col) += sy * p.at(3, col);
+    }
+    return p;
 }
 
 Vector3 Camera::WorldToScreenPoint(Vector3 p) const {
@@ -68,6 +77,9 @@ Vector3 Camera::ScreenToWorldPoint(Vector3 screen) const {
     float nx = s.width > 0 ? screen.x / static_cast<float>(s.width) * 2.0f - 1.0f : 0.0f;
     float ny = s.height > 0 ? screen.y / static_cast<float>(s.height) * 2.0f - 1.0f : 0.0f;
     // In view space a point at depth z projects to x_ndc = x * m00 / z.
+    // The lens shift is undone first: x_ndc = x * m00 / z + shift.
+    nx -= proj.at(0, 2) / proj.at(3, 2);
+    ny -= proj.at(1, 2) / proj.at(3, 2);
     Vector3 view{nx * screen.z / proj.at(0, 0), ny * screen.z / proj.at(1, 1), screen.z};
     return transform().position() + transform().rotation() * view;
 }

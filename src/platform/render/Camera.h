@@ -28,6 +28,10 @@ public:
     float farClipPlane = 1000.0f;
     CameraClearFlags clearFlags = CameraClearFlags::Skybox;
     Color backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
+    // Moves the image on the screen without turning the camera, as a shift lens does, by a
+    // fraction of the screen's width (x) and height (y): 0.1 lifts everything by a tenth of the
+    // screen. Projections, screen points and rays all follow it.
+    Vector2 lensShift;
 
     static void describe(TypeBuilder<Camera>& t);
 

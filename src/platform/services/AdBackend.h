@@ -36,6 +36,10 @@ public:
     virtual bool IsReady(const std::string& unit) const = 0;
     virtual void Show(const std::string& unit) = 0;
     virtual void Destroy(const std::string& unit) = 0;
+    // A rewarded video of a loaded unit: like Show, and Rewarded comes before Closed when the
+    // player watched it to its end (a player may close it early: then no Rewarded). A network
+    // without rewarded videos shows an ordinary interstitial, which never rewards.
+    virtual void ShowRewarded(const std::string& unit) { Show(unit); }
 
     // Banners, by ad unit. A loaded banner is on screen only after ShowBanner (which may come
     // before the load has finished).

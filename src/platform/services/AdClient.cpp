@@ -31,6 +31,7 @@ const char* AdNoticeKindName(AdNoticeKind kind) {
         case AdNoticeKind::BannerShown: return "BannerShown";
         case AdNoticeKind::BannerHidden: return "BannerHidden";
         case AdNoticeKind::BannerClicked: return "BannerClicked";
+        case AdNoticeKind::Rewarded: return "Rewarded";
     }
     return "?";
 }
@@ -72,6 +73,7 @@ void AdClient::UseBackend(std::unique_ptr<AdBackend> backend) {
     backendToken_ = CancelToken();
     backend_ = std::move(backend);
     initialized_ = false;
+    showing_ = false;
     loading_.clear();
     CancelToken token = backendToken_;
     MainThreadQueue* queue = &queue_;
@@ -122,6 +124,15 @@ void AdClient::Show(const std::string& unit) {
     backend_->Show(unit);
 }
 
+void AdClient::ShowRewarded(const std::string& unit) {
+    ++counts_.shows;
+    if (!ValidId(unit)) {
+        refuse(AdNoticeKind::ShowFailed, unit.substr(0, kMaxIdLength), "show of an empty or malformed ad unit id");
+        return;
+    }
+    backend_->ShowRewarded(unit);
+}
+
 void AdClient::Destroy(const std::string& unit) {
     if (!ValidId(unit)) return;
     std::erase(loading_, unit);
@@ -153,9 +164,10 @@ void AdClient::deliver(const AdNotice& n) {
         case AdNoticeKind::InitializationFailed: initialized_ = false; break;
         case AdNoticeKind::Loaded: ++counts_.loaded; break;
         case AdNoticeKind::LoadFailed: ++counts_.loadFailures; break;
-        case AdNoticeKind::Shown: ++counts_.shown; break;
-        case AdNoticeKind::ShowFailed: ++counts_.showFailures; break;
-        case AdNoticeKind::Closed: ++counts_.closed; break;
+        case AdNoticeKind::Shown: ++counts_.shown, showing_ = true; break;
+        case AdNoticeKind::ShowFailed: ++counts_.showFailures, showing_ = false; break;
+        case AdNoticeKind::Closed: ++counts_.closed, showing_ = false; break;
+        case AdNoticeKind::Rewarded: ++counts_.rewards; break;
         case AdNoticeKind::Clicked: ++counts_.clicks; break;
         case AdNoticeKind::BannerShown: ++counts_.bannersShown; break;
         default: break;

@@ -54,6 +54,10 @@ public:
     void Load(const std::string& unit);
     bool IsReady(const std::string& unit) const;
     void Show(const std::string& unit);
+    // A rewarded video: Shown, then Rewarded only if it was watched to its end, then Closed.
+    void ShowRewarded(const std::string& unit);
+    // Between Shown and Closed (or ShowFailed): an ad of this network covers the game.
+    bool showing() const { return showing_; }
     void Destroy(const std::string& unit);
 
     void LoadBanner(const std::string& unit, BannerSize size, BannerPosition position);
@@ -70,7 +74,7 @@ public:
     // What the client has done, for dumps and tests.
     struct Counts {
         int initializations = 0, loads = 0, joinedLoads = 0, loaded = 0, loadFailures = 0;
-        int shows = 0, shown = 0, showFailures = 0, closed = 0, clicks = 0;
+        int shows = 0, shown = 0, showFailures = 0, closed = 0, clicks = 0, rewards = 0;
         int bannerLoads = 0, bannersShown = 0;
     };
     const Counts& counts() const { return counts_; }
@@ -92,6 +96,7 @@ private:
     // Notices of a replaced backend (or of a client being destroyed) are dropped.
     CancelToken backendToken_;
     bool initialized_ = false;
+    bool showing_ = false;
     BannerPosition bannerPosition_ = BannerPosition::BottomCenter;
     std::vector<std::string> loading_;
     Counts counts_;

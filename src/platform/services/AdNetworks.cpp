@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Log.h"
+#include "platform/core/World.h"
 
 namespace engine {
 namespace {
@@ -18,11 +19,20 @@ void AdNetworks::SetDemoPresenterFactory(PresenterFactory factory) { presenterFa
 
 AdNetworks::AdNetworks(World& world, MainThreadQueue& queue)
     : world_(world), queue_(queue), settings_(std::make_shared<const AdSettings>()) {
+    screen_.openChanged = [this] { openMaybeChanged(); };
     build();
+}
+
+void AdNetworks::openMaybeChanged() {
+    const bool open = interstitialOpen();
+    if (open == lastOpen_) return;
+    lastOpen_ = open;
+    interstitialChanged.Raise(open);
 }
 
 AdNetworks::~AdNetworks() {
     // Clients first: nothing they left in the queue may run afterwards.
+    screen_.openChanged = nullptr;
     for (auto& c : clients_) c.reset();
     screen_.RemoveAllBanners();
     screen_.UsePresenter(nullptr);
@@ -45,12 +55,18 @@ void AdNetworks::build() {
     screen_.Close();
     screen_.RemoveAllBanners();
     for (auto& c : clients_) c.reset();
+    openMaybeChanged();
     screen_.countdownSeconds = std::max(0.0f, settings_->countdownSeconds);
     screen_.autoCloseSeconds = demo_ ? 0.0 : std::max(0.0f, settings_->standInCloseSeconds);
     for (int n = 0; n <= kNetworks; ++n) {
         const AdNetworkSettings& s = settings_->Network(n);
         clients_[n] = std::make_unique<AdClient>(n, s.title, queue_, makeBackend(n));
         clients_[n]->SetConsent(consent_);
+        clients_[n]->notices.Subscribe([this](const AdNotice& notice) {
+            if (notice.kind == AdNoticeKind::Shown || notice.kind == AdNoticeKind::Closed ||
+                notice.kind == AdNoticeKind::ShowFailed)
+                openMaybeChanged();
+        });
         if (n > 0 && s.startsItself) {
             AdInit init;
             init.key = s.key;
@@ -71,6 +87,25 @@ AdClient& AdNetworks::Client(int network) {
 void AdNetworks::SetConsent(AdConsent consent) {
     consent_ = consent;
     for (auto& c : clients_) c->SetConsent(consent);
+}
+
+bool AdNetworks::interstitialOpen() const {
+    if (screen_.open()) return true;
+    // A simulated network's ads are all on the screen above, which knows at once; a real one's
+    // from its notices.
+    for (const auto& c : clients_)
+        if (c && c->showing() && !dynamic_cast<const SimulatedAdBackend*>(&c->backend())) return true;
+    return false;
+}
+
+AdScreen::Band AdNetworks::ReservedBand() const {
+    const Screen& s = world_.screen;
+    return screen_.ReservedBand({static_cast<float>(s.width), static_cast<float>(s.height)});
+}
+
+std::vector<Rect> AdNetworks::BannerRects() const {
+    const Screen& s = world_.screen;
+    return screen_.BannerRects({static_cast<float>(s.width), static_cast<float>(s.height)});
 }
 
 void AdNetworks::UseDemoBackends() {

@@ -45,8 +45,24 @@ public:
     // every load and show fails: game code never crashes on a wrong number.
     AdClient& Client(int network);
 
+    // Tells every client at once (and every client made later).
     void SetConsent(AdConsent consent);
     AdConsent consent() const { return consent_; }
+
+    // True while an interstitial or a rewarded video of any network covers the game: from the
+    // show until it is closed (the simulated networks' screen says so at once, a real network
+    // from its Shown notice on). The game pauses and hushes itself meanwhile.
+    bool interstitialOpen() const;
+    // Raised with interstitialOpen() as soon as it changes: within the call that opened or
+    // closed a simulated network's ad, or on a real network's Shown and Closed notices.
+    Event<bool> interstitialChanged;
+
+    // The bands the visible banners take along the bottom and the top of the world's screen,
+    // in screen pixels (AdScreen::ReservedBand). Layouts keep every control out of them; see
+    // AdSafeArea (platform/ui) for the same in a canvas's units.
+    AdScreen::Band ReservedBand() const;
+    // The visible banners' own rectangles on the world's screen (AdScreen::BannerRects).
+    std::vector<Rect> BannerRects() const;
 
     // The desktop game's demo network (with its UI over the game, when the UI module has
     // registered its presenter).
@@ -66,6 +82,8 @@ public:
 private:
     std::unique_ptr<AdBackend> makeBackend(int network);
     void build();
+    void openMaybeChanged();
+    bool lastOpen_ = false;
 
     World& world_;
     MainThreadQueue& queue_;

@@ -29,7 +29,10 @@ void AdSettings::describe(TypeBuilder<AdSettings>& t) {
     t.field("networks", &AdSettings::networks)
         .field("initSeconds", &AdSettings::initSeconds)
         .field("countdownSeconds", &AdSettings::countdownSeconds)
-        .field("standInCloseSeconds", &AdSettings::standInCloseSeconds);
+        .field("standInCloseSeconds", &AdSettings::standInCloseSeconds)
+        .field("minInterstitialSeconds", &AdSettings::minInterstitialSeconds)
+        .field("firstSessionQuietSeconds", &AdSettings::firstSessionQuietSeconds)
+        .field("resultReadSeconds", &AdSettings::resultReadSeconds);
 }
 
 std::string AdNetworkSettings::Unit(const std::string& name) const {

@@ -46,6 +46,13 @@ struct AdSettings {
     float initSeconds = 0.3f;          // how long an initialisation takes
     float countdownSeconds = 5.0f;     // demo: the interstitial can be closed after this
     float standInCloseSeconds = 3.0f;  // stand-in: an open ad closes itself after this (0: never)
+    // How often the game may show an interstitial: at least this many seconds from the end of
+    // one (or a request that was let through) to the next. The remote record may override it.
+    float minInterstitialSeconds = 60.0f;
+    // None in the first seconds of a fresh install's first session.
+    float firstSessionQuietSeconds = 120.0f;
+    // A result screen (a win) stays readable this long before an interstitial may cover it.
+    float resultReadSeconds = 1.5f;
 
     static constexpr const char* kAssetName = "Ads";
     static constexpr int kNetworks = 5;

@@ -24,6 +24,7 @@ enum class AdNoticeKind {
     BannerShown,
     BannerHidden,
     BannerClicked,
+    Rewarded,              // a rewarded video was watched to its end (before its Closed)
 };
 const char* AdNoticeKindName(AdNoticeKind kind);
 

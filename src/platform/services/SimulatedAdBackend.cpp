@@ -17,6 +17,7 @@ bool AdScreen::Open(OpenAd ad) {
     ad.seconds = 0;
     open_ = std::move(ad);
     if (presenter_) presenter_->Opened(*open_);
+    if (openChanged) openChanged();
     return true;
 }
 
@@ -26,6 +27,7 @@ bool AdScreen::Close() {
     open_.reset();
     if (presenter_) presenter_->Closed();
     if (ad.closed) ad.closed();
+    if (openChanged) openChanged();
     return true;
 }
 
@@ -70,10 +72,43 @@ void AdScreen::BannersChanged() {
     presenter_->BannersChanged(visible);
 }
 
+AdScreen::Band AdScreen::ReservedBand(Vector2 screen) const {
+    Band band;
+    const float h = BannerHeightPixels(screen);
+    for (const auto& b : banners_)
+        if (b->visible()) (b->position == BannerPosition::TopCenter ? band.top : band.bottom) = h;
+    return band;
+}
+
+std::vector<Rect> AdScreen::BannerRects(Vector2 screen) const {
+    std::vector<Rect> out;
+    const float h = BannerHeightPixels(screen);
+    if (h <= 0) return out;
+    const float w = banners_.empty() ? 0 : std::min(screen.x, kStandardBannerUnits * h / kBannerUnits);
+    for (const auto& b : banners_) {
+        if (!b->visible()) continue;
+        const float width = b->size == BannerSize::Smart ? screen.x : w;
+        const float y = b->position == BannerPosition::TopCenter ? screen.y - h : 0.0f;
+        out.push_back({(screen.x - width) * 0.5f, y, width, h});
+    }
+    return out;
+}
+
+float AdScreen::BannerHeightPixels(Vector2 screen) {
+    if (!(screen.x > 0 && screen.y > 0)) return 0;
+    return kBannerUnits * std::min(screen.x / kBannerLayout.x, screen.y / kBannerLayout.y);
+}
+
 void AdScreen::Tick(double seconds) {
     if (open_) {
         open_->seconds += seconds;
-        if (autoCloseSeconds > 0 && open_->seconds >= autoCloseSeconds) {
+        if (open_->rewardedVideo && !open_->earned && open_->seconds >= countdownSeconds) {
+            open_->earned = true;
+            if (open_->rewarded) open_->rewarded();
+        }
+        // The stand-in's player watches a rewarded video to its end before closing it.
+        const double closeAt = open_->rewardedVideo ? std::max(autoCloseSeconds, countdownSeconds) : autoCloseSeconds;
+        if (autoCloseSeconds > 0 && open_->seconds >= closeAt) {
             Close();
             return;
         }
@@ -109,7 +144,10 @@ bool SimulatedAdBackend::IsReady(const std::string& unit) const {
     return std::find(ready_.begin(), ready_.end(), unit) != ready_.end();
 }
 
-void SimulatedAdBackend::Show(const std::string& unit) {
+void SimulatedAdBackend::Show(const std::string& unit) { open(unit, false); }
+void SimulatedAdBackend::ShowRewarded(const std::string& unit) { open(unit, true); }
+
+void SimulatedAdBackend::open(const std::string& unit, bool rewardedVideo) {
     if (screen_.open()) {
         notify(AdNoticeKind::ShowFailed, unit, AdError::AlreadyShowing, "another ad is on screen");
         return;
@@ -127,6 +165,8 @@ void SimulatedAdBackend::Show(const std::string& unit) {
     ad.accent = settings_.accent;
     ad.closed = [this, unit] { notify(AdNoticeKind::Closed, unit); };
     ad.clicked = [this, unit] { notify(AdNoticeKind::Clicked, unit); };
+    ad.rewardedVideo = rewardedVideo;
+    ad.rewarded = [this, unit] { notify(AdNoticeKind::Rewarded, unit); };
     screen_.Open(std::move(ad));
     notify(AdNoticeKind::Shown, unit);
 }

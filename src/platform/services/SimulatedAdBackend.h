@@ -31,8 +31,13 @@ public:
         AdConsent consent = AdConsent::NonPersonalised;
         Color accent;
         double seconds = 0;  // real time it has been open
+        // A rewarded video: the player may close it at any time; watched for countdownSeconds
+        // it has earned its reward (`rewarded` runs once, before `closed`).
+        bool rewardedVideo = false;
+        bool earned = false;
         std::function<void()> closed;   // tells its network
         std::function<void()> clicked;
+        std::function<void()> rewarded;
     };
     struct Banner {
         int network = 0;
@@ -56,11 +61,14 @@ public:
     };
 
     void UsePresenter(std::unique_ptr<Presenter> presenter);
+    // Runs at once whenever an interstitial opens or closes (AdNetworks passes it on).
+    std::function<void()> openChanged;
     Presenter* presenter() { return presenter_.get(); }
 
     // Seconds before an open interstitial may be closed (the demo's countdown).
     double countdownSeconds = 5;
-    // An open interstitial closes itself after this many seconds (0: only Close ends it).
+    // An open interstitial closes itself after this many seconds (0: only Close ends it); a
+    // rewarded video not before it has earned its reward.
     double autoCloseSeconds = 0;
 
     const std::optional<OpenAd>& open() const { return open_; }
@@ -81,6 +89,26 @@ public:
 
     void Tick(double seconds);
 
+    // The bands along the bottom and the top edge of the screen that the visible banners take,
+    // in screen pixels. A banner's band is the whole width of the screen whatever the banner's
+    // own width: nothing the player may touch belongs beside a banner either, so every canvas
+    // keeps its controls out of the band (AdSafeArea) and the demo network fills it.
+    struct Band {
+        float bottom = 0, top = 0;
+        bool operator==(const Band&) const = default;
+    };
+    Band ReservedBand(Vector2 screen) const;
+    // The visible banners themselves, in screen pixels (origin bottom-left): a smart banner the
+    // whole width, a standard one 728 units wide, centred.
+    std::vector<Rect> BannerRects(Vector2 screen) const;
+    static constexpr float kStandardBannerUnits = 728;
+    // The height of a banner on a screen of that size, in pixels: 72 units of a layout of
+    // 800 x 720 fitted into the screen (72 px on a 1280 x 720 landscape, 65 px on a 720 x 1280
+    // portrait window, 97 px on a 1080 x 2400 portrait phone), near the 50 dp of phone banners.
+    static constexpr float kBannerUnits = 72;
+    static constexpr Vector2 kBannerLayout{800, 720};
+    static float BannerHeightPixels(Vector2 screen);
+
 private:
     std::unique_ptr<Presenter> presenter_;
     std::optional<OpenAd> open_;
@@ -97,6 +125,7 @@ public:
     void Load(const std::string& unit) override;
     bool IsReady(const std::string& unit) const override;
     void Show(const std::string& unit) override;
+    void ShowRewarded(const std::string& unit) override;
     void Destroy(const std::string& unit) override;
     void LoadBanner(const std::string& unit, BannerSize size, BannerPosition position) override;
     void ShowBanner(const std::string& unit) override;
@@ -126,6 +155,7 @@ private:
     };
     void notify(AdNoticeKind kind, const std::string& unit, AdError error = AdError::None, std::string message = {});
     void finish(const Pending& p);
+    void open(const std::string& unit, bool rewardedVideo);
 
     AdNetworkSettings settings_;
     double initSeconds_;
