@@ -19,9 +19,9 @@ def main():
     maker = importlib.util.module_from_spec(spec)
     spec.loader.exec_module(maker)
     made = set()
-    for _, _, script, _, _ in maker.RUNS:
-        if os.path.exists(os.path.join(root, script)):
-            made.update(os.path.normpath(p) for p in maker.pictures_of(script))
+    for r in maker.RUNS:
+        if os.path.exists(os.path.join(root, r["script"])):
+            made.update(os.path.normpath(p) for p in maker.made_by(r))
     made.update(os.path.normpath(p) for p in getattr(maker, "OTHER_PICTURES", []))
 
     pages = [os.path.join(root, "README.md")]
