@@ -230,6 +230,28 @@ function(fb_test name)
   fb_link_modules(${name} ${ARG_MODULES})
   target_link_libraries(${name} PRIVATE GTest::gtest GTest::gmock fb_test_main)
   target_compile_definitions(${name} PRIVATE FB_TEST_BINARY_DIR="${CMAKE_CURRENT_BINARY_DIR}")
+  if(FB_UNITY_TESTS)
+    # Most of a test file's compile is the code GoogleTest, JSON and the engine's inline
+    # functions generate, the same in every file: eight files to a unit make it once for them.
+    # Each file stays the unit of review and of ctest's names; a file whose local helpers
+    # clash with another's is marked SKIP_UNITY_BUILD_INCLUSION in its folder.
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    # Included into the unit, a test file counts as a header to GCC, which then warns of every
+    # fixture in its anonymous namespace; in a file compiled on its own it does not.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+    endif()
+  endif()
+  if(FB_PCH AND TARGET fb_test_pch)
+    target_precompile_headers(${name} REUSE_FROM fb_test_pch)
+    target_compile_options(${name} PRIVATE -Winvalid-pch)
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+      # With the standard headers from a precompiled header, GCC 12's optimiser reports a copy
+      # out of bounds inside std::string's own operator+ (a false positive of its late
+      # array-bounds check, which the same code without the header does not get).
+      target_compile_options(${name} PRIVATE -Wno-array-bounds -Wno-stringop-overflow)
+    endif()
+  endif()
   if(ARG_GL)
     target_sources(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/NoLeakCheck.cpp)
   endif()

@@ -4,9 +4,10 @@
 //                 [--scene NAME]
 //
 // 1. Launch to first frame: the time from starting the process to its "first frame" line on
-//    standard error, for the game in a window (offscreen), the game headless, and a bare
-//    SDL2 + GL program that opens the same window and swaps once. Runs are interleaved; the
-//    result is the ratio of the medians (game / bare window).
+//    standard error, for the game in a window (offscreen) on a warm data folder (what every
+//    launch but the first sees) and on a fresh one (a first launch: nothing cached yet), the
+//    game headless, and a bare SDL2 + GL program that opens the same window and swaps once.
+//    Runs are interleaved; the result is the ratio of the medians (game / bare window).
 // 2. Sounds: two runs of P seconds (3) on one fresh data folder; the second should render
 //    none (they come from the sound cache).
 // 3. Peak memory (maximum resident set) of S seconds of Stage play, windowed and headless, on
@@ -157,17 +158,20 @@ int main(int argc, char** argv) {
     // 1. Launch to first frame (warm data folder: what every launch but the first sees).
     const fs::path warm = work / "warm";
     check(Run(gameArgs(false, warm, playSeconds)), "warming the sound cache");
-    std::vector<double> bareMs, windowMs, headlessMs;
+    std::vector<double> bareMs, windowMs, coldMs, headlessMs;
     for (int i = 0; i < runs; ++i) {
         bareMs.push_back(check(Run({bare}), "bare window").firstFrameMs);
         windowMs.push_back(check(Run(gameArgs(false, warm, "")), "windowed").firstFrameMs);
+        const fs::path cold = work / ("cold-" + std::to_string(i));
+        coldMs.push_back(check(Run(gameArgs(false, cold, "")), "windowed, first launch").firstFrameMs);
         headlessMs.push_back(check(Run(gameArgs(true, warm, "")), "headless").firstFrameMs);
     }
-    const double b = Median(bareMs), w = Median(windowMs), h = Median(headlessMs);
+    const double b = Median(bareMs), w = Median(windowMs), c = Median(coldMs), h = Median(headlessMs);
     std::printf("launch to first frame, median of %d (ms)\n", runs);
-    std::printf("  bare SDL2+GL window  %8.1f\n", b);
-    std::printf("  game, windowed       %8.1f   ratio %.2f\n", w, b > 0 ? w / b : 0);
-    std::printf("  game, headless       %8.1f   ratio %.2f\n", h, b > 0 ? h / b : 0);
+    std::printf("  bare SDL2+GL window           %8.1f\n", b);
+    std::printf("  game, windowed, warm          %8.1f   ratio %.2f\n", w, b > 0 ? w / b : 0);
+    std::printf("  game, windowed, first launch  %8.1f   ratio %.2f\n", c, b > 0 ? c / b : 0);
+    std::printf("  game, headless                %8.1f   ratio %.2f\n", h, b > 0 ? h / b : 0);
 
     // 2. Sounds made on a first and a second launch.
     const fs::path fresh = work / "fresh";

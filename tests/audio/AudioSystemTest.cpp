@@ -254,5 +254,28 @@ TEST(AudioSystemCreate, NullOutputRecords) {
     EXPECT_EQ(audio->backend().name(), "null");
 }
 
+TEST(NullAudioHistory, AnHourOfRequestsKeepsTheLatestAndCountsThemAll) {
+    // A soak's worth of one-shots: the record stays bounded, the newest are the ones kept and
+    // the counts still say how many there were.
+    NullAudioBackend rec(4);
+    ClipPtr clip = SilentClip("step", 0.1f);
+    constexpr int kPlays = 20000;
+    for (int i = 0; i < kPlays; ++i) {
+        VoiceParams p;
+        p.volume = static_cast<float>(i) / kPlays;
+        rec.Stop(rec.Start(clip, p));
+    }
+    EXPECT_GE(rec.requests().size(), NullAudioBackend::kHistory);
+    EXPECT_LE(rec.requests().size(), 2 * NullAudioBackend::kHistory);
+    EXPECT_EQ(rec.requestCount(Op::Start), static_cast<uint64_t>(kPlays));
+    EXPECT_EQ(rec.requestCount(Op::Stop), static_cast<uint64_t>(kPlays));
+    ASSERT_FALSE(rec.Starts("step").empty());
+    EXPECT_FLOAT_EQ(rec.Starts("step").back().params.volume, static_cast<float>(kPlays - 1) / kPlays);
+    EXPECT_EQ(rec.requests().back().op, Op::Stop);
+    rec.ClearRequests();
+    EXPECT_TRUE(rec.requests().empty());
+    EXPECT_EQ(rec.requestCount(Op::Start), 0u);
+}
+
 }  // namespace
 }  // namespace engine

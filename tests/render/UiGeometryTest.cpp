@@ -224,5 +224,23 @@ TEST(UiGeometry, SavedAtlasIsReadBackTheSameAndADamagedOneIsBakedAgain) {
     }
 }
 
+TEST(UiGeometry, ASavedAtlasIsOnlyReadByLoadSaved) {
+    // What the build ships: read when there, never baked or written by the reader.
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::path(FB_TEST_BINARY_DIR) / "atlas_shipped";
+    fs::remove_all(dir);
+    const FontSet& fonts = *DefaultFonts();
+    FontAtlas none;
+    EXPECT_FALSE(none.LoadSaved(fonts, dir));
+    EXPECT_FALSE(none.baked());
+    EXPECT_FALSE(fs::exists(dir));
+    FontAtlas made;
+    ASSERT_TRUE(made.BakeOrLoad(fonts, dir));
+    FontAtlas read;
+    ASSERT_TRUE(read.LoadSaved(fonts, dir));
+    EXPECT_EQ(read.pixels(), made.pixels());
+    EXPECT_EQ(read.height(), made.height());
+}
+
 }  // namespace
 }  // namespace engine

@@ -131,6 +131,15 @@ TEST_F(App, LifecycleReportsFromAnyThreadReachSubscribersAtTheNextFrameOnlyOnACh
 
 // The system backend really hands the address to the desktop's opener: a stand-in xdg-open
 // early on PATH writes down what it was given.
+TEST_F(App, OpenedAddressesAreKeptBoundedAndCountedInFull) {
+    const int opens = 3 * static_cast<int>(RecordingAppBackend::kHistory);
+    for (int i = 0; i < opens; ++i) app.OpenLink("PrivacyPolicy");
+    EXPECT_EQ(recorder.openedTotal, opens);
+    EXPECT_LE(recorder.opened.size(), 2 * RecordingAppBackend::kHistory);
+    EXPECT_LE(app.openedUrls().size(), 2 * AppControl::kUrlHistory);
+    EXPECT_EQ(recorder.opened.back(), "https://freezebrawl.example.com/privacy");
+}
+
 TEST(SystemAppBackend, HandsTheAddressToTheDesktopOpener) {
     fs::path dir = fs::path(FB_TEST_BINARY_DIR) / ("opener-" + std::to_string(::getpid()));
     fs::create_directories(dir);

@@ -86,7 +86,16 @@ void EnemyNameplates::LateUpdate() {
                 if (auto* health = enemy->GetComponent<HealthSystem>()) p->fill->fillAmount = health->Percentage();
         }
     }
-    spreadOut(used, topClearance > 0 ? ceiling : 0.0f);
+    // The spreading depends only on where the plates would stand and the ceiling: while
+    // neither moved (a still fight, a paused game) the plates stay where they are.
+    const float top = topClearance > 0 ? ceiling : 0.0f;
+    if (used != spreadCount_ || top != spreadCeiling_ ||
+        !std::equal(placed_.begin(), placed_.begin() + static_cast<long>(used), spreadFrom_.begin())) {
+        spreadFrom_.assign(placed_.begin(), placed_.begin() + static_cast<long>(used));
+        spreadCount_ = used;
+        spreadCeiling_ = top;
+        spreadOut(used, top);
+    }
     shown = static_cast<int>(used);
     hideFrom(used);
 }
@@ -101,10 +110,15 @@ void EnemyNameplates::spreadOut(size_t count, float ceiling) {
     for (size_t k = 0; k < count; ++k) {
         const size_t i = order_[k];
         const engine::Vector2 size = plates_[i].rect->sizeDelta();
+        // Only plates beside it along X can be covered, and moves change Y alone: those are
+        // found once, in placing order, so a crowd costs what its neighbours cost.
+        beside_.clear();
+        for (size_t m = 0; m < k; ++m)
+            if (std::fabs(placed_[i].x - placed_[order_[m]].x) < size.x) beside_.push_back(order_[m]);
         // The plate placed before it that this one covers, if any.
         auto covered = [&]() -> const engine::Vector2* {
-            for (size_t m = 0; m < k; ++m) {
-                const engine::Vector2& other = placed_[order_[m]];
+            for (size_t m : beside_) {
+                const engine::Vector2& other = placed_[m];
                 if (std::fabs(placed_[i].x - other.x) < size.x && placed_[i].y < other.y + size.y - 0.5f &&
                     placed_[i].y > other.y - size.y + 0.5f)
                     return &other;
@@ -130,7 +144,7 @@ void EnemyNameplates::spreadOut(size_t count, float ceiling) {
                 }
             }
         }
-        plates_[i].rect->SetAnchoredPosition(placed_[i]);
+        if (plates_[i].rect->anchoredPosition() != placed_[i]) plates_[i].rect->SetAnchoredPosition(placed_[i]);
     }
 }
 

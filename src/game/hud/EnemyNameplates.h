@@ -44,6 +44,11 @@ private:
     std::vector<Plate> plates_;
     std::vector<engine::Vector2> placed_;  // canvas positions of this frame's plates
     std::vector<size_t> order_;
+    std::vector<size_t> beside_;  // plates placed before the one being placed, beside it in X
+    // What the last spreading started from (the plates' own screen places) and its ceiling.
+    std::vector<engine::Vector2> spreadFrom_;
+    size_t spreadCount_ = 0;
+    float spreadCeiling_ = 0.0f;
 };
 
 }  // namespace game

@@ -162,7 +162,9 @@ void DesktopControls::Update() {
         float scale = 1;
         bool held = isDown(*input, b.key) || isDown(*input, b.altKey) || isDown(*input, b.padButton);
         if (menuKeysTaken && actionOf(b).empty()) held = false;
-        bool shown = onScreen(b.target.get(), centre, scale);
+        // The screen test (a raycast of the whole UI) only for a key that is held: a control
+        // with no key down has no finger to put down or keep.
+        bool shown = held && onScreen(b.target.get(), centre, scale);
         if (held && shown && !f.down) press(id, f, centre);
         if ((!held || !shown) && f.down) lift(kButtonFinger + static_cast<int>(i), f);
     }
@@ -172,7 +174,7 @@ void DesktopControls::Update() {
     Vector2 centre;
     float scale = 1;
     Vector2 dir = heldDirection();
-    bool shown = onScreen(joystick.get(), centre, scale);
+    bool shown = dir != Vector2{} && onScreen(joystick.get(), centre, scale);
     if (dir == Vector2{} || !shown) {
         lift(kStickFinger, stick_);
     } else if (!stick_.down) {

@@ -72,6 +72,7 @@ int RunHeadless(const Options& o) {
     {
         World world;
         world.SetPrefs(&save.prefs());
+        if (auto* render = world.GetSubsystem<RenderSubsystem>()) render->SetGathering(false);  // nothing to draw on
         std::string scene = o.scene.empty() ? FirstScene() : o.scene;
         if (!world.LoadSceneNow(scene)) code = 1;
 

@@ -62,12 +62,16 @@ Transform* GameObject::UseTransformType(const TypeInfo& type) {
     auto* fresh = static_cast<Transform*>(made.get());
     Transform* old = transform_;
     fresh->gameObject_ = this;
+    ++world_->hierarchyVersion_;
     fresh->localPosition_ = old->localPosition_;
     fresh->localRotation_ = old->localRotation_;
     fresh->localScale_ = old->localScale_;
     fresh->parent_ = old->parent_;
     fresh->children_ = old->children_;
-    for (Transform* c : fresh->children_) c->parent_ = fresh;
+    for (Transform* c : fresh->children_) {
+        c->parent_ = fresh;
+        c->invalidateWorldAlways();
+    }
     if (old->parent_)
         for (Transform*& sibling : old->parent_->children_)
             if (sibling == old) sibling = fresh;

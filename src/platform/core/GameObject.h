@@ -35,6 +35,8 @@ public:
     bool SetLayer(std::string_view layerName);
     // True once Destroy has been requested (the object still exists until the end of the frame).
     bool destroyRequested() const { return destroyRequested_; }
+    // Rises with every object made: orders objects as the world's creation order does.
+    unsigned long long creationSequence() const { return sequence_; }
     // False while a loader is still building the object's hierarchy.
     bool woken() const { return woken_; }
 
@@ -94,11 +96,25 @@ T* GameObject::AddComponent(A&&... args) {
     return raw;
 }
 
+namespace detail {
+// A component of a class registered itself is of T exactly when its reflected type chain
+// (which AddComponent guarantees is every class's own) passes through T's: a walk of a few
+// pointers, where dynamic_cast compares type names across libraries. Interfaces and other
+// unregistered classes still go through dynamic_cast.
+template <class T>
+T* ComponentAs(Component* c) {
+    if constexpr (RegisteredItself<T>)
+        return c->type().IsA(T::StaticType()) ? static_cast<T*>(c) : nullptr;
+    else
+        return dynamic_cast<T*>(c);
+}
+}  // namespace detail
+
 template <class T>
 T* GameObject::GetComponent() const {
     for (const auto& c : components_)
         if (!c->destroyed_)
-            if (T* t = dynamic_cast<T*>(c.get())) return t;
+            if (T* t = detail::ComponentAs<T>(c.get())) return t;
     return nullptr;
 }
 
@@ -107,7 +123,7 @@ std::vector<T*> GameObject::GetComponents() const {
     std::vector<T*> out;
     for (const auto& c : components_)
         if (!c->destroyed_)
-            if (T* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (T* t = detail::ComponentAs<T>(c.get())) out.push_back(t);
     return out;
 }
 

@@ -294,13 +294,18 @@ Matrix4x4 Matrix4x4::LookAt(Vector3 eye, Vector3 target, Vector3 up) {
 }
 
 Matrix4x4 Matrix4x4::operator*(const Matrix4x4& o) const {
+    // Column by column, a whole column of this matrix at a time (the storage is column-major,
+    // so the compiler keeps the four rows in one vector register). Every element still adds
+    // its four products in the order k = 0..3 from zero, so the result is the same to the bit.
     Matrix4x4 r;
-    for (int c = 0; c < 4; ++c)
-        for (int rr = 0; rr < 4; ++rr) {
-            float s = 0;
-            for (int k = 0; k < 4; ++k) s += at(rr, k) * o.at(k, c);
-            r.at(rr, c) = s;
+    for (int c = 0; c < 4; ++c) {
+        float s[4] = {0, 0, 0, 0};
+        for (int k = 0; k < 4; ++k) {
+            const float b = o.m[c * 4 + k];
+            for (int rr = 0; rr < 4; ++rr) s[rr] += m[k * 4 + rr] * b;
         }
+        for (int rr = 0; rr < 4; ++rr) r.m[c * 4 + rr] = s[rr];
+    }
     return r;
 }
 

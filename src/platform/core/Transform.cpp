@@ -28,12 +28,41 @@ void Transform::SetLocalScale(Vector3 s) {
     touch();
 }
 
+void Transform::refreshWorld() const {
+    if (localStale_) {
+        local_ = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
+        localStale_ = false;
+    }
+    const Matrix4x4& local = local_;
+    if (parent_) {
+        parent_->refreshIfStale();
+        world_ = parent_->world_ * local;
+        worldPosition_ = parent_->world_.MultiplyPoint3x4(localPosition_);
+    } else {
+        world_ = local;
+        worldPosition_ = localPosition_;
+    }
+    worldStale_ = false;
+}
+
+void Transform::refreshRotation() const {
+    if (parent_) {
+        if (parent_->rotationStale_) parent_->refreshRotation();
+        worldRotation_ = (parent_->worldRotation_ * localRotation_).normalized();
+    } else {
+        worldRotation_ = localRotation_;
+    }
+    rotationStale_ = false;
+}
+
 Vector3 Transform::position() const {
-    return parent_ ? parent_->localToWorldMatrix().MultiplyPoint3x4(localPosition_) : localPosition_;
+    refreshIfStale();
+    return worldPosition_;
 }
 
 Quaternion Transform::rotation() const {
-    return parent_ ? (parent_->rotation() * localRotation_).normalized() : localRotation_;
+    if (rotationStale_) refreshRotation();
+    return worldRotation_;
 }
 
 Vector3 Transform::lossyScale() const {
@@ -61,8 +90,8 @@ void Transform::SetForward(Vector3 direction) {
 }
 
 Matrix4x4 Transform::localToWorldMatrix() const {
-    Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
-    return parent_ ? parent_->localToWorldMatrix() * local : local;
+    refreshIfStale();
+    return world_;
 }
 
 void Transform::Translate(Vector3 delta, Space relativeTo) {

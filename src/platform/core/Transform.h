@@ -41,6 +41,8 @@ public:
     // Turns the object so that its +Z points along `direction` (nothing for a zero direction).
     void SetForward(Vector3 direction);
 
+    // World values are cached: computed on the first read after a change of this transform or
+    // of any parent, then read as stored until the next change.
     Matrix4x4 localToWorldMatrix() const;
     Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
     Vector3 TransformPoint(Vector3 p) const { return localToWorldMatrix().MultiplyPoint3x4(p); }
@@ -79,18 +81,51 @@ protected:
     virtual void OnTransformChanged() {}
     void touch() {
         ++version_;
+        localStale_ = true;
+        invalidateWorld();
         OnTransformChanged();
     }
 
 private:
     friend class World;
     friend class GameObject;
+    // Marks the cached world values of this transform and its subtree stale. A stale transform
+    // has only stale descendants (computing a child computes its parents first), so the walk
+    // stops at the first one already stale in both its matrix and its rotation.
+    void invalidateWorld() {
+        if (worldStale_ && rotationStale_) return;
+        worldStale_ = rotationStale_ = true;
+        for (Transform* c : children_) c->invalidateWorld();
+    }
+    void invalidateWorldAlways() {
+        worldStale_ = rotationStale_ = false;
+        invalidateWorld();
+    }
+    // The matrix and position, and apart from them the rotation (drawing needs only the
+    // first, turning towards something only the second).
+    void refreshWorld() const;
+    void refreshRotation() const;
+    void refreshIfStale() const {
+        if (worldStale_) refreshWorld();
+    }
+
     Vector3 localPosition_;
     Quaternion localRotation_;
     Vector3 localScale_ = Vector3::one();
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     uint32_t version_ = 0;
+    // The world values, each computed exactly as the uncached chain would (so cached and
+    // uncached reads agree to the bit): position through the parent's matrix, rotation as the
+    // normalised product up the chain.
+    mutable bool worldStale_ = true;
+    mutable bool rotationStale_ = true;
+    // The local TRS matrix, kept apart: a parent that moves (a bone) leaves it as it is.
+    mutable bool localStale_ = true;
+    mutable Matrix4x4 local_;
+    mutable Matrix4x4 world_;
+    mutable Vector3 worldPosition_;
+    mutable Quaternion worldRotation_;
 };
 
 }  // namespace engine

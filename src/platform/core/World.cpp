@@ -182,6 +182,7 @@ GameObject* World::CreateAsleep(std::string name, Transform* parent) {
     GameObject* raw = go.get();
     raw->sequence_ = ++nextSequence_;
     objects_.push_back(std::move(go));
+    ++hierarchyVersion_;
     raw->adopt(std::make_unique<Transform>());
     roots_.push_back(raw);
     if (parent) setParent(*raw->transform_, parent);
@@ -297,6 +298,8 @@ void World::setParent(Transform& child, Transform* parent) {
     else
         std::erase(roots_, child.gameObject_);
     child.parent_ = parent;
+    child.invalidateWorldAlways();
+    ++hierarchyVersion_;
     if (parent)
         parent->children_.push_back(&child);
     else
@@ -406,13 +409,17 @@ void World::destroyNow(GameObject& go) {
         c->MarkDead();
     }
     go.MarkDead();
+    ++hierarchyVersion_;
     Transform* parent = go.transform_->parent_;
     if (parent)
         std::erase(parent->children_, go.transform_);
     else
         std::erase(roots_, &go);
     go.transform_->parent_ = nullptr;
-    for (Transform* k : go.transform_->children_) k->parent_ = nullptr;
+    for (Transform* k : go.transform_->children_) {
+        k->parent_ = nullptr;
+        k->invalidateWorldAlways();
+    }
     go.transform_->children_.clear();
     auto it = std::find_if(objects_.begin(), objects_.end(), [&](const auto& p) { return p.get() == &go; });
     if (it != objects_.end()) objects_.erase(it);

@@ -17,6 +17,7 @@
 //
 // Include this header to get the whole object model (GameObject, Transform, Component).
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -81,6 +82,10 @@ public:
     std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
     // The path of an object, as Find takes it.
     static std::string PathOf(const GameObject& object);
+    // Counts changes of the tree's shape: an object made, parented or destroyed, a transform
+    // swapped for another type. What depends on the tree alone (the UI's layout pass) skips
+    // its work while this stands still.
+    uint64_t hierarchyVersion() const { return hierarchyVersion_; }
 
     // ---- scenes ----
     // Switches at the end of the frame; an unknown name is logged and the running scene stays.
@@ -140,6 +145,7 @@ private:
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<GameObject*> roots_;
     unsigned long long nextSequence_ = 0;
+    uint64_t hierarchyVersion_ = 0;
     std::unique_ptr<Scheduler> sched_;
     std::vector<std::pair<std::type_index, Subsystem*>> subsystemIndex_;
     std::vector<std::unique_ptr<Subsystem>> subsystems_;

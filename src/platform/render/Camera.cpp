@@ -16,9 +16,23 @@ void Camera::describe(TypeBuilder<Camera>& t) {
 }
 
 Camera* Camera::main(const World& world) {
-    for (GameObject* go : world.FindGameObjectsWithTag("MainCamera"))
-        if (Camera* c = go->GetComponent<Camera>(); c && c->isActiveAndEnabled()) return c;
-    return nullptr;
+    // Every frame, several times: the few cameras the render service knows rather than a scan
+    // of every object for the tag. The pick is the scan's: the earliest-made tagged object
+    // whose first camera is on.
+    const RenderSubsystem* render = world.GetSubsystem<RenderSubsystem>();
+    if (!render) {
+        for (GameObject* go : world.FindGameObjectsWithTag("MainCamera"))
+            if (Camera* c = go->GetComponent<Camera>(); c && c->isActiveAndEnabled()) return c;
+        return nullptr;
+    }
+    Camera* best = nullptr;
+    for (Camera* c : render->cameras()) {
+        const GameObject& go = c->gameObject();
+        if (!go.CompareTag("MainCamera") || go.destroyRequested() || !c->isActiveAndEnabled()) continue;
+        if (go.GetComponent<Camera>() != c) continue;
+        if (!best || go.creationSequence() < best->gameObject().creationSequence()) best = c;
+    }
+    return best;
 }
 
 void Camera::Awake() {

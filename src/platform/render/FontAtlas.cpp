@@ -116,15 +116,27 @@ struct AtlasHeader {
 
 }  // namespace
 
-bool FontAtlas::BakeOrLoad(const FontSet& fonts, const std::filesystem::path& dir) {
+std::filesystem::path FontAtlas::savedFile(const FontSet& fonts, const std::filesystem::path& dir, uint64_t& key) {
     const uint64_t fontsKey = fonts.sourceKey();
-    if (dir.empty() || fontsKey == 0) return Bake(fonts);
+    if (dir.empty() || fontsKey == 0) return {};
     // The fonts and everything that shapes the bake.
     const int bake[5] = {kBakeSize, kPadding, kOnEdge, FontFace::kSlotCount, static_cast<int>(sizeof(AtlasGlyph))};
-    const uint64_t key = Hash(bake, sizeof bake, Hash(&fontsKey, sizeof fontsKey));
+    key = Hash(bake, sizeof bake, Hash(&fontsKey, sizeof fontsKey));
     char name[40];
     std::snprintf(name, sizeof name, "%016llx.atlas", static_cast<unsigned long long>(key));
-    const std::filesystem::path path = dir / name;
+    return dir / name;
+}
+
+bool FontAtlas::LoadSaved(const FontSet& fonts, const std::filesystem::path& dir) {
+    uint64_t key = 0;
+    const std::filesystem::path path = savedFile(fonts, dir, key);
+    return !path.empty() && load(path, key);
+}
+
+bool FontAtlas::BakeOrLoad(const FontSet& fonts, const std::filesystem::path& dir) {
+    uint64_t key = 0;
+    const std::filesystem::path path = savedFile(fonts, dir, key);
+    if (path.empty()) return Bake(fonts);
     if (load(path, key)) return true;
     if (!Bake(fonts)) return false;
     save(path, key);

@@ -32,6 +32,10 @@ public:
     // second launch bakes nothing). A file that is not whole, or of other fonts or another
     // bake, is baked again and written anew. An empty path, or fonts made from memory: Bake().
     bool BakeOrLoad(const FontSet& fonts, const std::filesystem::path& dir);
+    // Only the reading half of BakeOrLoad: the atlas of `fonts` that was saved in `dir` (by an
+    // earlier run, or by the build, which ships one); false when there is none of these fonts
+    // and this bake there, or it is not whole (logged). Nothing is baked or written.
+    bool LoadSaved(const FontSet& fonts, const std::filesystem::path& dir);
     bool baked() const { return width_ > 0; }
 
     int width() const { return width_; }
@@ -44,6 +48,9 @@ public:
     bool load(const std::filesystem::path& path, uint64_t key);
 
 private:
+    // The file BakeOrLoad keeps the atlas of `fonts` in, and the key that stands in it; an
+    // empty path when the fonts have no source key (made from memory).
+    static std::filesystem::path savedFile(const FontSet& fonts, const std::filesystem::path& dir, uint64_t& key);
     bool save(const std::filesystem::path& path, uint64_t key) const;
 
     int width_ = 0, height_ = 0;

@@ -38,12 +38,25 @@ std::filesystem::path& atlasDir() {
 
 void SetFontAtlasDirectory(const std::filesystem::path& dir) { atlasDir() = dir; }
 
+std::filesystem::path& ShippedFontAtlasDirectory() {
+#ifdef FB_SHIPPED_ATLAS_DIR
+    static std::filesystem::path dir = FB_SHIPPED_ATLAS_DIR;
+#else
+    static std::filesystem::path dir;
+#endif
+    return dir;
+}
+
 std::shared_ptr<const FontAtlas> DefaultAtlas() {
     static std::once_flag once;
     static std::shared_ptr<const FontAtlas> atlas;
     std::call_once(once, [] {
         auto baked = std::make_shared<FontAtlas>();
-        baked->BakeOrLoad(*DefaultFonts(), atlasDir());
+        // The run's own saved bake, else the one the build made, else a bake (saved for the
+        // next launch): a first launch of a built game bakes nothing either.
+        const FontSet& fonts = *DefaultFonts();
+        if (!baked->LoadSaved(fonts, atlasDir()) && !baked->LoadSaved(fonts, ShippedFontAtlasDirectory()))
+            baked->BakeOrLoad(fonts, atlasDir());
         atlas = std::move(baked);
     });
     return atlas;
@@ -97,6 +110,11 @@ Camera* RenderSubsystem::ViewCamera() const {
 void RenderSubsystem::SceneUnloading(World&) { fallbackSky_.reset(); }
 
 void RenderSubsystem::EndFrame(World& world) {
+    if (!gathering_) {
+        pendingCanvases_.clear();
+        pendingShots_.clear();
+        return;
+    }
     Gather();
     backend_->Render(frame_, world.screen.width, world.screen.height);
     pendingCanvases_.clear();

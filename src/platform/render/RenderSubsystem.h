@@ -64,9 +64,17 @@ public:
     // What was drawn last (for tests and dumps).
     const RenderFrame& lastFrame() const { return frame_; }
 
+    // Off in headless runs, which have no renderer to feed: nothing is gathered or handed to
+    // the backend, and the UI builds no draws. On by default, so tests see the frame.
+    void SetGathering(bool on) { gathering_ = on; }
+    bool gathering() const { return gathering_; }
+
     void EndFrame(World& world) override;
 
     void SceneUnloading(World& world) override;
+
+    // Cameras that have woken and not been destroyed, in the order they woke.
+    const std::vector<Camera*>& cameras() const { return cameras_; }
 
     // -- for the components --
     void Register(Camera* c);
@@ -96,6 +104,7 @@ private:
     std::vector<MeshRenderer*> renderers_;
     std::vector<ParticleSystem*> particles_;
     std::vector<RenderSettings*> settings_;
+    bool gathering_ = true;
 };
 
 // The process's DejaVu faces, loaded on first use; an empty set (logged) when the fonts are
@@ -107,5 +116,8 @@ std::shared_ptr<const FontAtlas> DefaultAtlas();
 // Where DefaultAtlas() keeps its bake between runs (a folder of the data folder); empty bakes
 // every run. Set before the first DefaultAtlas().
 void SetFontAtlasDirectory(const std::filesystem::path& dir);
+// Where the build leaves the atlas it bakes (tools/atlas), read when the run has none saved
+// of its own; empty for none. Set before the first DefaultAtlas().
+std::filesystem::path& ShippedFontAtlasDirectory();
 
 }  // namespace engine

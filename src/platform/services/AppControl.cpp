@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/core/History.h"
 #include "platform/core/Log.h"
 #include "platform/services/MainThreadQueue.h"
 #include "platform/services/RecordingAppBackend.h"
@@ -80,10 +81,10 @@ bool AppControl::OpenUrl(std::string_view url) {
         fault = "it is not one of this build's links";
     if (!fault.empty()) {
         LogWarning("services", "refused to open '" + printable(url) + "': " + fault);
-        refused_.emplace_back(url);
+        AppendToHistory(refused_, std::string(url), kUrlHistory);
         return false;
     }
-    opened_.emplace_back(url);
+    AppendToHistory(opened_, std::string(url), kUrlHistory);
     return backend_->OpenUrl(std::string(url));
 }
 

@@ -58,6 +58,8 @@ public:
     bool OpenUrl(std::string_view url);
     // OpenUrl(LinkUrl(name)); an unknown name is logged.
     bool OpenLink(std::string_view name);
+    // The addresses opened and refused, in order (the latest kUrlHistory at least).
+    static constexpr size_t kUrlHistory = 256;
     const std::vector<std::string>& openedUrls() const { return opened_; }
     const std::vector<std::string>& refusedUrls() const { return refused_; }
 

@@ -1,9 +1,12 @@
 #include "platform/services/RecordingAppBackend.h"
 
+#include "platform/core/History.h"
+
 namespace engine {
 
 bool RecordingAppBackend::OpenUrl(const std::string& url) {
-    opened.push_back(url);
+    ++openedTotal;
+    AppendToHistory(opened, url, kHistory);
     return openSucceeds;
 }
 

@@ -111,11 +111,19 @@ void UiSubsystem::BeginFrame(World& world) {
 
 void UiSubsystem::EndFrame(World& world) {
     for (Selectable* s : std::vector<Selectable*>(selectables_)) s->UpdateTint();
-    // A full pass before drawing also catches what no setter saw (a parent given a
-    // RectTransform after its children were placed).
-    UpdateLayout();
+    // Setters re-place what they change at once; a full pass before drawing catches what no
+    // setter saw (a parent given a RectTransform after its children were placed, an element
+    // made or re-parented), so it runs only when the tree changed shape, and a canvas only
+    // when its screen or scaling changed during the frame.
+    if (world.hierarchyVersion() != laidOutTree_) {
+        UpdateLayout();
+        laidOutTree_ = world.hierarchyVersion();
+    } else {
+        for (Canvas* c : RootsInHierarchyOrder(canvases_))
+            if (c->LayoutOutdated()) c->UpdateLayout();
+    }
     RenderSubsystem* render = world.GetSubsystem<RenderSubsystem>();
-    if (!render) return;
+    if (!render || !render->gathering()) return;
     for (Canvas* c : CanvasesInDrawOrder()) BuildDraws(*c, render->AddCanvas(c->size()));
 }
 

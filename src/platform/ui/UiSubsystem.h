@@ -4,13 +4,15 @@
 //     turns the frame's touches into pointer events on the topmost UI targets, so components
 //     hear about taps before their Update
 //   EndFrame (after LateUpdate, before rendering): tints buttons for their state, lays out
-//     every canvas, and hands one UiCanvas per active root canvas to the render service, in
-//     drawing order (sortOrder, then hierarchy order)
+//     every canvas when the tree changed shape since the last pass, and hands one UiCanvas per
+//     active root canvas to the render service, in drawing order (sortOrder, then hierarchy
+//     order), unless the render service gathers nothing (headless runs)
 // Layout and dispatch depend only on World::screen, so headless runs compute them too.
 //
 // It also lends automation the centre of a UI element and the list of visible texts (the
 // dump's "ui" list). Components reach it with world().GetSubsystem<UiSubsystem>().
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -66,6 +68,7 @@ private:
     PointerDispatcher pointers_;
     std::vector<Canvas*> canvases_;  // enabled canvases, root or not
     std::vector<Selectable*> selectables_;
+    uint64_t laidOutTree_ = ~uint64_t{0};  // World::hierarchyVersion() at the last full pass
 };
 
 }  // namespace engine

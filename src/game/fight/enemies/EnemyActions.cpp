@@ -38,6 +38,55 @@ constexpr float kHitShake = 0.1f;
 constexpr float kLandingShake = 0.3f;
 constexpr float kHitSlowMotion = 0.2f;
 constexpr int kNameDraws = 100;
+
+// The active enemies in order along the street, made once a frame for the neighbour scans, so
+// a scan looks only at those within its reach along X rather than at the whole crowd. Enemies
+// move by velocity, so their places stand still through Update, where the scans run; a new
+// frame, another world, an object made or destroyed or a rebuilt list makes it again.
+struct StreetOrder {
+    const engine::World* world = nullptr;
+    int frame = -1;
+    uint64_t tree = 0;
+    const void* list = nullptr;
+    size_t size = 0;
+    struct Entry {
+        float x, z;
+        uint32_t index;  // in activeEnemies
+    };
+    std::vector<Entry> byX;
+    std::vector<uint32_t> near;                   // the last scan's indices
+};
+FB_CLASS_WIDE(streetOrder, StreetOrder)
+
+// Indices in activeEnemies of the enemies within `reach` of (x, z) along and across the
+// street (a little more, for rounding), in the list's order: a sum over them adds up as one
+// over the whole list would.
+const std::vector<uint32_t>& EnemiesNear(const engine::World& world, float x, float z, float reach) {
+    const auto& list = EnemyManager::activeEnemies;
+    StreetOrder& o = streetOrder;
+    if (o.world != &world || o.frame != world.time.frameCount || o.tree != world.hierarchyVersion() ||
+        o.list != list.data() || o.size != list.size()) {
+        o.world = &world;
+        o.frame = world.time.frameCount;
+        o.tree = world.hierarchyVersion();
+        o.list = list.data();
+        o.size = list.size();
+        o.byX.clear();
+        for (size_t i = 0; i < list.size(); ++i)
+            if (engine::GameObject* go = list[i].get()) {
+                const engine::Vector3 p = go->transform().position();
+                o.byX.push_back({p.x, p.z, static_cast<uint32_t>(i)});
+            }
+        std::sort(o.byX.begin(), o.byX.end(), [](const auto& a, const auto& b) { return a.x < b.x; });
+    }
+    const float wide = reach * 1.001f + 1e-3f;
+    o.near.clear();
+    auto it = std::lower_bound(o.byX.begin(), o.byX.end(), x - wide, [](const auto& e, float v) { return e.x < v; });
+    for (; it != o.byX.end() && it->x <= x + wide; ++it)
+        if (std::fabs(it->z - z) <= wide) o.near.push_back(it->index);
+    std::sort(o.near.begin(), o.near.end());
+    return o.near;
+}
 // An engaging enemy lines up this far inside the depth reach of its attacks.
 constexpr float kDepthInset = 0.1f;
 // A side-step along an obstacle that the body already touches: the probe ahead is this much
@@ -548,8 +597,8 @@ engine::Vector3 EnemyActions::elbowRoom() const {
     // Anyone further than this is out of reach whatever its size: skipped before its logic is
     // looked up, so a crowded street costs little.
     const float farthest = capsuleRadius() + kWidestBody + kElbowRoom;
-    for (const auto& entry : EnemyManager::activeEnemies) {
-        engine::GameObject* go = entry.get();
+    for (uint32_t i : EnemiesNear(world(), own.x, own.z, farthest)) {
+        engine::GameObject* go = EnemyManager::activeEnemies[i].get();
         if (!go || go == &gameObject()) continue;
         const engine::Vector3 p = go->transform().position();
         engine::Vector3 away{own.x - p.x, 0, own.z - p.z};

@@ -1,0 +1,1 @@
+// The one translation unit that builds the test programs' precompiled header (TestPch.h).
