@@ -196,56 +196,56 @@ def row_label(name, y, label):
 
 def settings_screen():
     r = "settings"
-    sound_on = node("SoundOn", rt((170, -65), (260, 64)), [
+    sound_on = node("SoundOn", rt((170, -85), (260, 64)), [
         img(GREY, radius=32, raycast=True),
         {"type": "Button", "pressedColor": [0.72, 0.72, 0.72, 1], "onClick": [call(r, "soundOn", "Sound")]}], [
         node("Icon", rt((40, 0), (36, 36), (0, 0.5)), [img("#FFFFFF", "SoundOff", aspect=True)]),
         node("Label", rt((24, 0), (-48, 0), (0, 0), (1, 1)), [text("SOUND OFF", 26)])], id="snd-on")
-    sound_off = node("SoundOff", rt((170, -65), (260, 64)), [
+    sound_off = node("SoundOff", rt((170, -85), (260, 64)), [
         img(GREEN, radius=32, raycast=True),
         {"type": "Button", "pressedColor": [0.72, 0.72, 0.72, 1], "onClick": [call(r, "soundOff", "Sound")]}], [
         node("Icon", rt((40, 0), (36, 36), (0, 0.5)), [img("#FFFFFF", "SoundOn", aspect=True)]),
         node("Label", rt((24, 0), (-48, 0), (0, 0), (1, 1)), [text("SOUND ON", 26)])], id="snd-off")
-    toggle = node("HitFeel", rt((160, 10), (96, 52)), [
+    toggle = node("HitFeel", rt((160, -15), (96, 52)), [
         img("#39435A", radius=26, raycast=True),
         {"type": "Toggle", "isOn": True, "graphic": {"ref": "hitfeel-knob"},
          "onValueChanged": [call(r, "HitFeel", "SettingsPanel")]}], [
         node("Knob", rt((22, 0), (84, 42)), [img(GREEN, radius=21)], [
             node("Label", full(), [text("ON", 22)])], id="hitfeel-knob")], id="hitfeel")
     # Three buttons, the chosen one lit by the panel (SettingsPanel.easy/normal/hard).
-    difficulty = [node(name, rt((x, 240), (150, 56)), [
+    difficulty = [node(name, rt((x, 195), (150, 56)), [
         img("#39435A", radius=28, raycast=True),
         {"type": "Button", "pressedColor": [0.72, 0.72, 0.72, 1], "onClick": [call(r, "Difficulty" + op, "SettingsPanel")]}], [
         node("Label", full(), [text(label, 22)])], id="diff-" + op.lower())
         for name, x, op, label in (("Easy", 30, "Easy", "EASY"), ("Normal", 190, "Normal", "NORMAL"),
                                    ("Hard", 350, "Hard", "HARD"))]
     # Keeps this session's recording as a bug report; its label then says so.
-    report = menu_button("BugReport", (0, -240), (260, 64), GREY, "SAVE BUG REPORT", "Save", r, "BugReportButton",
+    report = menu_button("BugReport", (0, -258), (260, 64), GREY, "SAVE BUG REPORT", "Save", r, "BugReportButton",
                          label_size=22)
     report["children"][1]["id"] = "report-label"
-    panel = node("Panel", rt((0, 45), (900, 710)), [img(PANEL, radius=40)], [
+    panel = node("Panel", rt((0, 0), (900, 700)), [img(PANEL, radius=40)], [
         node("Header", rt((0, 0), (0, 100), (0, 1), (1, 1), (0.5, 1)), [img("#26314FF7", radius=40)]),
         node("Icon", rt((70, -50), (56, 56), (0, 1)), [img(GOLD, "Settings", aspect=True)]),
         node("Title", rt((110, -50), (600, 80), (0, 1), (0, 1), (0, 0.5)), [text("SETTINGS", 50, h="Left")]),
         menu_button("Close", (0, 0), (64, 64), RED, "X", "CLOSSETTINGS2", r),
-        row_label("DifficultyLabel", 240, "DIFFICULTY"),
+        row_label("DifficultyLabel", 195, "DIFFICULTY"),
         *difficulty,
-        row_label("MusicLabel", 160, "MUSIC"),
-        slider("Music", (150, 160), "MusicVolume", "music-fill", "music-handle", "music"),
-        row_label("EffectsLabel", 85, "EFFECTS"),
-        slider("Effects", (150, 85), "EffectsVolume", "fx-fill", "fx-handle", "effects"),
-        row_label("HitFeelLabel", 10, "HIT FEEL & RUMBLE"),
+        row_label("MusicLabel", 125, "MUSIC"),
+        slider("Music", (150, 125), "MusicVolume", "music-fill", "music-handle", "music"),
+        row_label("EffectsLabel", 55, "EFFECTS"),
+        slider("Effects", (150, 55), "EffectsVolume", "fx-fill", "fx-handle", "effects"),
+        row_label("HitFeelLabel", -15, "HIT FEEL & RUMBLE"),
         toggle,
-        row_label("SoundLabel", -65, "ALL SOUND"),
+        row_label("SoundLabel", -85, "ALL SOUND"),
         sound_on, sound_off,
-        menu_button("Layout", (-215, -152), (300, 64), PURPLE, "TOUCH LAYOUT", "Open", r, "SettingsPanel",
+        menu_button("Layout", (-215, -170), (300, 64), PURPLE, "TOUCH LAYOUT", "Open", r, "SettingsPanel",
                     s="ControlsEditor", label_size=24),
-        menu_button("Keys", (215, -152), (300, 64), PURPLE, "KEYS & PAD", "Open", r, "SettingsPanel",
+        menu_button("Keys", (215, -170), (300, 64), PURPLE, "KEYS & PAD", "Open", r, "SettingsPanel",
                     s="ControlKeys", label_size=24),
-        menu_button("Privacy", (-290, -240), (260, 64), BLUE, "PRIVACY CHOICES", "ShowConsent", r, "SettingsPanel",
+        menu_button("Privacy", (-290, -258), (260, 64), BLUE, "PRIVACY CHOICES", "ShowConsent", r, "SettingsPanel",
                     label_size=22),
         report,
-        menu_button("Quit", (290, -240), (260, 64), RED, "QUIT GAME", "Quit", r, label_size=22),
+        menu_button("Quit", (290, -258), (260, 64), RED, "QUIT GAME", "Quit", r, label_size=22),
     ])
     close = panel["children"][3]
     close["components"][0] = rt((-52, -50), (64, 64), (1, 1))
