@@ -81,6 +81,9 @@ OTHER_PICTURES = [
     "docs/web/phone-landscape-consent.png",
     "docs/web/phone-landscape-level.png",
     "docs/web/phone-portrait.png",
+    # LEVEL 1 played by touch: tools/web/play-level1.sh --screenshots docs/web
+    "docs/web/phone-landscape-fight.png",
+    "docs/web/phone-landscape-lost.png",
 ]
 
 

@@ -229,17 +229,17 @@ try {
       await sleep(70);
     } else {
       // Nobody in sight: walk on down the street, keeping to its back (the pit is in front) and
-      // stepping down a little now and then to get round a post. The thumb is put down anew for
+      // stepping down now and then to get round what stands on the pavement. The thumb is put down anew for
       // each stretch: a finger held while the controls were hidden (the slow motion of a wave's
       // last blow) does not steer until it is put down again.
       walkMs += dt;
       facing = 1;
       await lift();
-      await hold(1, 0.35);
-      await sleep(1400);
+      await hold(1, 0.6);
+      await sleep(1200);
       await lift();
-      await hold(1, -0.7);
-      await sleep(350);
+      await hold(1, -0.8);  // far enough down to get round a dumpster on the pavement
+      await sleep(900);
       await lift();
     }
   }
