@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <mutex>
 #include <string>
@@ -71,7 +72,7 @@ void SyncScreen(World& world, const Window& window) {
 // What the session starts from: the build, the seed, the scene, the screen, the services'
 // backends, the saved values and the script.
 SessionHeader HeaderOf(const Options& o, const std::string& scene, const Window& window, Services& services,
-                       const Prefs& prefs, const ScriptSession& script) {
+                       const Prefs& prefs, const ScriptSession& script, uint64_t assets) {
     SessionHeader h;
     h.build = SessionBuildId();
     h.seed = o.seed;
@@ -82,7 +83,7 @@ SessionHeader HeaderOf(const Options& o, const std::string& scene, const Window&
     h.purchaseBackend = services.purchases().backend().Name();
     h.prefs = prefs.Snapshot();
     h.script = script.text();
-    h.assets = AssetsFingerprint();
+    h.assets = assets;
     return h;
 }
 
@@ -101,8 +102,11 @@ int RunWindowed(const Options& o) {
     SaveData save(o);
     EnableCaches(o);
 
-    // The glyph atlas takes a while to bake; let it do so while SDL and the context start.
+    // The glyph atlas takes a while to bake, and the recording's fingerprint of the assets
+    // reads every asset file: both are done while SDL and the context start.
     std::thread atlasBaker([] { DefaultAtlas(); });
+    uint64_t assets = 0;
+    std::thread fingerprinter([&assets] { assets = AssetsFingerprint(); });
     WindowOptions wo;
     wo.width = o.windowWidth;
     wo.height = o.windowHeight;
@@ -110,6 +114,7 @@ int RunWindowed(const Options& o) {
     std::string windowError;
     std::unique_ptr<Window> window = Window::Open(wo, &windowError);
     atlasBaker.join();
+    fingerprinter.join();
     if (!window) {
         // Why the game cannot start is said even under --quiet: the exit code alone tells nothing.
         LogError("window", windowError);
@@ -173,7 +178,7 @@ int RunWindowed(const Options& o) {
         };
 
         std::string scene = o.scene.empty() ? FirstScene() : o.scene;
-        recorder.Start(HeaderOf(o, scene, *window, services, prefs, script));
+        recorder.Start(HeaderOf(o, scene, *window, services, prefs, script, assets));
         if (!world.LoadSceneNow(scene)) code = 1;
 
         FramePacer pacer;
