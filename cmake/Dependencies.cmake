@@ -1,5 +1,10 @@
 # The libraries of the stack, found once. Bullet has no usable target on Debian, so it gets an
 # INTERFACE target of ours; stb is header-only and its implementations are compiled in our code.
+# The web build (Emscripten) finds the same names elsewhere: cmake/WebDependencies.cmake.
+if(EMSCRIPTEN)
+  include(${CMAKE_CURRENT_LIST_DIR}/WebDependencies.cmake)
+  return()
+endif()
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 find_package(SDL2 REQUIRED CONFIG)

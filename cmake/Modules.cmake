@@ -22,7 +22,6 @@ set(FB_GAME_FOLDERS "" CACHE INTERNAL "")
 # Component registrations run either way (a shared library's initialisers run when it loads).
 if(FB_SHARED_MODULES)
   set(FB_LIBRARY_KIND SHARED)
-  set(CMAKE_POSITION_INDEPENDENT_CODE ON)
 else()
   set(FB_LIBRARY_KIND STATIC)
 endif()

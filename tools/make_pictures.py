@@ -64,6 +64,14 @@ RUNS = [
         copies={"ads-interstitial.png": "docs/ads-interstitial.png"}),
 ]
 
+# Pictures made by other commands. The web version's page on a phone, taken in headless
+# Chromium by its browser check: FB_WEB_SCREENSHOTS=docs/web tools/web/check.sh
+OTHER_PICTURES = [
+    "docs/web/phone-landscape-consent.png",
+    "docs/web/phone-landscape-level.png",
+    "docs/web/phone-portrait.png",
+]
+
 
 def pictures_of(script):
     out = []

@@ -1,5 +1,6 @@
 #include "game/redlight/Timer.h"
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 

@@ -189,7 +189,12 @@ void AudioSystem::Update(float realDeltaSeconds) {
 #if defined(__GLIBC__)
     // The samples were the worker's allocations: hand the freed pages back to the system.
     if (released) malloc_trim(0);
+#else
+    (void)released;
 #endif
+    // Where there is no worker (the web build), the renders queued ahead are made here, a few
+    // milliseconds a frame.
+    prefetcher_.Pump(0.004);
     backend_->Advance(realDeltaSeconds);
     std::vector<VoiceId> ended;
     for (const auto& [vid, v] : voices_)

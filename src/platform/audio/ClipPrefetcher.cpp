@@ -4,7 +4,10 @@
 #include <malloc.h>
 #endif
 
+#include <chrono>
+
 #include "platform/audio/ClipRender.h"
+#include "platform/core/Threads.h"
 
 namespace engine {
 
@@ -27,12 +30,16 @@ void ClipPrefetcher::Queue(const std::vector<std::shared_ptr<ClipRender>>& rende
             if (urgent) jobs_.push_front(r);
             else jobs_.push_back(r);
         }
-        if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
+        if (kHasThreads && !thread_.joinable()) thread_ = std::thread([this] { run(); });
     }
     wake_.notify_one();
 }
 
 void ClipPrefetcher::WaitIdle() {
+    if (!kHasThreads) {
+        while (!jobs_.empty()) Pump(1.0);
+        return;
+    }
     std::unique_lock lock(mutex_);
     idle_.wait(lock, [this] { return jobs_.empty() && !busy_; });
 }
@@ -63,17 +70,34 @@ void ClipPrefetcher::run() {
             wake_.wait(lock, [this] { return stop_ || !jobs_.empty(); });
         }
         if (stop_) return;
-        std::shared_ptr<ClipRender> job = jobs_.front().lock();
-        jobs_.pop_front();
-        if (!job) continue;
-        busy_ = true;
-        lock.unlock();
-        const bool made = job->TryMake(scratch, keepSamples_.load());
-        std::weak_ptr<ClipRender> done = job;
-        job.reset();  // outside the lock: it may be the last holder
-        lock.lock();
-        if (made && !keepSamples_.load()) made_.push_back(std::move(done));
-        busy_ = false;
+        makeFront(lock, scratch);
+    }
+}
+
+void ClipPrefetcher::makeFront(std::unique_lock<std::mutex>& lock, std::vector<float>& scratch) {
+    std::shared_ptr<ClipRender> job = jobs_.front().lock();
+    jobs_.pop_front();
+    if (!job) return;
+    busy_ = true;
+    lock.unlock();
+    const bool made = job->TryMake(scratch, keepSamples_.load());
+    std::weak_ptr<ClipRender> done = job;
+    job.reset();  // outside the lock: it may be the last holder
+    lock.lock();
+    if (made && !keepSamples_.load()) made_.push_back(std::move(done));
+    busy_ = false;
+}
+
+void ClipPrefetcher::Pump(double budgetSeconds) {
+    if (kHasThreads) return;
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point end = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                                     std::chrono::duration<double>(budgetSeconds));
+    std::vector<float> scratch;
+    std::unique_lock lock(mutex_);
+    while (!jobs_.empty()) {
+        makeFront(lock, scratch);
+        if (Clock::now() >= end) break;
     }
 }
 

@@ -8,6 +8,9 @@
 // touches game or audio-service state. A render the main thread needs before the worker has
 // reached it is simply made there; the worker then finds it done and skips it.
 //
+// Where the build has no threads (the web), nothing runs behind the game's back: Pump() makes
+// queued renders on the main thread, a few milliseconds' worth per frame.
+//
 // While idle after a batch, the worker lets go of its scratch buffer and hands freed memory
 // back to the system, so the renders leave no freed megabytes in the process.
 
@@ -36,14 +39,20 @@ public:
     // False for a device that keeps copies of its own: effects the sound cache holds are then
     // only looked up there, not read into memory (see ClipRender::TryMake).
     void SetKeepSamples(bool keep) { keepSamples_ = keep; }
-    // Blocks until the queue is empty and the worker idle (tests, benchmarks).
+    // Blocks until the queue is empty and the worker idle (tests, benchmarks). Without
+    // threads, makes every queued render first.
     void WaitIdle();
+    // Without threads: makes queued renders until `budgetSeconds` have passed (at least one).
+    // Does nothing where a worker makes them.
+    void Pump(double budgetSeconds);
     // The renders the worker made since the last call while not keeping samples (for the main
     // thread, which lets go of what the device will copy anyway).
     std::vector<std::weak_ptr<ClipRender>> TakeMade();
 
 private:
     void run();
+    // Makes the job at the queue's front; called with the lock held, which it lets go meanwhile.
+    void makeFront(std::unique_lock<std::mutex>& lock, std::vector<float>& scratch);
 
     std::mutex mutex_;
     std::condition_variable wake_, idle_;

@@ -2,9 +2,17 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#if defined(__EMSCRIPTEN__)
+// The browser's OpenAL (on Web Audio) has no extension headers; it takes float samples under
+// the AL_EXT_float32 names, and no effect sends.
+#define AL_FORMAT_MONO_FLOAT32 0x10010
+#define AL_FORMAT_STEREO_FLOAT32 0x10011
+#define ALC_CONNECTED 0x313  // ALC_EXT_disconnect, which the browser never reports present
+#else
 #include <AL/alext.h>
 #include <AL/efx.h>
 #include <dlfcn.h>
+#endif
 
 #include <algorithm>
 #include <array>
@@ -41,7 +49,11 @@ const char* alErrorText(ALenum e) {
 
 // More sources than this are rarely audible on a phone and each costs mixing time.
 constexpr int kSourceCap = 32;
+#if defined(__EMSCRIPTEN__)
+constexpr float kMaxGain = 1.0f;  // the browser's OpenAL rejects a maximum gain above 1
+#else
 constexpr float kMaxGain = 4.0f;
+#endif
 // Long clips the sound cache holds (music) play from their file through a few short buffers
 // instead of one that holds the whole clip: about 1.5 s queued ahead, refilled every frame.
 constexpr int kStreamBuffers = 3;
@@ -421,7 +433,9 @@ private:
     std::unordered_map<uint64_t, Buffer> buffers_;
 };
 
+#if !defined(__EMSCRIPTEN__)
 void IgnoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+#endif
 
 // Without a sound card ALSA reports every step of its failed search on standard error ("ALSA lib
 // confmisc.c:855:(parse_card) cannot find card '0'", eight lines of it) and OpenAL Soft adds its
@@ -429,6 +443,7 @@ void IgnoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
 // turned off before OpenAL's first call, when it reads its settings. Whoever looks into audio
 // faults sets ALSOFT_LOGLEVEL (e.g. 3), which leaves both libraries as they are.
 void QuietAudioLibraries() {
+#if !defined(__EMSCRIPTEN__)  // a browser has neither ALSA nor OpenAL Soft's log
     static std::once_flag once;
     std::call_once(once, [] {
         if (std::getenv("ALSOFT_LOGLEVEL")) return;
@@ -442,6 +457,7 @@ void QuietAudioLibraries() {
                 set(&IgnoreAlsaMessage);
         }
     });
+#endif
 }
 
 }  // namespace
@@ -456,7 +472,11 @@ std::unique_ptr<AudioBackend> CreateOpenALBackend(std::string* error) {
     // OpenAL Soft sizes its voice table from these: its defaults (256 sources, two effect sends
     // each) cost about 8 MB of mixing state that a game playing at most kSourceCap sounds never
     // touches. We use no effect sends.
+#if defined(__EMSCRIPTEN__)
+    const ALCint attributes[] = {ALC_MONO_SOURCES, kSourceCap, ALC_STEREO_SOURCES, 4, 0};
+#else
     const ALCint attributes[] = {ALC_MONO_SOURCES, kSourceCap, ALC_STEREO_SOURCES, 4, ALC_MAX_AUXILIARY_SENDS, 0, 0};
+#endif
     ALCcontext* context = alcCreateContext(device, attributes);
     if (!context || alcMakeContextCurrent(context) != ALC_TRUE) {
         if (context) alcDestroyContext(context);

@@ -16,7 +16,7 @@
 // A wait set in frame N never ends before frame N+1. Routines belong to their component: they are
 // stopped when it is destroyed or its object is deactivated.
 
-#include <coroutine>
+#include "platform/core/Coroutine.h"
 #include <exception>
 #include <functional>
 #include <utility>

@@ -12,6 +12,7 @@
 
 #include "platform/core/CacheFile.h"
 #include "platform/core/Log.h"
+#include "platform/core/Threads.h"
 
 namespace engine {
 namespace {
@@ -34,7 +35,7 @@ bool FontAtlas::Bake(const FontSet& fonts) {
     // Distance glyphs cost far more than plain ones; the glyphs are independent, so they are
     // made on several threads (stb only reads the font data).
     std::vector<Bitmap> bitmaps(static_cast<size_t>(faceCount) * FontFace::kSlotCount);
-    const size_t threads = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
+    const size_t threads = kHasThreads ? std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8) : 1;
     // Interleaved so the costly glyphs ('@', 'W') spread over all threads.
     auto bakeEvery = [&](size_t first) {
         for (size_t i = first; i < bitmaps.size(); i += threads) {

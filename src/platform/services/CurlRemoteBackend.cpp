@@ -6,6 +6,10 @@
 // sent without a length), redirects are not followed, TLS peers and host names are verified,
 // and only http/https are spoken. Destroying the backend aborts every transfer from curl's
 // progress callback and joins the workers, so no thread outlives the World.
+//
+// The web build has no curl: FetchRemoteBackend.cpp is its transport.
+
+#if !defined(__EMSCRIPTEN__)
 
 #include <curl/curl.h>
 
@@ -13,13 +17,12 @@
 #include <atomic>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <list>
 #include <mutex>
 #include <thread>
 
-#include "platform/core/CacheFile.h"
 #include "platform/services/RemoteBackend.h"
+#include "platform/services/RemoteFileRead.h"
 
 namespace engine {
 namespace {
@@ -112,36 +115,6 @@ RemoteReply fetchHttp(const RemoteFetch& f, const std::atomic<bool>& stopping) {
     return r;
 }
 
-RemoteReply fetchFile(const RemoteFetch& f) {
-    RemoteReply r;
-    const std::string file = f.endpoint.substr(std::string_view("file://").size());
-    // A pipe or a device there would hold the worker, and the quit that waits for it, for ever.
-    if (!IsRegularCacheFile(file)) {
-        r.error = "cannot read " + file + " (not a regular file)";
-        return r;
-    }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        r.error = "cannot read " + file;
-        return r;
-    }
-    std::string body(f.maxBytes + 1, '\0');
-    in.read(body.data(), static_cast<std::streamsize>(body.size()));
-    body.resize(static_cast<size_t>(in.gcount()));
-    if (in.bad()) {
-        r.error = "cannot read " + file;
-        return r;
-    }
-    r.answered = true;
-    if (body.size() > f.maxBytes) {
-        r.oversized = true;
-        return r;
-    }
-    r.body = std::move(body);
-    r.selectPath = f.path;
-    return r;
-}
-
 class CurlRemoteBackend : public RemoteBackend {
 public:
     CurlRemoteBackend() { initCurlOnce(); }
@@ -164,7 +137,7 @@ public:
         Worker& w = workers_.emplace_back();
         w.thread = std::thread([this, fetch, done = std::move(done), finished = &w.finished]() {
             const bool isFile = fetch.endpoint.rfind("file://", 0) == 0;
-            RemoteReply reply = isFile ? fetchFile(fetch) : fetchHttp(fetch, stopping_);
+            RemoteReply reply = isFile ? ReadRemoteFile(fetch) : fetchHttp(fetch, stopping_);
             done(std::move(reply));
             finished->store(true);
         });
@@ -197,3 +170,5 @@ private:
 std::unique_ptr<RemoteBackend> CreateNetworkRemoteBackend() { return std::make_unique<CurlRemoteBackend>(); }
 
 }  // namespace engine
+
+#endif  // !__EMSCRIPTEN__
