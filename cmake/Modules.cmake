@@ -259,8 +259,9 @@ function(fb_test name)
     add_test(NAME ${name} COMMAND ${name})
   else()
     # One ctest entry per case, named by the case's own name generator (no printed parameter).
-    # Suites named "...Child" are the halves a test runs in a child process of its own; they
-    # are not tests by themselves, so they get no entry.
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES TEST_FILTER "-*Child.*")
+    # Suites named "...Child" are the halves a test runs in a child process of its own, and
+    # cases named "Figures..." print measured tables when asked (run by hand); neither is a
+    # test by itself, so they get no entry.
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES TEST_FILTER "-*Child.*:*.Figures*")
   endif()
 endfunction()

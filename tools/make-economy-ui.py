@@ -94,7 +94,7 @@ def coin_tag(name, pos, amount, id=None, size=26):
         node("Price", rt((44, 0), (140, 36)), [text(str(amount), size, GOLD, h="Left")])], id=id)
 
 
-def screen_frame(title, icon, width, height, close_id, close_to, children, extra_header=()):
+def screen_frame(title, icon, width, height, close_id, close_to, children, extra_header=(), menu_op=None):
     """The shared look of the shop screens: dim backdrop, rounded panel, header, close button."""
     return [
         node("Backdrop", full(), [img("#0B1020D9", "Rect", raycast=True)]),
@@ -103,14 +103,20 @@ def screen_frame(title, icon, width, height, close_id, close_to, children, extra
             node("Icon", rt((70, -50), (56, 56), (0, 1)), [img(GOLD, icon, aspect=True)]),
             node("Title", rt((110, -50), (600, 80), (0, 1), (0, 1), (0, 0.5)), [text(title, 50, h="Left")]),
             balance_chip((-150, -50)),
-            close_button(close_id, close_to),
+            close_button(close_id, close_to, menu_op),
         ] + list(extra_header) + list(children)),
     ]
 
 
-def close_button(close_id, close_to):
-    b = button("Close", (-52, -50), (64, 64), RED, "X", [call(close_id, "Open", "ShowScreen", s=close_to)],
-               id=close_id, extra=[{"type": "ShowScreen"}])
+def close_button(close_id, close_to, menu_op=None):
+    """Back to `close_to`; with `menu_op`, through that operation of a main menu on the button
+    (the shops' own way back: CLOSSHOP2, CLOSFeatures)."""
+    if menu_op:
+        b = button("Close", (-52, -50), (64, 64), RED, "X", [call(close_id, menu_op, "MainMenu")], id=close_id,
+                   extra=[{"type": "MainMenu"}])
+    else:
+        b = button("Close", (-52, -50), (64, 64), RED, "X", [call(close_id, "Open", "ShowScreen", s=close_to)],
+                   id=close_id, extra=[{"type": "ShowScreen"}])
     b["components"][0] = rt((-52, -50), (64, 64), (1, 1))
     return b
 
@@ -118,7 +124,7 @@ def close_button(close_id, close_to):
 def balance_chip(pos, prefix="chip"):
     return node("Balance", rt(pos, (230, 60), (1, 1)), [img(INK + "CC", radius=30)], [
         node("Coin", rt((-82, 0), (40, 40)), [img(GOLD, "Coin", aspect=True)], id=prefix + "-coin"),
-        node("Caption", rt((30, 13), (170, 22)), [text("BALANCE", 16, "#9AA6C4", h="Left")]),
+        node("Caption", rt((30, 13), (170, 22)), [text("COINS", 16, "#9AA6C4", h="Left")]),
         node("Amount", rt((30, -9), (170, 34)), [text("0", 30, h="Left"), {"type": "BalanceLabel"}]),
         node("Burst", rt((-82, 0), (10, 10)), [{"type": "UICoinBurst", "color": "#FFD76A", "burstCount": 14,
                                                 "emissionRate": 18, "speed": 300, "lifetime": 0.6}], id=prefix + "-burst")])
@@ -192,6 +198,11 @@ def character_card(look, pos):
         kids.append(node("Lock", rt((0, -96), (200, 50)), [img("#0B1020E6", radius=25, raycast=True)], [
             node("Icon", rt((-52, 0), (28, 28)), [img("#9AA6C4", "Lock", aspect=True)]),
             node("Label", rt((16, 0), (120, 40)), [text("LOCKED", 22, "#9AA6C4")])], id=ids["lock"]))
+        # Over both: the level this fighter waits for (lifted by CharacterLock once it is reached).
+        kids.append(node("LevelLock", rt((0, -96), (210, 50)), [img("#0B1020F7", radius=25, raycast=True)], [
+            node("Icon", rt((-76, 0), (26, 26)), [img("#FFC83D", "Lock", aspect=True)]),
+            node("Label", rt((14, 0), (150, 40)), [text("LEVEL %d" % (look + 1), 22, "#FFC83D")])],
+            id="levellock%d" % (look + 1)))
     owned_id = "owned%d" % look
     kids.append(node("Owned", rt((0, -72), (240, 100)), [], [
         node("Tick", rt((0, 16), (200, 26)), [text("OWNED", 20, GREEN)]),
@@ -211,6 +222,8 @@ def character_card(look, pos):
 
 def shop_screen():
     cards, shop = [], {"type": "Shop", "YESS": []}
+    level_locks = {"type": "CharacterLock"}
+    level_locks.update({"Alock%d" % k: {"ref": "levellock%d" % k} for k in range(2, 9)})
     for look in range(8):
         x, y = -426 + (look % 4) * 284, 92 - (look // 4) * 266
         card, ids, owned_id, mark_id = character_card(look, (x, y))
@@ -223,9 +236,11 @@ def shop_screen():
             shop["yes" + sfx] = {"ref": owned_id}
             shop["CoinAndNum" + sfx] = {"ref": ids["tag"]}
     hint = node("Hint", rt((0, -312), (900, 30)), [text(
-        "A character unlocks when your balance first reaches its price.", 20, "#9AA6C4", bold=False)])
-    root = node("Shop", full(), [shop, PURCHASE_BURST], screen_frame("CHARACTERS", "Shop", 1200, 680, "shop-close", "FarstScren",
-                                                      cards + [hint]), id="shop")
+        "A fighter unlocks when you reach its level and your coins first reach its price.", 20, "#9AA6C4", bold=False),
+        {"type": "ShopNotice"}], id="shop-notice")
+    shop["notice"] = {"ref": "shop-notice"}
+    root = node("Shop", full(), [shop, level_locks, PURCHASE_BURST], screen_frame("CHARACTERS", "Shop", 1200, 680, "shop-close", "FarstScren",
+                                                      cards + [hint], menu_op="CLOSSHOP2"), id="shop")
     return root
 
 
@@ -262,9 +277,12 @@ def features_screen():
         comp["State%d" % n] = {"ref": "fswitch%d" % n, "child": "Label"}
     cards = [feature_card(n, (-360 + (n - 1) * 360, -40)) for n in (1, 2, 3)]
     hint = node("Hint", rt((0, -282), (900, 30)), [text(
-        "Switched-on features take effect when the next fight starts.", 20, "#9AA6C4", bold=False)])
+        "Switched-on features take effect when the next fight starts.", 20, "#9AA6C4", bold=False),
+        {"type": "ShopNotice"}], id="features-notice")
+    comp["notice"] = {"ref": "features-notice"}
     return node("ShopCaractersFeatures", full(), [comp, PURCHASE_BURST],
-                screen_frame("FEATURES", "Settings", 1140, 620, "features-close", "FarstScren", cards + [hint]),
+                screen_frame("FEATURES", "Settings", 1140, 620, "features-close", "FarstScren", cards + [hint],
+                             menu_op="CLOSFeatures"),
                 id="features")
 
 
@@ -336,13 +354,18 @@ RewardedOffer = "Watch a short video to its end: +10 COINS"
 
 def reward_screen():
     """FREE COINS: a rewarded video the player chooses, which says what it pays before it plays
-    and pays only when watched to its end (RewardedVideo), and the small gift of +3."""
+    and pays only when watched to its end (RewardedVideo), and the small gift of +3. A watched
+    video covers its button with the cool-down (VideoDuration) until the next one."""
+    cover = node("Cooldown", rt((-150, -130), (290, 80)), [img("#0B1020EE", radius=40, raycast=True)], [
+        node("Label", full(), [text("NEXT VIDEO SOON", 22, "#9AA6C4")])], id="rw-timer1")
     return node("Reward", full(), [{"type": "AddCoins"},
                                    {"type": "coinseffect", "coineffect": {"ref": "rw-burst"},
                                     "coinImage": {"ref": "rw-coin"}},
                                    {"type": "RewardedVideo", "status": {"ref": "rw-status"},
                                     "onRewarded": [call("rw", "Add", "AddCoins"),
-                                                   call("rw", "PlayEffectCoins", "coinseffect")]},
+                                                   call("rw", "PlayEffectCoins", "coinseffect"),
+                                                   call("rw", "videoTimer2", "VideoDuration")]},
+                                   {"type": "VideoDuration", "video1": {"ref": "rw-watch"}, "timer1": {"ref": "rw-timer1"}},
                                    {"type": "ModalKeys", "confirm": {"ref": "rw-watch"}, "cancel": {"ref": "rw-skip"}}], [
         node("Backdrop", full(), [img("#0B1020D9", "Rect", raycast=True)]),
         node("Panel", rt((0, 0), (700, 520)), [img(PANEL, radius=40)], [
@@ -355,6 +378,7 @@ def reward_screen():
                    id="rw-watch", label_size=32),
             button("Add3", (150, -130), (250, 80), BLUE, "+3", [call("rw", "Add3", "AddCoins"),
                                                                   call("rw", "PlayEffectCoins", "coinseffect")]),
+            cover,
             button("Skip", (0, -215), (200, 54), "#475569", "SKIP", [call("rw", "skiip", "AddCoins")], id="rw-skip"),
             node("Burst", rt((0, 80), (10, 10)), [{"type": "UICoinBurst", "color": "#FFD76A"}], id="rw-burst")])],
         id="rw")
@@ -387,9 +411,8 @@ def hub_screen():
                    [call("hub-" + screen, "Open", "ShowScreen", s=screen)], id="hub-" + screen,
                    extra=[{"type": "ShowScreen"}], label_color=INK if color == GOLD else "#FFFFFF")
         kids.append(b)
-    play = button("Play", (-300, -420 + 0), (400, 78), RED, "FIGHT ON STAGE",
-                  [call("hub-play", "LoadScene", "UISceneLoader", s="Stage")], id="hub-play",
-                  extra=[{"type": "UISceneLoader"}])
+    play = button("Play", (-300, -420 + 0), (400, 78), RED, "BACK TO THE GAME",
+                  [call("hub-play", "Resume", "PlayOn")], id="hub-play", extra=[{"type": "PlayOn"}])
     play["components"][0] = rt((-300, -262), (400, 72))
     kids.append(play)
     kids.append(coin_bar())

@@ -5,6 +5,7 @@ the screens of the shops that the first screen opens. The start-up scene is writ
 Change this script, not the files, and run it again:  python3 tools/make-menu-ui.py"""
 import importlib.util
 import json
+import math
 import os
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -53,11 +54,18 @@ def keys(confirm, cancel):
 # ---- the first screen ------------------------------------------------------------------------
 
 def coin_total(pos):
-    return node("Coins", rt(pos, (250, 64), (1, 1)), [img(INK + "CC", radius=32)], [
-        node("Coin", rt((-88, 0), (44, 44)), [img(GOLD, "Coin", aspect=True)]),
-        node("Caption", rt((28, 14), (170, 22)), [text("LEVEL COINS", 16, "#9AA6C4", h="Left")]),
-        node("Amount", rt((28, -9), (170, 34)), [text("0", 30, h="Left"),
-                                                 {"type": "CoinsManager", "refreshOnStart": True}])])
+    """The two totals side by side, each with its own icon and name: the trophies that won levels
+    bring ("cash", never spent) and the coins the shops take ("Best")."""
+    return node("Totals", rt(pos, (520, 64), (1, 1)), [], [
+        node("Trophies", rt((-135, 0), (250, 64)), [img(INK + "CC", radius=32)], [
+            node("Trophy", rt((-88, 0), (44, 44)), [img("#E5E7EB", "Trophy", aspect=True)]),
+            node("Caption", rt((28, 14), (170, 22)), [text("TROPHIES", 16, "#9AA6C4", h="Left")]),
+            node("Amount", rt((28, -9), (170, 34)), [text("0", 30, h="Left"),
+                                                     {"type": "CoinsManager", "refreshOnStart": True}])]),
+        node("Coins", rt((135, 0), (250, 64)), [img(INK + "CC", radius=32)], [
+            node("Coin", rt((-88, 0), (44, 44)), [img(GOLD, "Coin", aspect=True)]),
+            node("Caption", rt((28, 14), (170, 22)), [text("COINS TO SPEND", 16, "#9AA6C4", h="Left")]),
+            node("Amount", rt((28, -9), (170, 34)), [text("0", 30, GOLD, h="Left"), {"type": "BalanceLabel"}])])])
 
 
 def fighter_cards(root):
@@ -87,12 +95,40 @@ def fighter_cards(root):
             {"type": "ScrollRect", "content": {"ref": "cards"}, "horizontal": True, "vertical": False,
              "movementType": "Clamped", "inertia": False, "horizontalScrollbar": {"ref": "cards-bar"}}], [
             node("Content", rt((0, 0), (content_w, view_h), (0, 0.5), (0, 0.5), (0, 0.5)),
-                 [{"type": "scroll", "scrollbar": {"ref": "cards-bar"}}], cards, id="cards")]),
+                 [{"type": "scroll", "scrollbar": {"ref": "cards-bar"}, "centreOnEquipped": True}], cards, id="cards")]),
         node("Bar", rt((0, 0), (view_w - 80, 14), (0.5, 0), (0.5, 0), (0.5, 0)), [
             img("#FFFFFF1A", radius=7, raycast=True),
             {"type": "Scrollbar", "handleRect": {"ref": "cards-handle"}, "direction": "LeftToRight"}], [
             node("Handle", rt((0, 0), (0, 0), (0, 0), (1, 1)), [img(GOLD, radius=7)], id="cards-handle")],
             id="cards-bar")])
+
+
+def stand_button():
+    """The fighter stand lives in the showroom, a scene of its own: the button goes there."""
+    calls = [call("first", CLICK, "MainMenu"), call("stand-go", "LoadScene", "UISceneLoader", s="Showroom")]
+    return button("Stand", (0, 0), (170, 52), "#8B5CF6", "FIGHTER STAND", calls, id="stand-go", label_size=19,
+                  extra=[{"type": "UISceneLoader"}])
+
+
+# ---- the coin packs ----------------------------------------------------------------------------
+
+PACKS = [(2500, "0.99"), (5500, "1.99"), (6600, "2.49"), (11000, "3.99"), (30000, "7.99"), (250000, "49.99")]
+
+
+def coin_packs_screen():
+    """The store's coin packs: each button asks the store; the coins come when it confirms."""
+    r = "packs"
+    cards = []
+    for i, (amount, price) in enumerate(PACKS):
+        x, y = -300 + (i % 3) * 300, 90 - (i // 3) * 200
+        cards.append(node("Pack%d" % amount, rt((x, y), (270, 170)), [img(CARD, radius=26)], [
+            node("Coin", rt((-80, 34), (56, 56)), [img(GOLD, "Coin", aspect=True)]),
+            node("Amount", rt((30, 34), (170, 44)), [text("+%d" % amount, 32, GOLD, h="Left")]),
+            menu_button("Buy", (0, -40), (210, 60), GREEN, price, "Add%d" % amount, r, label_size=28)]))
+    hint = node("Hint", rt((0, -250), (900, 30)), [text("Coins to spend in the shops. Trophies come only from "
+                                                         "won levels.", 20, "#9AA6C4", bold=False)])
+    return node("CoinPacks", full(), menu_root_components(r),
+                E.screen_frame("COIN PACKS", "Coin", 1000, 600, "packs-close", "FarstScren", cards + [hint]), id=r)
 
 
 def first_screen():
@@ -101,11 +137,11 @@ def first_screen():
     kids = [
         node("Backdrop", full(), [img("#0B102099", "Rect")]),
         node("Title Shadow", rt((64, -86), (900, 120), (0, 1), (0, 1), (0, 0.5)),
-             [text("FREEZE BRAWL", 92, "#00000066", h="Left")]),
-        node("Title", rt((60, -82), (900, 120), (0, 1), (0, 1), (0, 0.5)), [text("FREEZE BRAWL", 92, h="Left")]),
+             [text("FREEZE BRAWL", 72, "#00000066", h="Left")]),
+        node("Title", rt((60, -82), (900, 120), (0, 1), (0, 1), (0, 0.5)), [text("FREEZE BRAWL", 72, h="Left")]),
         node("LevelTag", rt((60, -168), (230, 56), (0, 1), (0, 1), (0, 0.5)), [img(GOLD, radius=28)], [
             node("Label", full(), [text("Level 1", 32, INK), {"type": "LevelName"}])]),
-        coin_total((-155, -50)),
+        coin_total((-290, -50)),
         node("Menu", rt((60, -40), (420, 330), (0, 0.5), (0, 0.5), (0, 0.5)), [], [
             menu_button("Shop", (-105, 120), (200, 72), BLUE, "SHOP", "OPENSHOP", r, icon="Shop"),
             menu_button("Features", (105, 120), (200, 72), PURPLE, "POWERS", "OPENFeatures", r),
@@ -120,10 +156,16 @@ def first_screen():
                 node("Amount", rt((-20, 0), (200, 40)), [text("+1000 COINS", 28, INK)]),
                 node("Price", rt((-60, 0), (100, 44), (1, 0.5)), [img("#FFFFFF55", radius=22)], [
                     node("Label", full(), [text("0.49", 24, INK)])])]),
-            menu_button("NextLevel", (0, -150), (410, 72), "#0EA5E9", "NEXT LEVEL", "DisableAllScreens2", r,
+            menu_button("Map", (0, -150), (410, 72), "#0EA5E9", "LEVEL MAP", "OpenMap", r,
                         "FarstScren", label_size=33),
         ]),
         fighter_cards(r),
+        node("More", rt((-330, -152), (560, 56), (1, 0.5)), [], [
+            menu_button("Sky", (-190, 0), (170, 52), "#0EA5E9", "SKY", "Open", r, "ShowScreen", s="SkySelect",
+                        label_size=22),
+            stand_button(),
+            menu_button("Packs", (190, 0), (170, 52), "#F59E0B", "COIN PACKS", "Open", r, "ShowScreen", s="CoinPacks",
+                        label_size=20)]),
         node("Links", rt((0, 0), (0, 80), (0, 0), (1, 0), (0.5, 0)), [], [
             link("MoreGames", 0, "MORE GAMES", "MoreGame"),
             link("Rate", 0, "RATE US", "Review"),
@@ -170,15 +212,24 @@ def settings_screen():
          "onValueChanged": [call(r, "HitFeel", "SettingsPanel")]}], [
         node("Knob", rt((22, 0), (84, 42)), [img(GREEN, radius=21)], [
             node("Label", full(), [text("ON", 22)])], id="hitfeel-knob")], id="hitfeel")
+    # Three buttons, the chosen one lit by the panel (SettingsPanel.easy/normal/hard).
+    difficulty = [node(name, rt((x, 230), (150, 56)), [
+        img("#39435A", radius=28, raycast=True),
+        {"type": "Button", "pressedColor": [0.72, 0.72, 0.72, 1], "onClick": [call(r, "Difficulty" + op, "SettingsPanel")]}], [
+        node("Label", full(), [text(label, 22)])], id="diff-" + op.lower())
+        for name, x, op, label in (("Easy", 30, "Easy", "EASY"), ("Normal", 190, "Normal", "NORMAL"),
+                                   ("Hard", 350, "Hard", "HARD"))]
     # Keeps this session's recording as a bug report; its label then says so.
     report = menu_button("BugReport", (0, -240), (260, 64), GREY, "SAVE BUG REPORT", "Save", r, "BugReportButton",
                          label_size=22)
     report["children"][1]["id"] = "report-label"
-    panel = node("Panel", rt((0, 0), (900, 620)), [img(PANEL, radius=40)], [
+    panel = node("Panel", rt((0, 45), (900, 710)), [img(PANEL, radius=40)], [
         node("Header", rt((0, 0), (0, 100), (0, 1), (1, 1), (0.5, 1)), [img("#26314FF7", radius=40)]),
         node("Icon", rt((70, -50), (56, 56), (0, 1)), [img(GOLD, "Settings", aspect=True)]),
         node("Title", rt((110, -50), (600, 80), (0, 1), (0, 1), (0, 0.5)), [text("SETTINGS", 50, h="Left")]),
         menu_button("Close", (0, 0), (64, 64), RED, "X", "CLOSSETTINGS2", r),
+        row_label("DifficultyLabel", 230, "DIFFICULTY"),
+        *difficulty,
         row_label("MusicLabel", 140, "MUSIC"),
         slider("Music", (150, 140), "MusicVolume", "music-fill", "music-handle", "music"),
         row_label("EffectsLabel", 50, "EFFECTS"),
@@ -197,7 +248,8 @@ def settings_screen():
     close["id"] = "settings-close"
     comps = menu_root_components(r) + [
         {"type": "SettingsPanel", "music": {"ref": "music"}, "effects": {"ref": "effects"},
-         "hitFeel": {"ref": "hitfeel"}},
+         "hitFeel": {"ref": "hitfeel"}, "easy": {"ref": "diff-easy"}, "normal": {"ref": "diff-normal"},
+         "hard": {"ref": "diff-hard"}},
         {"type": "Sound", "On": {"ref": "snd-on"}, "Off": {"ref": "snd-off"}},
         {"type": "BugReportButton", "label": {"ref": "report-label"}}, keys(None, "settings-close")]
     return node("SETTINGS", full(), comps, [node("Backdrop", full(), [img("#0B1020D9", "Rect", raycast=True)]),
@@ -208,23 +260,113 @@ def settings_screen():
 
 def win_screen():
     r = "win"
-    panel = node("Panel", rt((0, 0), (760, 560)), [img(PANEL, radius=44)], [
+    star_ids = ["win-star%d" % k for k in range(3)]
+    stars = [node("Star%d" % (k + 1), rt(((k - 1) * 92, 168 + (12 if k == 1 else 0)), (84, 84)),
+                  [img(GOLD, "Star", aspect=True)], id=star_ids[k]) for k in range(3)]
+    dim_stars = [node("Slot%d" % (k + 1), rt(((k - 1) * 92, 168 + (12 if k == 1 else 0)), (84, 84)),
+                      [img("#FFFFFF22", "Star", aspect=True)]) for k in range(3)]
+
+    def total(name, pos, shape, colour, caption, label_id):
+        return node(name, rt(pos, (300, 92)), [img(INK + "CC", radius=26)], [
+            node("Icon", rt((-108, 0), (56, 56)), [img(colour, shape, aspect=True)]),
+            node("Amount", rt((36, 14), (200, 44)), [text("+0", 36, colour, h="Left")], id=label_id),
+            node("Caption", rt((36, -22), (200, 24)), [text(caption, 17, "#9AA6C4", h="Left")])])
+
+    panel = node("Panel", rt((0, 0), (780, 600)), [img(PANEL, radius=44)], dim_stars + stars + [
         node("Accent", rt((0, -18), (220, 10), (0.5, 1)), [img(GOLD, radius=5)]),
-        node("Glow", rt((0, 168), (170, 170)), [img("#FFC83D", "Ring")]),
-        node("Coin", rt((0, 168), (120, 120)), [img(GOLD, "Coin", aspect=True)]),
-        node("Title Shadow", rt((3, 26), (700, 100)), [text("YOU WIN!", 84, "#00000066")]),
-        node("Title", rt((0, 30), (700, 100)), [text("YOU WIN!", 84, GOLD)]),
-        node("Cleared", rt((0, -40), (500, 44)), [text("Level 1", 34, "#C9D3E6"), {"type": "LevelName"}]),
-        node("Reward", rt((0, -100), (500, 50)), [text("+5738 LEVEL COINS", 34, GREEN)]),
-        node("Next", rt((0, -190), (420, 104)), [
-            img(GREEN, radius=52, raycast=True),
+        node("Title Shadow", rt((3, 66), (700, 100)), [text("YOU WIN!", 80, "#00000066")]),
+        node("Title", rt((0, 70), (700, 100)), [text("YOU WIN!", 80, GOLD)]),
+        node("Cleared", rt((0, 8), (600, 40)), [text("LEVEL 1", 30, "#C9D3E6")], id="win-level"),
+        total("Coins", (-160, -80), "Coin", GOLD, "COINS TO SPEND", "win-coins"),
+        total("Trophies", (160, -80), "Trophy", "#E5E7EB", "TROPHIES", "win-trophies"),
+        node("Next", rt((80, -206), (400, 96)), [
+            img(GREEN, radius=48, raycast=True),
             {"type": "Button", "pressedColor": [0.72, 0.72, 0.72, 1], "onClick": [call(r, "Next", "Win")]}], [
-            node("Shine", rt((0, -6), (-104, -12), (0, 0.5), (1, 1), (0.5, 1)), [img("#FFFFFF1C", radius=26)]),
-            node("Label", rt((-24, 0), (-48, 0), (0, 0), (1, 1)), [text("NEXT LEVEL", 44)]),
-            node("Icon", rt((-56, 0), (44, 44), (1, 0.5)), [img("#FFFFFF", "Play", aspect=True)])], id="win-next"),
+            node("Shine", rt((0, -6), (-96, -12), (0, 0.5), (1, 1), (0.5, 1)), [img("#FFFFFF1C", radius=24)]),
+            node("Label", rt((-24, 0), (-48, 0), (0, 0), (1, 1)), [text("NEXT LEVEL", 40)]),
+            node("Icon", rt((-52, 0), (40, 40), (1, 0.5)), [img("#FFFFFF", "Play", aspect=True)])], id="win-next"),
+        button("Map", (-225, -206), (210, 96), "#0EA5E9", "MAP", [call(r, "Map", "Win")], label_size=34),
     ])
-    return node("Win", full(), [{"type": "Win"}, keys("win-next", None)], [
+    win = {"type": "Win", "coinsLabel": {"ref": "win-coins"}, "trophiesLabel": {"ref": "win-trophies"},
+           "levelLabel": {"ref": "win-level"}, "stars": [{"ref": i} for i in star_ids]}
+    return node("Win", full(), [win, keys("win-next", None)], [
         node("Backdrop", full(), [img("#0B1020D9", "Rect", raycast=True)]), panel], id=r)
+
+
+# ---- the level map ---------------------------------------------------------------------------
+
+PLACE_COLOURS = {"STREET": BLUE, "NIGHT MARKET": "#A855F7", "ROOFTOPS": "#F97316", "RED LIGHT FIELD": RED}
+
+
+def level_map():
+    """The scrolling path of every level of the list, left to right, winding up and down."""
+    r = "map"
+    with open(os.path.join(ROOT, "settings", "Levels.json")) as f:
+        levels = json.load(f)["levels"]
+    pitch, view_w, view_h = 190, 1180, 470
+    pad = 110
+    content_w = pad * 2 + pitch * (len(levels) - 1)
+    ys = [round(95 * math.sin(i * 0.85), 1) for i in range(len(levels))]
+    kids, nodes = [], []
+    # The path: small dots between the stops.
+    for i in range(len(levels) - 1):
+        for k in (1, 2, 3):
+            t = k / 4
+            x = pad + pitch * (i + t)
+            y = ys[i] + (ys[i + 1] - ys[i]) * t
+            kids.append(node("Dot %d-%d" % (i + 1, k), rt((x, y), (12, 12), (0, 0.5), (0, 0.5)),
+                             [img("#FFFFFF40", "Circle")]))
+    for i, lv in enumerate(levels):
+        colour = PLACE_COLOURS.get(lv["place"], BLUE)
+        nid = "map-node%d" % i
+        stars = [node("Star%d" % (k + 1), rt(((k - 1) * 34, 86 + (6 if k == 1 else 0)), (30, 30)),
+                      [img(GOLD, "Star", aspect=True)], id="%s-star%d" % (nid, k)) for k in range(3)]
+        slots = [node("Slot%d" % (k + 1), rt(((k - 1) * 34, 86 + (6 if k == 1 else 0)), (30, 30)),
+                      [img("#FFFFFF26", "Star", aspect=True)]) for k in range(3)]
+        stop = node("Level %d" % (i + 1), rt((pad + pitch * i, ys[i]), (116, 116), (0, 0.5), (0, 0.5)), [
+            img(colour, "Circle", raycast=True),
+            {"type": "Button", "pressedColor": [0.72, 0.72, 0.72, 1],
+             "onClick": [call(r, CLICK, "MainMenu"), call(r, "Play", "LevelMap", i=i)]},
+            {"type": "LevelMapNode", "levelId": i, "number": {"ref": nid + "-num"}, "place": {"ref": nid + "-place"},
+             "reward": {"ref": nid + "-reward"}, "lock": {"ref": nid + "-lock"}, "current": {"ref": nid + "-ring"},
+             "stars": [{"ref": "%s-star%d" % (nid, k)} for k in range(3)]}], slots + stars + [
+            node("Ring", rt((0, 0), (146, 146)), [img(GOLD, "Ring")], id=nid + "-ring"),
+            node("Inner", rt((0, 0), (96, 96)), [img("#FFFFFF22", "Circle")]),
+            node("Number", rt((0, 2), (110, 60)), [text(str(i + 1), 48)], id=nid + "-num"),
+            node("Place", rt((0, -80), (190, 28)), [text(lv["place"], 18, "#E2E8F0")], id=nid + "-place"),
+            node("Reward", rt((0, -108), (150, 28)), [], [
+                node("Coin", rt((-38, 0), (24, 24)), [img(GOLD, "Coin", aspect=True)]),
+                node("Amount", rt((32, 0), (100, 28)), [text("+%d" % lv["coins"], 20, GOLD, h="Left")],
+                     id=nid + "-reward")]),
+            node("Lock", rt((0, 0), (116, 116)), [img("#0B1020A0", "Circle")], [
+                node("Icon", rt((36, -36), (44, 44)), [img("#0B1020", "Circle")], [
+                    node("Lock", rt((0, 0), (26, 26)), [img("#CBD5E1", "Lock", aspect=True)])])], id=nid + "-lock"),
+        ], id=nid)
+        kids.append(stop)
+        nodes.append(nid)
+    viewport = node("Viewport", rt((0, -30), (view_w, view_h)), [
+        img("#0B102066", radius=30, raycast=True), {"type": "RectMask"},
+        {"type": "ScrollRect", "content": {"ref": "map-content"}, "horizontal": True, "vertical": False,
+         "movementType": "Clamped", "inertia": True}], [
+        node("Content", rt((0, 0), (content_w, view_h), (0, 0.5), (0, 0.5), (0, 0.5)), [], kids, id="map-content")],
+        id="map-scroll")
+    panel = [
+        node("Backdrop", full(), [img("#0B1020F2", "Rect", raycast=True)]),
+        node("Title", rt((60, -56), (600, 80), (0, 1), (0, 1), (0, 0.5)), [text("LEVEL MAP", 54, h="Left")]),
+        node("Totals", rt((-120, -56), (640, 40), (1, 1), (1, 1), (1, 0.5)),
+             [text("", 26, "#C9D3E6", h="Right")], id="map-totals"),
+        viewport,
+        node("Message", rt((0, 58), (900, 40), (0.5, 0), (0.5, 0), (0.5, 0.5)), [text("", 28, "#FCA5A5")],
+             id="map-message"),
+        node("Hint", rt((62, -100), (520, 30), (0, 1), (0, 1), (0, 0.5)),
+             [text("Drag to scroll - tap a level to play", 20, "#94A3B8", h="Left")]),
+        menu_button("Back", (0, 0), (64, 64), RED, "X", "Close", r, "LevelMap"),
+    ]
+    panel[-1]["components"][0] = rt((-52, -56), (64, 64), (1, 1))
+    comps = menu_root_components(r) + [
+        {"type": "LevelMap", "nodes": [{"ref": n} for n in nodes], "scroller": {"ref": "map-scroll"},
+         "message": {"ref": "map-message"}, "totals": {"ref": "map-totals"}}]
+    return node("LevelMap", full(), comps, panel, id=r)
 
 
 # ---- the pause button and panel of the HUD -----------------------------------------------------
@@ -284,6 +426,13 @@ ACTION_BUTTONS = {
     "a-jump": (-86, 282, 104, 20),
     "a-run": (-246, 250, 96, 19),
     "a-defend": (-420, 130, 96, 17),
+    "a-special": (-404, 272, 88, 15),
+}
+# Controls this script adds to the hand-made level UI, each a copy of an existing button with
+# its own action, colour and label, and its desktop keys.
+#   id: (copied from, name, action, colour, label, key, controller button)
+EXTRA_BUTTONS = {
+    "a-special": ("a-kick", "Special", "Special", "#E0A800", "SPECIAL", "U", "JoystickLeftShoulder"),
 }
 STICK = {"centre": (135, 180), "area": 260, "base": 220, "arrow_at": 84, "knob": 104}
 
@@ -295,6 +444,56 @@ def _resize(o, k):
         r["sizeDelta"] = [round(v * k, 2) for v in r["sizeDelta"]]
         r["anchoredPosition"] = [round(v * k, 2) for v in r["anchoredPosition"]]
         _resize(c, k)
+
+
+def add_extra_buttons(controls, desktop):
+    by_id = {c.get("id"): c for c in controls.get("children", [])}
+    for bid, (source, name, action, colour, label, key, pad) in EXTRA_BUTTONS.items():
+        if bid not in by_id:
+            b = json.loads(json.dumps(by_id[source]))
+            b["id"] = bid
+            controls["children"].append(b)
+        b = next(c for c in controls["children"] if c.get("id") == bid)
+        b["name"] = name
+        for c in b["components"]:
+            if c["type"] == "Image":
+                c["color"] = colour
+            elif c["type"] == "UIButton":
+                c["actionDown"] = c["actionUp"] = action
+        for c in b["children"]:
+            for comp in c["components"]:
+                if c["name"] == "Core" and comp["type"] == "Image":
+                    comp["color"] = colour
+                if c["name"] == "Label" and comp["type"] == "Text":
+                    comp["text"] = label
+        keys = desktop["buttons"]
+        entry = {"target": {"ref": bid}, "key": key, "altKey": "None", "padButton": pad}
+        at = next((i for i, k in enumerate(keys) if k["target"].get("ref") == bid), None)
+        if at is None:
+            keys.insert(next(i for i, k in enumerate(keys) if k["target"].get("ref") == "b-play"), entry)
+        else:
+            keys[at] = entry
+
+
+def leader_bar():
+    """The leader's HUD: its name and health across the top, and the banner of its entrance."""
+    fill = node("Fill Area", rt((0, 0), (-6, -6), (0, 0), (1, 1)), [], [
+        node("Fill", full(), [img("#FF3B30", radius=8)], id="leader-fill")])
+    panel = node("Panel", rt((0, -206), (720, 64), (0.5, 1)), [
+        img("#0B1020C0", radius=32),
+        {"type": "Slider", "interactable": False, "disabledColor": [1, 1, 1, 1], "fillRect": {"ref": "leader-fill"},
+         "value": 1}], [
+        node("Name", rt((0, 14), (-60, 26), (0, 0.5), (1, 0.5)), [text("", 22, GOLD)], id="leader-name"),
+        node("Track", rt((0, -12), (-48, 20), (0, 0.5), (1, 0.5)), [img("#000000A0", radius=10)], [fill])],
+        id="leader-panel", active=False)
+    banner = node("Banner", rt((0, 60), (1000, 150)), [], [
+        node("Band", full(), [img("#000000B0", "Rect")]),
+        node("Title", rt((0, 0), (980, 120)), [text("", 76, GOLD)], id="leader-banner")],
+        id="leader-banner-root", active=False)
+    return node("LeaderBar", full(), [{"type": "LeaderBar", "panel": {"ref": "leader-panel"},
+                                       "HpSlider": {"ref": "leader-panel"}, "nameField": {"ref": "leader-name"},
+                                       "banner": {"ref": "leader-banner-root"}, "bannerText": {"ref": "leader-banner"}}],
+                [panel, banner])
 
 
 def layout_touch_controls(controls):
@@ -351,6 +550,16 @@ def patch_level_ui(ui):
         o.clear()
         o.update({"name": name, "id": sid, "template": tpl})
     hud = by_name["HUD"]
+    # The chip at the top left tells the level and the fight of it.
+    badge = next((c for c in hud.get("children", []) if c.get("name") == "Badge"), None)
+    if badge is None:
+        raise SystemExit("the level UI's HUD has no Badge")
+    badge["components"][0]["sizeDelta"] = [330, 60]
+    chip = next(c for c in badge["children"] if c["name"] == "Name")
+    label = next(c for c in chip["components"] if c["type"] == "Text")
+    label.update({"text": "LEVEL 1", "fontSize": 23})
+    if not any(c["type"] == "LevelChip" for c in chip["components"]):
+        chip["components"].append({"type": "LevelChip"})
     hud["children"] = [c for c in hud.get("children", []) if c.get("name") != "Pause"]
     hud["children"].append({"name": "Pause", "template": "ui/Pause"})
 
@@ -361,7 +570,12 @@ def patch_level_ui(ui):
             by_name[name] = kids[at]
     ensure_screen("Reward", "s-reward", "ui/Reward")
     ensure_screen("StoreConfirm", "s-store", "ui/StoreConfirm")
+    ensure_screen("LevelMap", "s-map", "ui/LevelMap")
+    ensure_screen("SkySelect", "s-sky", "ui/SkySelect")
+    ensure_screen("CoinPacks", "s-packs", "ui/CoinPacks")
 
+    desktop = next(c for c in ui["components"] if c["type"] == "DesktopControls")
+    add_extra_buttons(by_name["TouchScreenControls"], desktop)
     layout_touch_controls(by_name["TouchScreenControls"])
     # Every screen of the level keeps its controls out of the banner's band; the touch controls
     # only step up where a banner would reach them.
@@ -370,6 +584,8 @@ def patch_level_ui(ui):
     controls = by_name["TouchScreenControls"]
     controls["components"] = [c for c in controls["components"] if c["type"] != "AdSafeArea"]
     controls["components"].insert(1, {"type": "AdSafeArea", "dodge": True})
+    hud["children"] = [c for c in hud["children"] if c.get("name") != "LeaderBar"]
+    hud["children"].append({"name": "LeaderBar", "template": "ui/LeaderBar"})
     # The hit counter between the two health bars at the top, over the buildings, not over the
     # band of the street where the enemies close in from the right.
     combo = next((c for c in hud.get("children", []) if c.get("name") == "Combo"), None)
@@ -388,7 +604,7 @@ def patch_level_ui(ui):
 
     manager = next(c for c in ui["components"] if c["type"] == "UIManager")
     names = [m["UI_Name"] for m in manager["UIMenus"]]
-    for name, sid in (("Reward", "s-reward"),):
+    for name, sid in (("Reward", "s-reward"), ("LevelMap", "s-map"), ("SkySelect", "s-sky"), ("CoinPacks", "s-packs")):
         if name not in names:
             manager["UIMenus"].append({"UI_Name": name, "UI_Gameobject": {"ref": sid}, "showTouchControls": False})
     if not any(c["type"] == "SoundSettings" for c in ui["components"]):
@@ -444,9 +660,12 @@ def main():
     E.write("templates/ui/FirstScreen.json", safe(first_screen()))
     E.write("templates/ui/Settings.json", safe(settings_screen()))
     E.write("templates/ui/WinScreen.json", safe(win_screen()))
+    E.write("templates/ui/LevelMap.json", safe(level_map()))
+    E.write("templates/ui/CoinPacks.json", safe(coin_packs_screen()))
     E.write("templates/ui/Pause.json", safe(pause_ui()))
     E.write("templates/ui/StoreConfirm.json", safe(store_confirm()))
     E.write("templates/ConsentPanel.json", consent_panel())
+    E.write("templates/ui/LeaderBar.json", safe(leader_bar()))
     path = os.path.join(ROOT, "templates", "UI.json")
     with open(path) as f:
         ui = json.load(f)

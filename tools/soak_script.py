@@ -305,8 +305,11 @@ def flow_fighting(sc, t, info, end):
             if rng.random() < 0.5:
                 sc.emit(t, "scene", name=known["scene"])
                 t += 1.2
-                sc.tap(t, "UI/FarstScren/Menu/NextLevel")  # on to the red-light field
-                return t + 2.0
+                # On to the red-light field through the level map (level 3, opened for the run).
+                sc.emit(t, "set_pref", key="LevelReached", value=3)
+                sc.tap(t + 0.1, "UI/FarstScren/Menu/Map")
+                sc.tap(t + 1.2, "UI/LevelMap/Viewport/Content/Level 3")
+                return t + 3.2
     return t
 
 

@@ -44,18 +44,18 @@ TEST_F(CounterLimits, EnemyPayWinRewardLevelCountAndDeathPenaltyStopAtTheEnds) {
     Kill(3.0, "Enemies/Kicker 4");
     Kill(3.1, "Enemies/Brawler 5");
     Line(3.5, R"("cmd": "call", "object": "Waves", "op": "StartNewWave")");
-    Kill(4.0, "Enemies/Boss");
-    Set(10.9, "Num", INT_MAX);
-    Dump(11.0);  // 1 the win screen
-    Line(11.1, R"("cmd": "tap", "object": "UI/Win/Panel/Next")");
-    Dump(13.0);  // 2 the next level loaded, on its first screen
+    Kill(5.6, "Enemies/Boss");  // once its entrance (1.8 s, untouchable) is over
+    Set(12.5, "Num", INT_MAX);
+    Dump(12.6);  // 1 the win screen
+    Line(12.7, R"("cmd": "tap", "object": "UI/Win/Panel/Next")");
+    Dump(14.6);  // 2 the next level of the list loaded, on its first screen
     // A balance at the bottom, and the player's death penalty.
-    Set(13.0, "Best", INT_MIN);
-    Set(13.0, "Best2", INT_MIN + 5);
-    Line(13.5, R"("cmd": "tap", "object": "UI/FarstScren/Play")");
-    Kill(14.0, "Player");
-    Dump(16.0);  // 3
-    Line(16.1, R"("cmd": "quit")");
+    Set(14.6, "Best", INT_MIN);
+    Set(14.6, "Best2", INT_MIN + 5);
+    Line(15.1, R"("cmd": "tap", "object": "UI/FarstScren/Play")");
+    Kill(15.6, "Player");
+    Dump(17.6);  // 3
+    Line(17.7, R"("cmd": "quit")");
 
     std::vector<Json> d = run.Run("LEVEL 1", script);
     ASSERT_EQ(d.size(), 4u);
@@ -63,11 +63,13 @@ TEST_F(CounterLimits, EnemyPayWinRewardLevelCountAndDeathPenaltyStopAtTheEnds) {
     EXPECT_EQ(Pref(d[0], "Best2"), INT_MAX);  // 5 short of the top, paid 25
     EXPECT_TRUE(enginetest::Shows(d[1], "YOU WIN!"));
     EXPECT_FALSE(enginetest::Shows(d[2], "YOU WIN!"));
-    EXPECT_TRUE(enginetest::Shows(d[2], "Level 2147483647"));
-    EXPECT_EQ(Pref(d[2], "Num"), INT_MAX);
+    // The level counter follows the list (level 2 is the night market), whatever it held.
+    EXPECT_TRUE(enginetest::Shows(d[2], "Level 2"));
+    EXPECT_EQ(Pref(d[2], "Num"), 2);
+    EXPECT_EQ(d[2]["scene"], "Night Market");
     EXPECT_EQ(Pref(d[2], "cash"), INT_MAX);
-    EXPECT_EQ(Pref(d[2], "Best"), INT_MAX);
+    EXPECT_EQ(Pref(d[2], "Best"), INT_MAX);  // the clear bonus stops at the top too
     EXPECT_EQ(Pref(d[3], "Best"), INT_MIN);
     EXPECT_EQ(Pref(d[3], "Best2"), INT_MIN);  // 5 above the bottom, fined 20
-    EXPECT_EQ(d[3]["scene"], "LEVEL 1");
+    EXPECT_EQ(d[3]["scene"], "Night Market");
 }

@@ -100,7 +100,7 @@ TEST_F(LaunchToNextLevel, FromTheStartUpSceneThroughLevelOneToTheFirstScreenOfLe
     win->Next();  // a second tap while the level reloads
     StepSeconds(1.5f);
     Json next = Dump();
-    EXPECT_EQ(next["scene"], "LEVEL 1");
+    EXPECT_EQ(next["scene"], "Night Market");  // level 2 of the list
     EXPECT_EQ(next["prefs"]["Num"], 2);
     EXPECT_EQ(next["prefs"]["cash"], 5738);
     EXPECT_TRUE(Active(next, "UI/FarstScren"));

@@ -22,6 +22,8 @@ bool ShowsText(const Json& dump, const std::string& text) {
     return false;
 }
 
+// TANK waits for level 4 and 11000 coins; bought and equipped, it fights in the game's furthest
+// level, and on the Stage after a restart.
 TEST(ShowroomRun, ABoughtAndEquippedCharacterFightsOnTheStageAndAfterARestart) {
     engine::Resources::SetRoot(std::string(FB_SOURCE_DIR) + "/assets");
     enginetest::HeadlessScript run("showroom");
@@ -29,6 +31,7 @@ TEST(ShowroomRun, ABoughtAndEquippedCharacterFightsOnTheStageAndAfterARestart) {
 {"at": 0, "cmd": "set_pref", "key": "cash", "value": 5738}
 {"at": 0, "cmd": "set_pref", "key": "Best", "value": 12000}
 {"at": 0, "cmd": "set_pref", "key": "Best2", "value": 12000}
+{"at": 0, "cmd": "set_pref", "key": "LevelReached", "value": 4}
 {"at": 1.0, "cmd": "tap", "object": "UI/FarstScren/OpenShop"}
 {"at": 2.0, "cmd": "dump", "prefs": ["Alock4", "Alock5"]}
 {"at": 2.1, "cmd": "tap", "object": "UI/Shop/Panel/Card3/Buy"}
@@ -56,7 +59,7 @@ TEST(ShowroomRun, ABoughtAndEquippedCharacterFightsOnTheStageAndAfterARestart) {
     EXPECT_EQ(enginetest::ObjectIn(bought, "UI/Shop/Panel/Card3/Buy")->at("active"), false);
 
     const Json& stage = dumps[2];
-    EXPECT_EQ(stage["scene"], "Stage");
+    EXPECT_EQ(stage["scene"], "Rooftops");  // BACK TO THE GAME: the furthest level open, level 4
     const Json* look = ComponentIn(stage, "Player/Model", "HumanoidLook");
     ASSERT_NE(look, nullptr);
     EXPECT_EQ((*look)["fields"]["hairStyle"], "Buzz");

@@ -33,6 +33,8 @@ TEST_F(Actions, ListOrderAppliesTheRecordWhoseAnimationPlays) {
     std::vector<std::string> fired, applied;
     for (int i = 0; i < 4; ++i) {
         enemy->ATTACK();
+        EXPECT_TRUE(enemy->telegraphing);  // the wind-up first
+        StepsFor(enemy->WindUpFor(*enemy->lastAttack()) + 0.02f);
         EXPECT_TRUE(enemy->IsInvoking("Ready"));
         Steps(3);
         fired.push_back(AnimStateOf(enemy));
@@ -53,6 +55,8 @@ TEST_F(Actions, AnAttackPlaysItsClipAndTheImpactFrameHitsThePlayerOnce) {
     Face();
     enemy->ATTACK();
     EXPECT_EQ(enemy->enemyState, UNITSTATE::ATTACK);
+    StepsFor(enemy->WindUpFor(*enemy->lastAttack()));
+    EXPECT_TRUE(standIn->hits.empty());  // nothing lands during the wind-up
     StepsFor(0.5f);
     EXPECT_EQ(AnimStateOf(enemy), "Punch");
     ASSERT_EQ(standIn->hits.size(), 1u);  // the clip's Check4Hit
@@ -152,7 +156,7 @@ TEST_F(Actions, ABlockedHitCostsNothingAndHoldsTheGuardUntilReady) {
     enemy->Hit(d);
     EXPECT_EQ(enemy->enemyState, UNITSTATE::DEFEND);
     EXPECT_EQ(HealthOf(enemy)->CurrentHp, 15);
-    EXPECT_FALSE(enemy->IsInvoking("Ready"));
+    EXPECT_TRUE(enemy->IsInvoking("Ready"));  // a guard ends even without its clip
     StepsFor(0.3f);
     EXPECT_EQ(AnimStateOf(enemy), "Defend");
     StepsFor(0.4f);  // the guard clip announces its end

@@ -124,6 +124,6 @@ TEST_F(Registry, WithNoAttackersAllowedOnlyThoseThatAreHitEngage) {
     for (EnemyAI* e : enemies) e->sightDistance = 10;
     enemies[0]->transform().SetPosition({1.2f, 0, 0});
     enemies[0]->attackInterval = 0.1f;
-    StepsFor(0.5f);
+    StepsFor(1.2f);  // its wind-up, then the blow
     EXPECT_FALSE(standIn->hits.empty());
 }

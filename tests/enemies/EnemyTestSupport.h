@@ -34,7 +34,10 @@ public:
         float time = 0;
     };
     std::vector<Taken> hits;
-    void Hit(DamageObject& d) override { hits.push_back({d.animTrigger, d.damage, d.inflictor.get(), time().time}); }
+    HitOutcome Hit(DamageObject& d) override {
+        hits.push_back({d.animTrigger, d.damage, d.inflictor.get(), time().time});
+        return HitOutcome::Landed;
+    }
     static void describe(engine::TypeBuilder<PlayerStandIn>&) {}
 };
 

@@ -158,7 +158,7 @@ TEST_F(FightFraming, ThePlayedFirstFightStaysClearOfTheTouchControls) {
     controls = Controls();
     auto* input = world->GetSubsystem<Input>();
     ASSERT_NE(input, nullptr);
-    game::testing::LevelBot bot(*world, *input);
+    game::testing::LevelBot bot(*world, *input, false);
     int looked = 0;
     for (int frame = 0; frame < 60 * 12; ++frame) {
         bot.Decide(frame);

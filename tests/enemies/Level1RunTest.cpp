@@ -12,6 +12,7 @@
 #include "../frame/LevelBot.h"
 #include "game/menus/FarstScren.h"
 #include "game/level/GameOverScrn.h"
+#include "game/level/GlobalGameSettings.h"
 #include "game/fight/enemies/EnemyAI.h"
 #include "game/fight/enemies/EnemyManager.h"
 #include "game/level/EnemyWaveSystem.h"
@@ -164,6 +165,13 @@ TEST_F(Level1Run, TheFirstGroupSpreadsInDepthAroundThePlayerAtEveryTier) {
         SCOPED_TRACE(num);
         TearDown();
         SetUp();
+        // A list of streets only, so that the street itself plays as level `num`.
+        for (int i = 0; i < 10; ++i) {
+            game::LevelData street;
+            street.sceneToLoad = "LEVEL 1";
+            street.levelId = i;
+            game::GlobalGameSettings::LevelData.push_back(street);
+        }
         world->prefs().SetInt("Num", num);
         ASSERT_TRUE(world->LoadSceneNow("LEVEL 1"));
         StepSeconds(0.5f);
@@ -222,10 +230,18 @@ TEST_F(Level1Run, ANonFighterDiesInTheFirstWaveToGameOverAndPaysTwentyCoinsOnce)
 TEST_F(Level1Run, EachTierOfTheCurveMakesTheStreetHarder) {
     // Enemies fought and their hit points in all, by level: every step of the curve adds some.
     int lastCount = 0, lastHp = 0, lastWaves = 0;
+    std::set<std::string> leaders;
     for (int num : {1, 2, 3, 5, 7, 10}) {
         SCOPED_TRACE(num);
         TearDown();
         SetUp();
+        // A list of streets only, so that the street itself plays as level `num`.
+        for (int i = 0; i < 10; ++i) {
+            game::LevelData street;
+            street.sceneToLoad = "LEVEL 1";
+            street.levelId = i;
+            game::GlobalGameSettings::LevelData.push_back(street);
+        }
         world->prefs().SetInt("Num", num);
         ASSERT_TRUE(world->LoadSceneNow("LEVEL 1"));
         Step();
@@ -243,10 +259,14 @@ TEST_F(Level1Run, EachTierOfTheCurveMakesTheStreetHarder) {
         EXPECT_GE(waveCount, lastWaves);
         EXPECT_GE(count, lastCount);
         EXPECT_GT(hp, lastHp);
-        EXPECT_EQ(waves->EnemyWaves.back().EnemyList.front()->name, "Boss");
+        // The last wave is led by the leader the tier names (the boss or the butcher).
+        const std::string leader = waves->EnemyWaves.back().EnemyList.front()->name;
+        EXPECT_TRUE(leader == "Boss" || leader == "Butcher") << leader;
+        leaders.insert(leader);
         lastCount = count, lastHp = hp, lastWaves = waveCount;
     }
     EXPECT_EQ(lastWaves, 5);
+    EXPECT_EQ(leaders.size(), 2u);
 }
 
 TEST_F(Level1Run, FallingIntoThePitRestartsTheLevelWithoutAScreenOrCoins) {

@@ -78,19 +78,25 @@ TEST_F(StageFight, TheGroupSpotsThePlayerClosesInAndTakesTurnsWhileTheRestWait) 
     EXPECT_TRUE(platesForTheGroup);
 
     // Closed in on the player (the attackers share its line, one behind the other), each on a
-    // spot of its own, the first within reach.
+    // spot of its own, the first within reach - within the last seconds: a heavy blow may knock
+    // the standing player away for a moment, and they close in again.
     const Json& last = d.back();
-    const Vector3 player = enginetest::PositionIn(last, "Player");
-    std::vector<Vector3> group;
-    for (const char* e : kGroup) {
-        group.push_back(enginetest::PositionIn(last, e));
-        EXPECT_TRUE(AI(last, e)["targetSpotted"].get<bool>()) << e;
-        EXPECT_LT(std::fabs(group.back().x - player.x), 6.0f) << e;
+    bool closed = false, inReach = false;
+    for (size_t k = d.size() - 4; k < d.size(); ++k) {
+        const Vector3 player = enginetest::PositionIn(d[k], "Player");
+        std::vector<Vector3> group;
+        bool near = true;
+        for (const char* e : kGroup) {
+            group.push_back(enginetest::PositionIn(d[k], e));
+            EXPECT_TRUE(AI(d[k], e)["targetSpotted"].get<bool>()) << e;
+            near = near && std::fabs(group.back().x - player.x) < 6.0f;
+        }
+        closed = closed || near;
+        for (size_t i = 0; i < group.size(); ++i)
+            for (size_t j = i + 1; j < group.size(); ++j) EXPECT_GT(Vector3::Distance(group[i], group[j]), 0.5f);
+        for (const char* e : kGroup) inReach = inReach || AI(d[k], e)["range"] == "ATTACKRANGE";
     }
-    for (size_t i = 0; i < group.size(); ++i)
-        for (size_t j = i + 1; j < group.size(); ++j) EXPECT_GT(Vector3::Distance(group[i], group[j]), 0.5f);
-    bool inReach = false;
-    for (const char* e : kGroup) inReach = inReach || AI(last, e)["range"] == "ATTACKRANGE";
+    EXPECT_TRUE(closed);
     EXPECT_TRUE(inReach);
     EXPECT_TRUE(enginetest::Shows(last, AI(last, "Enemies/Kicker")["enemyName"].get<std::string>()));
 }

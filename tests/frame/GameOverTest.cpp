@@ -77,15 +77,17 @@ TEST_F(GameOver, WithNoLevelListAnyActionRestartsTheRunningScene) {
     EXPECT_EQ(GlobalGameSettings::currentLevelId, 0);
 }
 
-TEST_F(GameOver, TheLevelListDecidesBetweenContinuingAndRestarting) {
+// A lost level is played again: levels open one by one as they are won, so a defeat never
+// goes on to the next level, whatever the list holds.
+TEST_F(GameOver, WithALevelListADefeatStillRestartsTheLevel) {
     struct Case {
         int levels, current;
         const char* prompt;
         const char* scene;
         int idAfter;
     } cases[] = {
-        {3, 0, "Press any key to continue", "Next1", 1},
-        {3, 1, "Press any key to continue", "Next2", 2},
+        {3, 0, "Press any key to restart", "Level", 0},
+        {3, 1, "Press any key to restart", "Level", 1},
         {3, 2, "Press any key to restart", "Level", 2},
         {1, 0, "Press any key to restart", "Level", 0},
         {3, 7, "Press any key to restart", "Level", 7},  // not a position of the list
@@ -147,8 +149,8 @@ TEST_F(GameOver, TwoChoicesGiveOneSoundOneFlickerAndOneLoad) {
     Manager()->OnTouchScreenInputEvent("Kick", BUTTONSTATE::PRESS);
     screen->skip();
     EXPECT_EQ(Clicks(), 1u);
-    EXPECT_EQ(GlobalGameSettings::currentLevelId, 1);  // not advanced twice
-    EXPECT_EQ(AfterLoad(), "Next1");
+    EXPECT_EQ(GlobalGameSettings::currentLevelId, 0);
+    EXPECT_EQ(AfterLoad(), "Level");
 }
 
 TEST_F(GameOver, TheButtonLabelFlickersThenStaysShown) {

@@ -1,13 +1,15 @@
 #pragma once
 // A small fighter bot for in-process runs of a fighting level, played with the keyboard as a
-// player would: it lines up with the nearest living enemy in depth, walks up to it, faces it and
-// taps Punch so the combo chains; with nobody left to fight it walks on down the street (along its
-// back half, away from the pit's side) into the next opened fence. It only decides the keys of a
-// frame; the caller steps the world.
+// player would. Fighting, it plays as the watcher of FightBots.h (short chains, blocks on
+// telegraphs, rolls from blows that cannot be blocked); told not to fight, it lines up with the
+// nearest living enemy in depth, walks up to it and faces it without striking. With nobody left
+// it walks on down the street (along its back half, away from the pit's side) into the next
+// opened fence. It only decides the keys of a frame; the caller steps the world.
 
 #include <cmath>
 #include <cstddef>
 
+#include "FightBots.h"
 #include "game/fight/enemies/EnemyAI.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
@@ -17,15 +19,13 @@ namespace game::testing {
 
 class LevelBot {
 public:
-    LevelBot(engine::World& world, engine::Input& input) : world_(world), input_(input) {}
+    // `watch` false keeps the plain style: it stands in front of its enemy and taps Punch every
+    // eight frames, so the combo chains (for tests of what a fight looks like, not how it ends).
+    LevelBot(engine::World& world, engine::Input& input, bool watch = true)
+        : world_(world), keys_(input), watch_(watch) {}
 
     // Presses or lets go of a key, once per change (a held key stays down between frames).
-    void Key(engine::KeyCode k, bool down) {
-        bool& h = held_[static_cast<std::size_t>(k)];
-        if (h == down) return;
-        h = down;
-        input_.QueueKey(k, down);
-    }
+    void Key(engine::KeyCode k, bool down) { keys_.Key(k, down); }
     void Hold(bool right, bool left, bool up, bool down) {
         Key(engine::KeyCode::RightArrow, right);
         Key(engine::KeyCode::LeftArrow, left);
@@ -39,6 +39,10 @@ public:
 
     // This frame's keys; `fight` false walks up to enemies without striking.
     void Decide(int frame, bool fight = true) {
+        if (fight && watch_) {
+            watcher_.Decide(world_, keys_, world_.time.time);
+            return;
+        }
         engine::GameObject* player = world_.FindWithTag("Player");
         if (!player) return;
         const engine::Vector3 p = player->transform().position();
@@ -77,8 +81,9 @@ private:
     }
 
     engine::World& world_;
-    engine::Input& input_;
-    bool held_[static_cast<std::size_t>(engine::KeyCode::Count)] = {};
+    Keys keys_;
+    bool watch_ = true;
+    Watcher watcher_;
 };
 
 }  // namespace game::testing

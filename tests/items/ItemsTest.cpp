@@ -28,7 +28,10 @@ class Target : public engine::Component, public IDamagable<DamageObject> {
     FB_COMPONENT(Target, engine::Component)
 public:
     int hits = 0;
-    void Hit(DamageObject&) override { ++hits; }
+    HitOutcome Hit(DamageObject&) override {
+        ++hits;
+        return HitOutcome::Landed;
+    }
 };
 
 // Records the messages a pickup sends to the player.

@@ -21,11 +21,11 @@ public:
     int hits = 0;
     const DamageObject* last = nullptr;
     HitOutcome outcome = HitOutcome::Landed;
-    void Hit(DamageObject& d) override {
+    HitOutcome Hit(DamageObject& d) override {
         ++hits;
         last = &d;
+        return outcome;
     }
-    HitOutcome LastHitOutcome() const override { return outcome; }
 };
 
 // An enemy as the ground attacks see it: its logic answers the bridge and says its state.

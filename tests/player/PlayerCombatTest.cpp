@@ -563,7 +563,7 @@ TEST_F(PlayerDefence, ABlockedBlowCatchesTheSceneMoreBrieflyThanALandedOne) {
         Steps(1);
         DamageObject blow(1, Attacker(-1));
         const float start = world->time.time;
-        combat->Hit(blow);
+        Strike(*world, *combat, blow);  // the striker's side of the feel, as an enemy's blow has it
         EXPECT_EQ(health->CurrentHp, c.defend ? 20 : 19);
         Step(40, kFine);
         const float lost = 40 * kFine - (world->time.time - start);

@@ -19,9 +19,10 @@ class Target : public Component, public IDamagable<DamageObject> {
 public:
     int hits = 0;
     GameObject* lastInflictor = nullptr;
-    void Hit(DamageObject& DO) override {
+    HitOutcome Hit(DamageObject& DO) override {
         ++hits;
         lastInflictor = DO.inflictor.get();
+        return HitOutcome::Landed;
     }
 };
 
@@ -44,7 +45,7 @@ TEST_F(UnitRecords, DamageObjectStartsWithTheConstructorDefaults) {
 
     // The record's fields are reflected in declared order, so data files and dumps read alike.
     const auto& fields = DamageObject::StaticType().fields();
-    ASSERT_EQ(fields.size(), 18u);
+    ASSERT_EQ(fields.size(), 21u);
     EXPECT_EQ(fields.front().name, "animTrigger");
     EXPECT_EQ(fields.back().name, "inflictor");
 }
@@ -92,7 +93,8 @@ TEST_F(UnitRecords, EnumValuesAreTheFixedNumbers) {
     EXPECT_EQ(static_cast<int>(UNITSTATE::ATTACK), 8);
     EXPECT_EQ(static_cast<int>(UNITSTATE::KNOCKDOWNGROUNDED), 15);
     EXPECT_EQ(static_cast<int>(UNITSTATE::USEWEAPON), 20);
-    EXPECT_EQ(EnumNames<UNITSTATE>::values().size(), 21u);
+    EXPECT_EQ(static_cast<int>(UNITSTATE::SPECIAL), 24);
+    EXPECT_EQ(EnumNames<UNITSTATE>::values().size(), 25u);
     EXPECT_EQ(FacingValue(DIRECTION::Right), -1);
     EXPECT_EQ(FacingValue(DIRECTION::Left), 1);
     EXPECT_EQ(FacingValue(DIRECTION::Up), 2);

@@ -126,7 +126,7 @@ TEST_F(RedLightRound, AFairRoundKeepsTheRivalsInViewAndEndsOnTheWinScreen) {
     StepSeconds(3.0f);
     EXPECT_TRUE(Shows("Round Screens/Survived", "SURVIVED!"));
     EXPECT_TRUE(Shows("Round Screens/Survived", "TIME LEFT " + Timer::Format(left)));
-    EXPECT_TRUE(Shows("Round Screens/Survived", "+5738 LEVEL COINS"));
+    EXPECT_TRUE(Shows("Round Screens/Survived", "+5738 TROPHIES   +600 COINS"));
     EXPECT_TRUE(Shows("Round Screens/Survived", "NEXT LEVEL"));
     EXPECT_FALSE(Active("UI/Win")) << "the fighting level's win screen stays away";
     int made = 0;

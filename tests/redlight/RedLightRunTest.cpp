@@ -119,12 +119,16 @@ TEST_F(RedLightRun, TheBannerTellsTheLightUntilThePlayerIsShot) {
 
 // The first fighting level names this field as its next level: the first screen's NEXT LEVEL
 // button (the wave system's nextlevel) goes there.
-TEST_F(RedLightRun, TheFirstLevelLeadsHere) {
-    Line(R"({"at": 1.2, "cmd": "tap", "object": "UI/FarstScren/Menu/NextLevel"})");
-    Line(R"({"at": 3.0, "cmd": "dump", "prefs": ["redgreen3"], "objects": ["Clock"]})");
-    Line(R"({"at": 3.1, "cmd": "quit"})");
+// Level 3 of the list, open once level 2 is won: the map's third stop leads here.
+TEST_F(RedLightRun, TheLevelMapLeadsHereOnceLevelTwoIsWon) {
+    Line(R"({"at": 0.0, "cmd": "set_pref", "key": "LevelReached", "value": 3})");
+    Line(R"({"at": 1.2, "cmd": "tap", "object": "UI/FarstScren/Menu/Map"})");
+    Line(R"({"at": 2.2, "cmd": "tap", "object": "UI/LevelMap/Viewport/Content/Level 3"})");
+    Line(R"({"at": 4.0, "cmd": "dump", "prefs": ["redgreen3", "Num"], "objects": ["Clock"]})");
+    Line(R"({"at": 4.1, "cmd": "quit"})");
     std::vector<Json> d = run.Run("LEVEL 1", script);
     ASSERT_EQ(d.size(), 1u);
     EXPECT_EQ(d[0]["scene"], "RedLightField");
     EXPECT_NE(enginetest::ObjectIn(d[0], "Clock"), nullptr);
+    EXPECT_EQ(d[0]["prefs"]["Num"], 3);
 }

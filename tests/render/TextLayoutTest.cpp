@@ -148,6 +148,11 @@ TEST(TextLayout, UnknownCharactersShowOneBoxEach) {
     const int box = FontFace::kMissingSlot;
     EXPECT_EQ(slots, (std::vector<int>{FontFace::SlotOf('a'), box, FontFace::SlotOf('b'), box, box,
                                        FontFace::SlotOf('c'), box}));
+    // The middle dot is a glyph of its own (the HUD's "LEVEL 4 \xC2\xB7 2/3"), with room of its own.
+    LayoutText(f, "4\xC2\xB7" "2", style, {0, 0, 500, 100}, out);
+    ASSERT_EQ(out.glyphs.size(), 3u);
+    EXPECT_EQ(out.glyphs[1].slot, FontFace::kMiddleDotSlot);
+    EXPECT_GT(f.Advance(FontFace::kMiddleDotSlot), 0.0f);
     // Tabs are spaces (no glyph), carriage returns take no room.
     EXPECT_NEAR(MeasureText(f, "a\tb", 20).x, MeasureText(f, "a b", 20).x, 1e-3);
     EXPECT_NEAR(MeasureText(f, "ab\r", 20).x, MeasureText(f, "ab", 20).x, 1e-3);

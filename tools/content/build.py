@@ -26,7 +26,10 @@ ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 GENERATORS = [
     "tools/content/make_combat_sounds.py",
     "tools/content/make_combat_templates.py",
+    "tools/content/make_fight_roles.py",
     "tools/content/make_level1.py",
+    "tools/content/make_places.py",
+    "tools/content/make_levels.py",
     "tools/content/make_redlight_field.py",
     "tools/make-economy-ui.py",
     "tools/make-menu-ui.py",

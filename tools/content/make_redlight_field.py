@@ -231,7 +231,7 @@ def end_screens():
     won = end_panel("SURVIVED!", GOLD, GOLD, [
         ("Time", "TIME LEFT 00:00", 34, "#FFFFFF", "endtime"),
         ("Rivals", "RIVALS WHO MADE IT 0 OF 5", 30, "#C9D3E6", "endrivals"),
-        ("Reward", "+5738 LEVEL COINS", 34, GREEN, "endpaid")],
+        ("Reward", "+5738 TROPHIES", 34, GREEN, "endpaid")],
         button("Next", (0, -150), (400, 96), GREEN, "NEXT LEVEL", [call("s-survived", "Next", "Win")]), "endwon")
     backdrop = lambda: node("Backdrop", full(), [img("#0B1020B3", "Rect", raycast=True)])
     eliminated = node("Eliminated", full(), [

@@ -24,7 +24,10 @@ void show(const engine::Ref<engine::GameObject>& go, bool on) {
 }  // namespace
 
 void VideoDuration::Start() {
-    world().DontDestroyOnLoad(&gameObject());
+    // Only a root object survives on its own; on a screen of a level's UI, surviving would carry
+    // the whole UI into the next scene beside the new one, so there the covers last as long as
+    // their screen.
+    if (!gameObject().transform().parent()) world().DontDestroyOnLoad(&gameObject());
     const engine::Ref<engine::GameObject>* videos[] = {&video1, &video2, &video3};
     const engine::Ref<engine::GameObject>* timers[] = {&timer1, &timer2, &timer3};
     for (int k = 0; k < 3; ++k) {

@@ -1,7 +1,8 @@
 #pragma once
 // Cool-down covers over the rewarded-video buttons: each button is moved under its cover at
 // start (the covers start hidden); pressing a video button shows its cover for a fixed time of
-// game time - 180 s for the third, 1240 s for the first two together.
+// game time - 180 s for the third, 1240 s for the first two together. A root object survives
+// scene loads; on a screen of a level's UI the covers last as long as the screen.
 
 #include "platform/core/World.h"
 

@@ -57,6 +57,9 @@ inline constexpr const char* kFB2 = "FB2";
 // ---- the player's hit feel (settings screen): 0 as the settings asset says, 1 on, 2 off ----
 inline constexpr const char* kHitFeel = "HitFeel";
 
+// ---- the player's difficulty (settings screen): 0 not chosen (Normal), 1 Easy, 2 Normal, 3 Hard ----
+inline constexpr const char* kDifficulty = "Difficulty";
+
 // ---- consent panel: 1 once the user has accepted ----
 inline constexpr const char* kConsent = "ConsentAccepted";
 

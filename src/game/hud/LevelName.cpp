@@ -2,8 +2,7 @@
 
 #include <string>
 
-#include "game/base/PrefKeys.h"
-#include "platform/store/Prefs.h"
+#include "game/base/Progress.h"
 
 namespace game {
 
@@ -14,12 +13,8 @@ void LevelName::describe(engine::TypeBuilder<LevelName>& t) { t.field("text", &L
 void LevelName::Start() { text = GetComponent<engine::Text>(); }
 
 void LevelName::Update() {
-    engine::Prefs& prefs = world().prefs();
-    int n = prefs.GetInt(PrefKeys::kNum);
-    if (n <= 0) {
-        n = 1;
-        prefs.SetInt(PrefKeys::kNum, 1);
-    }
+    // Progress stores 1 on a fresh install's first read.
+    const int n = Progress::Level(world());
     if (engine::Text* label = text.get()) label->text = "Level " + std::to_string(n);
 }
 

@@ -15,6 +15,7 @@ namespace game {
 FB_REGISTER_COMPONENT(EnemyWaveSystem)
 
 namespace {
+constexpr float kFenceRoom = 0.5f;  // how far past its fence an enemy may be before it is set back
 constexpr float kTacticsDelay = 0.1f;  // the new wave's enemies have registered by then
 constexpr float kEndWait = 1.0f;
 constexpr float kWinFade = 2.0f;
@@ -40,12 +41,17 @@ void EnemyWaveSystem::describe(engine::TypeBuilder<EnemyWaveSystem>& t) {
 void EnemyWaveSystem::OnEnable() {
     if (subscribed_) return;
     destroyToken_ = EnemyActions::SubscribeUnitDestroy([this](engine::GameObject* g) { onUnitDestroy(g); });
+    // Enemies called into the fight under way belong to the running wave.
+    reinforceToken_ = EnemyManager::onReinforcement.Subscribe([this](engine::GameObject* g) {
+        if (g && currentWave < static_cast<int>(EnemyWaves.size())) EnemyWaves[currentWave].EnemyList.emplace_back(g);
+    });
     subscribed_ = true;
 }
 
 void EnemyWaveSystem::OnDisable() {
     if (!subscribed_) return;
     EnemyActions::UnsubscribeUnitDestroy(destroyToken_);
+    EnemyManager::onReinforcement.Unsubscribe(reinforceToken_);
     subscribed_ = false;
 }
 
@@ -58,6 +64,24 @@ void EnemyWaveSystem::Start() {
     if (EnemyWaves.empty()) return;  // nothing to fight: no wave is read
     UpdateAreaColliders();
     StartNewWave();
+}
+
+void EnemyWaveSystem::FixedUpdate() {
+    if (currentWave >= static_cast<int>(EnemyWaves.size())) return;
+    EnemyWave& wave = EnemyWaves[currentWave];
+    const engine::BoxCollider* fence = wave.AreaCollider.get();
+    if (!fence || !fence->gameObject().activeInHierarchy() || fence->isTrigger()) return;
+    // The street runs towards world -X: the fence ahead is the lower bound of the fight.
+    const engine::Bounds b = fence->bounds();
+    const float limit = b.max().x + kFenceRoom;
+    for (const auto& entry : wave.EnemyList) {
+        engine::GameObject* e = entry.get();
+        if (!e || !e->activeInHierarchy()) continue;
+        engine::Vector3 p = e->transform().position();
+        if (p.x >= b.min().x - kFenceRoom) continue;
+        p.x = limit;
+        e->transform().SetPosition(p);
+    }
 }
 
 void EnemyWaveSystem::DisableAllEnemies() {

@@ -40,6 +40,9 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void Start() override;
+    // Keeps the running wave's enemies on the player's side of its fence: a body knocked or
+    // thrown through it is set back where the player can reach it.
+    void FixedUpdate() override;
 
     // Brings the current wave's enemies in; the opened fence calls it when the player enters.
     void StartNewWave();
@@ -68,6 +71,7 @@ private:
     bool playerDied() const;
 
     uint64_t destroyToken_ = 0;
+    uint64_t reinforceToken_ = 0;
     bool subscribed_ = false;
     bool winStarted_ = false;
 };

@@ -49,9 +49,10 @@ std::string GameOverScrn::GetNextSceneName() const {
 }
 
 bool GameOverScrn::restarts() const {
-    // A level id that is not a position of the list (a selection screen's fault) has no next
-    // level either: restart rather than read past the list.
-    return GlobalGameSettings::LevelData.empty() || lastLevelReached() || GetNextSceneName().empty();
+    // A lost level is played again: the levels of the list open one by one as they are won, so
+    // a defeat never skips ahead. (A level id that is not a position of the list would have no
+    // next level either.)
+    return true;
 }
 
 void GameOverScrn::choose() {

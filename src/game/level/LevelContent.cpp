@@ -2,12 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "game/fight/enemies/EnemyAI.h"
 #include "game/level/EnemyWaveSystem.h"
-#include "game/base/PrefKeys.h"
+#include "game/level/LevelFlow.h"
+#include "game/base/Progress.h"
 #include "game/fight/unit/HealthSystem.h"
 #include "platform/core/Log.h"
+#include "platform/data/Prefab.h"
+#include "platform/data/Resources.h"
 #include "platform/store/Prefs.h"
 
 namespace game {
@@ -28,9 +32,8 @@ std::string LevelContent::KindOf(const engine::GameObject& enemy) {
 void LevelContent::Awake() {
     // A fresh install reads 0: it plays level 1, and stores it (as the level label does) so that
     // the first win counts on to level 2.
-    engine::Prefs& prefs = world().prefs();
-    level = prefs.GetInt(PrefKeys::kNum);
-    if (level < 1) prefs.SetInt(PrefKeys::kNum, level = 1);
+    LevelFlow::OnSceneStart(world());  // the level counter follows the level of the list played
+    level = Progress::Level(world());
     auto* waves = GetComponent<EnemyWaveSystem>();
     if (!waves) {
         engine::Log("No EnemyWaveSystem found on " + gameObject().name);
@@ -64,23 +67,61 @@ void LevelContent::Apply(const LevelTier& tier, EnemyWaveSystem& system) {
         Destroy(g);
     };
 
-    // Of the waves before the leader's, `fought` are kept, spread along the street so that no
-    // long empty stretch opens up; the rest go with their enemies and fences.
+    // Of the waves before the leader's, `fought` are kept, spread along the street so that every
+    // part of it is used; the rest go with their enemies and fences. The fights are then drawn
+    // together: a kept wave whose fence before it went moves back along the street (its enemies
+    // and its fence) by the stretch that fell away, so it waits just past the fence the player
+    // last came through instead of across an empty stretch. Later waves follow by as much.
+    // (Their objects are still switched off, so nothing is pushed by the move.)
     const size_t before = waves.size() - 1;
     const size_t fought = std::min(before, static_cast<size_t>(std::max(tier.waves - 1, 0)));
+    auto fenceX = [&](size_t i) -> std::optional<float> {
+        if (!waves[i].AreaCollider) return std::nullopt;
+        return waves[i].AreaCollider->transform().position().x;
+    };
+    auto moveX = [](engine::GameObject& g, float dx) {
+        engine::Vector3 p = g.transform().position();
+        p.x += dx;
+        g.transform().SetPosition(p);
+    };
+    std::vector<std::optional<float>> fenceAt(waves.size());
+    for (size_t i = 0; i < waves.size(); ++i) fenceAt[i] = fenceX(i);
     std::vector<EnemyWave> kept;
+    std::optional<size_t> lastKept;
+    std::optional<float> lastFence;  // where the last kept wave's fence stands now
+    float shift = 0;
+    auto keepWave = [&](size_t i) {
+        if (i > 0 && lastFence && fenceAt[i - 1]) shift = *lastFence - *fenceAt[i - 1];
+        if (shift != 0) {
+            for (auto& e : waves[i].EnemyList)
+                if (engine::GameObject* g = e.get()) moveX(*g, shift);
+            if (waves[i].AreaCollider) moveX(waves[i].AreaCollider->gameObject(), shift);
+        }
+        if (fenceAt[i]) lastFence = *fenceAt[i] + shift;
+        lastKept = i;
+        kept.push_back(std::move(waves[i]));
+    };
     for (size_t i = 0, next = 0; i < before; ++i) {
         const bool keep = next < fought && i == next * before / fought;
         if (keep) {
-            kept.push_back(std::move(waves[i]));
+            keepWave(i);
             ++next;
             continue;
         }
         for (auto& e : waves[i].EnemyList) drop(e.get());
         if (waves[i].AreaCollider) drop(&waves[i].AreaCollider->gameObject());
     }
-    kept.push_back(std::move(waves.back()));
+    keepWave(before);
     waves = std::move(kept);
+    if (!tier.leader.empty() && leader && KindOf(*leader) != tier.leader) {
+        engine::GameObject* old = leader.get();
+        if (engine::GameObject* swapped = recruit(*old, tier.leader)) {
+            for (auto& e : waves.back().EnemyList)
+                if (e.get() == old) e = swapped;
+            leader = swapped;
+            drop(old);
+        }
+    }
 
     for (size_t i = 0; i < waves.size(); ++i) {
         const bool leaderWave = i + 1 == waves.size();
@@ -99,8 +140,33 @@ void LevelContent::Apply(const LevelTier& tier, EnemyWaveSystem& system) {
                 drop(g);
             }
         }
+        // A specialist takes the place of the last of a group of two or more.
+        if (!leaderWave && !tier.recruits.empty() && kept.size() >= 2) {
+            engine::GameObject* old = kept.back().get();
+            const std::string& kind = tier.recruits[i % tier.recruits.size()];
+            if (engine::GameObject* swapped = recruit(*old, kind)) {
+                swapped->name = kind + " " + std::to_string(i + 1);  // one name per wave
+                strengthen(*swapped, tier, false);
+                kept.back() = swapped;
+                drop(old);
+            }
+        }
         waves[i].EnemyList = std::move(kept);
     }
+}
+
+engine::GameObject* LevelContent::recruit(engine::GameObject& placed, const std::string& kind) {
+    auto prefab = engine::Resources::Load<engine::Prefab>("enemies/" + kind);
+    if (!prefab) {
+        engine::Log("LevelContent: no enemy template enemies/" + kind);
+        return nullptr;
+    }
+    engine::GameObject* made = engine::Instantiate(world(), *prefab, placed.transform().parent());
+    if (!made) return nullptr;
+    made->transform().SetPosition(placed.transform().position());
+    // Asleep like the placed ones until its wave comes in.
+    made->SetActive(false);
+    return made;
 }
 
 void LevelContent::strengthen(engine::GameObject& enemy, const LevelTier& tier, bool isLeader) const {

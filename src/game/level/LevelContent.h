@@ -35,6 +35,8 @@ public:
 
 private:
     void strengthen(engine::GameObject& enemy, const LevelTier& tier, bool isLeader) const;
+    // An enemy of `kind` made where `placed` stands, switched off; null without its template.
+    engine::GameObject* recruit(engine::GameObject& placed, const std::string& kind);
 };
 
 }  // namespace game

@@ -18,7 +18,9 @@ void LevelTier::describe(engine::TypeBuilder<LevelTier>& t) {
         .field("leaderHealth", &LevelTier::leaderHealth)
         .field("leaderSize", &LevelTier::leaderSize)
         .field("defendBonus", &LevelTier::defendBonus)
-        .field("attackIntervalScale", &LevelTier::attackIntervalScale);
+        .field("attackIntervalScale", &LevelTier::attackIntervalScale)
+        .field("recruits", &LevelTier::recruits)
+        .field("leader", &LevelTier::leader);
 }
 
 void LevelGrowth::describe(engine::TypeBuilder<LevelGrowth>& t) { t.field("tiers", &LevelGrowth::tiers); }

@@ -25,6 +25,10 @@ struct LevelTier {
     float leaderSize = 1.0f;         // factor on the leader's size
     int defendBonus = 0;             // percentage points added to every enemy's block chance
     float attackIntervalScale = 1.0f;  // factor on the pause between attacks (below 1: faster)
+    // Specialist kinds (templates "enemies/<kind>") that take the place of one placed enemy in
+    // each wave before the leader's that keeps two or more, in turn; empty: none.
+    std::vector<std::string> recruits;
+    std::string leader;  // the leader's kind (template "enemies/<kind>"); empty: the one placed
 
     static void describe(engine::TypeBuilder<LevelTier>& t);
 };

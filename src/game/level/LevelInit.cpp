@@ -1,6 +1,7 @@
 #include "game/level/LevelInit.h"
 
 #include "game/base/GamePause.h"
+#include "game/level/LevelFlow.h"
 
 #include "game/camera/CameraFollow.h"
 #include "game/base/AudioPlayer.h"
@@ -43,6 +44,8 @@ engine::GameObject* LevelInit::createFromTemplate(const char* name) {
 void LevelInit::Awake() {
     // A scene starts unpaused; only a pause panel of this scene can pause it again.
     GamePause::paused = false;
+    // Which level of the list this scene plays (a scene opened on its own finds its own).
+    LevelFlow::OnSceneStart(world());
     settings = GameSettings::Load();
     if (settings) {
         time().timeScale = settings->timeScale;

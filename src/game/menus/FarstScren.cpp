@@ -6,6 +6,7 @@
 #include "game/shop/CoinsManager.h"
 #include "game/base/Wallet.h"
 #include "game/level/EnemyWaveSystem.h"
+#include "game/level/LevelFlow.h"
 #include "game/base/PrefKeys.h"
 #include "game/ui/UIManager.h"
 #include "platform/store/Prefs.h"
@@ -17,6 +18,7 @@ FB_REGISTER_COMPONENT(FarstScren)
 void FarstScren::describe(engine::TypeBuilder<FarstScren>& t) {
     t.op("DisableAllScreens", &FarstScren::DisableAllScreens)
         .op("DisableAllScreens2", &FarstScren::DisableAllScreens2)
+        .op("OpenMap", &FarstScren::OpenMap)
         .op("ADDDDDDD", &FarstScren::ADDDDDDD)
         .op("Ads", &FarstScren::Ads);
 }
@@ -42,6 +44,8 @@ void FarstScren::DisableAllScreens2() {
     Wallet::RefreshTotalLabel(world());
     if (coinseffectOnStart* burst = FindObjectOfType<coinseffectOnStart>()) burst->actul();
 }
+
+void FarstScren::OpenMap() { LevelFlow::OpenMap(world()); }
 
 void FarstScren::ADDDDDDD() { CoinPacks::Buy(world(), kPack); }
 

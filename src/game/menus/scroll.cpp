@@ -1,13 +1,37 @@
 #include "game/menus/scroll.h"
 
 #include "platform/input/Input.h"
+#include "game/shop/Roster.h"
 #include "platform/ui/Scrollbar.h"
 
 namespace game {
 
 FB_REGISTER_COMPONENT(scroll)
 
-void scroll::describe(engine::TypeBuilder<scroll>& t) { t.field("scrollbar", &scroll::scrollbar); }
+void scroll::describe(engine::TypeBuilder<scroll>& t) {
+    t.field("scrollbar", &scroll::scrollbar)
+        .field("centreOnEquipped", &scroll::centreOnEquipped)
+        .op("CenterOn", &scroll::CenterOn);
+}
+
+void scroll::Start() {
+    if (centreOnEquipped) CenterOn(Roster::Equipped(world().prefs()));
+}
+
+void scroll::CenterOn(int index) {
+    const int n = static_cast<int>(transform().childCount());
+    engine::GameObject* barObject = scrollbar.get();
+    engine::Scrollbar* bar = barObject ? barObject->GetComponent<engine::Scrollbar>() : nullptr;
+    if (n < 2 || !bar || index < 0 || index >= n) return;
+    // Both the bar and the remembered value: the glide after a release starts from here.
+    scrollPos = static_cast<float>(index) / static_cast<float>(n - 1);
+    bar->SetValue(scrollPos);
+    for (int i = 0; i < n; ++i) {
+        engine::Transform* item = transform().GetChild(i);
+        const float s = i == index ? 1.0f : kSmallScale;
+        item->SetLocalScale({s, s, 0});
+    }
+}
 
 int scroll::WindowOf(float value, int n) {
     if (n < 2) return -1;

@@ -26,6 +26,12 @@ public:
     // The item whose window holds `value` among n items, or -1 (no window, or n < 2).
     static int WindowOf(float value, int n);
 
+    // Shows item `index` at the centre at once (the list opens on the equipped fighter); with
+    // `centreOnEquipped` set this happens when the list starts.
+    void CenterOn(int index);
+    bool centreOnEquipped = false;
+
+    void Start() override;
     void Update() override;
 
     static void describe(engine::TypeBuilder<scroll>& t);

@@ -1,5 +1,6 @@
 #include "game/redlight/RoundScreens.h"
 
+#include "game/level/LevelFlow.h"
 #include "game/level/Win.h"
 #include "game/ui/UIManager.h"
 #include "platform/core/Log.h"
@@ -43,9 +44,16 @@ std::string RoundScreens::rivalsMadeText() const {
 }
 
 std::string RoundScreens::paidText() const {
+    // Both totals by their names: the trophies every won level brings, and the level's clear
+    // bonus in coins to spend.
     std::string text = "+";
     text += std::to_string(Win::kLevelReward);
-    text += " LEVEL COINS";
+    text += " TROPHIES";
+    if (const LevelData* level = LevelFlow::Current(); level && level->coins > 0) {
+        text += "   +";
+        text += std::to_string(level->coins);
+        text += " COINS";
+    }
     return text;
 }
 

@@ -26,14 +26,12 @@ void AddCoins::Add() {
     Wallet::Add(world(), 10);
     GlobalAudioPlayer::PlaySFX(Wallet::kPurchaseSound);
     if (CoinsMAnager2* label = FindObjectOfType<CoinsMAnager2>()) label->transferCoin();
-    Wallet::RefreshBalanceLabels(world());
 }
 
 void AddCoins::Add3() {
     Wallet::Add(world(), 3);
     GlobalAudioPlayer::PlaySFX(Wallet::kPurchaseSound);
     Wallet::RefreshTotalLabel(world());
-    Wallet::RefreshBalanceLabels(world());
 }
 
 void AddCoins::skiip() {

@@ -1,8 +1,8 @@
 #pragma once
 // Shows the spendable balance "Best" beside the shops' prices (the coin labels show the level
-// coins "cash", which the shops never charge). Refreshed every frame, so a purchase, a reward or
-// a stored value set from outside shows at once. Negative balances (after the death penalty)
-// show with their sign.
+// coins "cash", which the shops never charge). Refreshed whenever the wallet changes (even
+// while its screen is hidden), so a purchase or a reward shows at once. Negative balances (after the death penalty) show with
+// their sign.
 
 #include <string>
 
@@ -21,7 +21,6 @@ public:
 
     void Awake() override;
     void OnDestroy() override;
-    void Update() override { Refresh(); }
 
     static void describe(engine::TypeBuilder<BalanceLabel>& t);
 };

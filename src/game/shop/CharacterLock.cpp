@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/base/PrefKeys.h"
+#include "game/base/Progress.h"
 #include "platform/store/Prefs.h"
 
 namespace game {
@@ -17,7 +18,9 @@ void CharacterLock::describe(engine::TypeBuilder<CharacterLock>& t) {
 }
 
 void CharacterLock::Update() {
-    const int n = world().prefs().GetInt(PrefKeys::kNum);
+    // The level reached, not only the one being played: replaying an early level keeps the
+    // fighters that later levels opened.
+    const int n = std::max(Progress::Level(world()), Progress::Reached(world()));
     if (n < 2) return;
     const engine::Ref<engine::GameObject>* locks[] = {&Alock2, &Alock3, &Alock4, &Alock5, &Alock6, &Alock7, &Alock8};
     const int last = std::min(n, 8);

@@ -33,7 +33,6 @@ void Credit(engine::World& world, int amount) {
     CoinsManager::CoinAmount = PrefKeys::AddSaturated(CoinsManager::CoinAmount, amount);
     CoinsMAnager2::CoinAmount2 = PrefKeys::AddSaturated(CoinsMAnager2::CoinAmount2, amount);
     Wallet::RefreshTotalLabel(world);
-    Wallet::RefreshBalanceLabels(world);
     GlobalAudioPlayer::PlaySFX(Wallet::kPurchaseSound);
 }
 

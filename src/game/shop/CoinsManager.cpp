@@ -2,6 +2,7 @@
 
 #include "game/base/CoinFormat.h"
 #include "game/base/PrefKeys.h"
+#include "game/base/Progress.h"
 #include "game/base/Wallet.h"
 #include "platform/core/ClassWide.h"
 #include "platform/store/Prefs.h"
@@ -24,9 +25,13 @@ void CoinsManager::describe(engine::TypeBuilder<CoinsManager>& t) {
 void CoinsManager::Awake() {
     if (!text) text = GetComponent<engine::Text>();
     Wallet::totalShown.Subscribe(this, &CoinsManager::transferCoin);
+    Progress::Changed.Subscribe(this, &CoinsManager::transferCoin);
 }
 
-void CoinsManager::OnDestroy() { Wallet::totalShown.UnsubscribeAll(this); }
+void CoinsManager::OnDestroy() {
+    Wallet::totalShown.UnsubscribeAll(this);
+    Progress::Changed.UnsubscribeAll(this);
+}
 
 void CoinsManager::Start() {
     if (refreshOnStart) transferCoin();
@@ -35,7 +40,7 @@ void CoinsManager::Start() {
 int CoinsManager::getfirstDigitFormNum(int num) { return CoinFormat::FirstDigit(num); }
 
 void CoinsManager::transferCoin() {
-    const int v = world().prefs().GetInt(PrefKeys::kCash);
+    const int v = Progress::Trophies(world());
     Amount = v;
     engine::Text* label = text.get();
     if (!label || v < 1) return;

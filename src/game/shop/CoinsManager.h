@@ -1,7 +1,7 @@
 #pragma once
 // The coin total label: shows the coins won by finished levels ("cash"), in the compact format
 // from 1000 on. A value of 0 or below leaves the label's text as the scene wrote it, so a fresh
-// install shows the scene's own text.
+// install shows the scene's own text. Refreshed when the wallet or the progress changes.
 
 #include "platform/core/World.h"
 #include "platform/ui/Text.h"

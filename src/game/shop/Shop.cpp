@@ -1,5 +1,7 @@
 #include "game/shop/Shop.h"
 
+#include "game/shop/ShopNotice.h"
+
 #include "game/shop/CaracterSelection.h"
 #include "game/shop/Roster.h"
 #include "game/shop/CoinBursts.h"
@@ -13,7 +15,8 @@ namespace game {
 FB_REGISTER_COMPONENT(Shop)
 
 void Shop::describe(engine::TypeBuilder<Shop>& t) {
-    t.field("YESS", &Shop::YESS)
+    t.field("notice", &Shop::notice)
+        .field("YESS", &Shop::YESS)
         .field("SelectedYES", &Shop::SelectedYES)
         .field("Alock1", &Shop::Alock1).field("Alock3", &Shop::Alock3).field("Alock4", &Shop::Alock4)
         .field("Alock5", &Shop::Alock5).field("Alock6", &Shop::Alock6).field("Alock7", &Shop::Alock7)
@@ -90,6 +93,8 @@ void Shop::Buy(int slot) {
     if (prefs.GetInt(PrefKeys::Selected(slot)) == slot) return;
     if (!Wallet::Spend(world(), Roster::PriceOfSlot(slot))) {
         GlobalAudioPlayer::PlaySFX(Wallet::kRefusedSound);
+        if (ShopNotice* n = notice.get())
+            n->Say(ShopNotice::Shortfall(Wallet::Shortfall(world(), Roster::PriceOfSlot(slot))));
         return;
     }
     const SlotObjects o = objectsOf(slot);
@@ -103,7 +108,6 @@ void Shop::Buy(int slot) {
     // The screen's own coin burst, over its balance, when it has one.
     if (coinseffect* burst = GetComponent<coinseffect>()) burst->PlayEffectCoins();
     Wallet::RefreshTotalLabel(world());
-    Wallet::RefreshBalanceLabels(world());
 }
 
 void Shop::showMark(int index) {
@@ -117,6 +121,7 @@ void Shop::ChangeYes(int index) {
     if (index < 0 || index >= static_cast<int>(YESS.size())) return;
     if (!Roster::Equip(world().prefs(), index)) {
         GlobalAudioPlayer::PlaySFX(Wallet::kRefusedSound);
+        if (ShopNotice* n = notice.get()) n->Say("BUY THIS FIGHTER FIRST");
         return;
     }
     showMark(index);

@@ -14,9 +14,13 @@
 
 namespace game {
 
+class ShopNotice;
+
 class Shop : public engine::Component {
     FB_COMPONENT(Shop, engine::Component)
 public:
+    // Says how many coins a refused purchase lacks (scene data; may be missing).
+    engine::Ref<ShopNotice> notice;
     // Equipped marks, one per character look (look 0 is the starting fighter).
     std::vector<engine::Ref<engine::GameObject>> YESS;
 

@@ -1,5 +1,7 @@
 #include "game/shop/ShopFeatures.h"
 
+#include "game/shop/ShopNotice.h"
+
 #include "game/shop/Features.h"
 #include "game/shop/CoinBursts.h"
 #include "game/base/Wallet.h"
@@ -12,7 +14,8 @@ namespace game {
 FB_REGISTER_COMPONENT(ShopFeatures)
 
 void ShopFeatures::describe(engine::TypeBuilder<ShopFeatures>& t) {
-    t.field("Alock1", &ShopFeatures::Alock1).field("Alock2", &ShopFeatures::Alock2)
+    t.field("notice", &ShopFeatures::notice)
+        .field("Alock1", &ShopFeatures::Alock1).field("Alock2", &ShopFeatures::Alock2)
         .field("Alock3", &ShopFeatures::Alock3)
         .field("Add1", &ShopFeatures::Add1).field("Add2", &ShopFeatures::Add2).field("Add3", &ShopFeatures::Add3)
         .field("CoinAndNum1", &ShopFeatures::CoinAndNum1).field("CoinAndNum2", &ShopFeatures::CoinAndNum2)
@@ -71,6 +74,8 @@ void ShopFeatures::Buy(int feature) {
     if (Features::IsBought(prefs, feature)) return;
     if (!Wallet::Spend(world(), Features::kPrices[feature - 1])) {
         GlobalAudioPlayer::PlaySFX(Wallet::kRefusedSound);
+        if (ShopNotice* n = notice.get())
+            n->Say(ShopNotice::Shortfall(Wallet::Shortfall(world(), Features::kPrices[feature - 1])));
         return;
     }
     prefs.SetInt(Features::BoughtKey(feature), feature);
@@ -79,7 +84,6 @@ void ShopFeatures::Buy(int feature) {
     // The screen's own coin burst, over its balance, when it has one.
     if (coinseffect* burst = GetComponent<coinseffect>()) burst->PlayEffectCoins();
     Wallet::RefreshTotalLabel(world());
-    Wallet::RefreshBalanceLabels(world());
 }
 
 void ShopFeatures::Switch(int feature) {

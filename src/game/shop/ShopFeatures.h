@@ -10,9 +10,13 @@
 
 namespace game {
 
+class ShopNotice;
+
 class ShopFeatures : public engine::Component {
     FB_COMPONENT(ShopFeatures, engine::Component)
 public:
+    // Says how many coins a refused purchase lacks (scene data; may be missing).
+    engine::Ref<ShopNotice> notice;
     engine::Ref<engine::GameObject> Alock1, Alock2, Alock3;
     engine::Ref<engine::GameObject> Add1, Add2, Add3;
     engine::Ref<engine::GameObject> CoinAndNum1, CoinAndNum2, CoinAndNum3;

@@ -67,6 +67,12 @@ void UIManager::CloseMenu(const std::string& name) {
             if (engine::GameObject* go = screen.UI_Gameobject.get()) go->SetActive(false);
 }
 
+bool UIManager::HasScreen(const std::string& name) const {
+    for (const UI_Screen& screen : UIMenus)
+        if (screen.UI_Name == name && screen.UI_Gameobject) return true;
+    return false;
+}
+
 void UIManager::DisableAllScreens() {
     hidden_ = true;
     const std::vector<UI_Screen> menus = UIMenus;

@@ -29,6 +29,8 @@ public:
     // Shows every screen of that name (the scan does not stop at the first), then fades in.
     void ShowMenu(const std::string& name, bool disableAllScreens);
     void CloseMenu(const std::string& name);
+    // Whether a screen of that name has an object to show.
+    bool HasScreen(const std::string& name) const;
     void DisableAllScreens();
     // Shows the touch controls with a screen that asks for them, when the scene's input
     // manager reads the touch screen; hides them with any other screen.

@@ -91,7 +91,7 @@ std::unique_ptr<FontFace> FontFace::FromImpl(std::unique_ptr<Impl> impl, std::st
 
     for (int slot = 0; slot < kSlotCount; ++slot) {
         // Slot kMissingSlot uses glyph 0, the font's own "missing glyph" box.
-        int glyph = slot == kMissingSlot ? 0 : stbtt_FindGlyphIndex(&info, kFirstChar + slot);
+        int glyph = slot == kMissingSlot ? 0 : stbtt_FindGlyphIndex(&info, CodePointOf(slot));
         face->glyph_[slot] = glyph;
         int adv = 0, lsb = 0;
         stbtt_GetGlyphHMetrics(&info, glyph, &adv, &lsb);
@@ -117,6 +117,10 @@ int FontFace::NextSlot(std::string_view text, size_t& pos) {
     if (c < 0x80) return SlotOf(static_cast<char>(c));
     // A multi-byte sequence is consumed whole so it shows as one box; stray continuation
     // bytes and truncated sequences each become one box.
+    if (c == 0xC2 && pos < text.size() && static_cast<unsigned char>(text[pos]) == 0xB7) {
+        ++pos;
+        return kMiddleDotSlot;
+    }
     int extra = (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : 0;
     for (int i = 0; i < extra && pos < text.size(); ++i) {
         if ((static_cast<unsigned char>(text[pos]) & 0xC0) != 0x80) break;

@@ -2,9 +2,10 @@
 // A TrueType face's metrics, read with stb_truetype: what text layout needs to measure and
 // place glyphs, with no GPU involved (layout runs headless too).
 //
-// The face covers printable ASCII (32..126). Any other character - a control code, a byte of
-// broken UTF-8, or a valid code point outside ASCII - maps to the face's "missing glyph" box, one
-// box per decoded code point.
+// The face covers printable ASCII (32..126) and the middle dot (U+00B7, the separator of the
+// HUD's level chip). Any other character - a control code, a byte of broken UTF-8, or another
+// code point outside ASCII - maps to the face's "missing glyph" box, one box per decoded code
+// point.
 
 #include <array>
 #include <cstdint>
@@ -19,8 +20,14 @@ class FontFace {
 public:
     static constexpr int kFirstChar = 32;
     static constexpr int kLastChar = 126;
-    static constexpr int kSlotCount = kLastChar - kFirstChar + 2;  // printable ASCII + missing box
+    static constexpr int kMiddleDot = 0xB7;
+    static constexpr int kMiddleDotSlot = kLastChar - kFirstChar + 1;
+    static constexpr int kSlotCount = kLastChar - kFirstChar + 3;  // printable ASCII, the dot, the box
     static constexpr int kMissingSlot = kSlotCount - 1;
+    // The code point a slot draws (0 for the missing box).
+    static constexpr int CodePointOf(int slot) {
+        return slot == kMissingSlot ? 0 : slot == kMiddleDotSlot ? kMiddleDot : kFirstChar + slot;
+    }
 
     // Loads a .ttf file. Returns null (and logs) when the file is missing or not a font.
     static std::unique_ptr<FontFace> Load(const std::string& path);

@@ -10,7 +10,7 @@ constexpr std::array<std::string_view, kMeshKindCount> kMeshNames = {
 constexpr std::array<std::string_view, kSpriteShapeCount> kSpriteNames = {
     "Rect",       "RoundedRect", "Circle",  "Ring",     "Coin",  "Lock",
     "Hand",       "ArrowLeft",   "ArrowRight", "ArrowUp", "ArrowDown", "SoundOn",
-    "SoundOff",   "Pause",       "Play",    "Shop",     "Settings"};
+    "SoundOff",   "Pause",       "Play",    "Shop",     "Settings", "Star",  "Trophy"};
 constexpr std::array<std::string_view, kSkyLookCount> kSkyNames = {"Day", "Clouds", "Sunset", "Night"};
 
 template <class E, size_t N>

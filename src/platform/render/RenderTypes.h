@@ -33,8 +33,10 @@ enum class SpriteShape {
     Play,
     Shop,
     Settings,
+    Star,
+    Trophy,
 };
-inline constexpr int kSpriteShapeCount = 17;
+inline constexpr int kSpriteShapeCount = 19;
 
 enum class SkyLook { Day, Clouds, Sunset, Night };
 inline constexpr int kSkyLookCount = 4;

@@ -6,6 +6,7 @@
 #include "game/fight/enemies/EnemyManager.h"
 #include "game/base/GlobalAudioPlayer.h"
 #include "game/base/PrefKeys.h"
+#include "game/base/Wallet.h"
 #include "platform/physics/Collision.h"
 #include "platform/store/Prefs.h"
 
@@ -62,6 +63,7 @@ void EnemyAI::Update() {
     range = GetDistanceToTarget();
     if (isDead) return;
     if (inState(ActiveAIStates) && targetSpotted) {
+        if (EnemyRole* r = role(); r && r->Decide(*this)) return;
         AI();
         return;
     }
@@ -129,11 +131,8 @@ void EnemyAI::Death() {
     enemyState = UNITSTATE::DEATH;
     DestroyUnit();
 
-    engine::Prefs& prefs = world().prefs();
-    coinmanager = PrefKeys::AddSaturated(prefs.GetInt(PrefKeys::kBest), point);
-    coinmanager2 = PrefKeys::AddSaturated(prefs.GetInt(PrefKeys::kBest2), point);
-    prefs.SetInt(PrefKeys::kBest, coinmanager);
-    prefs.SetInt(PrefKeys::kBest2, coinmanager2);
+    coinmanager = Wallet::Add(world(), point);
+    coinmanager2 = world().prefs().GetInt(PrefKeys::kBest2);
 }
 
 void EnemyAI::OnCollisionEnter(const engine::Collision& collision) {

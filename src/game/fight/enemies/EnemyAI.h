@@ -32,10 +32,17 @@ public:
     void Death();
 
     // The damage interface and the animator bridge's route.
-    void Hit(DamageObject& d) override { EnemyActions::Hit(d); }
-    HitOutcome LastHitOutcome() const override { return lastHitOutcome(); }
+    HitOutcome Hit(DamageObject& d) override { return EnemyActions::Hit(d); }
     void Ready() override { EnemyActions::Ready(); }
     void CheckForHit() override { EnemyActions::CheckForHit(); }
+    bool TakeHold(engine::GameObject* holder) override { return EnemyActions::TakeHold(holder); }
+    void LetGo() override { EnemyActions::LetGo(); }
+    void Thrown(DIRECTION dir, DamageObject& blow, DamageObject& impact) override {
+        EnemyActions::Thrown(dir, blow, impact);
+    }
+    bool IsHeld() const override { return held(); }
+    // The plain decision of a frame (a role may fall back on it).
+    void PlainAI() { AI(); }
     UNITSTATE currentState() const override { return enemyState; }
     void stopDeciding() override { enableAI = false; }
 

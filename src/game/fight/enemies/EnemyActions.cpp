@@ -5,15 +5,19 @@
 
 #include "game/fight/unit/CamShake.h"
 #include "game/fight/unit/CamSlowMotionDelay.h"
+#include "game/fight/enemies/EnemyAI.h"
 #include "game/fight/enemies/EnemyManager.h"
 #include "game/base/GlobalAudioPlayer.h"
 #include "game/fight/unit/HealthSystem.h"
+#include "game/base/Difficulty.h"
 #include "platform/core/ClassWide.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/data/Prefab.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
+#include "game/fight/unit/FighterBody.h"
+#include "game/fight/unit/HitFeel.h"
 #include "game/fight/unit/IDamagable.h"
 #include "game/fight/player/PlayerMovement.h"
 
@@ -31,9 +35,6 @@ constexpr float kGroundReach = 0.1f;
 // does not strand the enemy there; deeper, or with no floor at all (a pit), is a drop.
 constexpr float kPitfallHeight = 0.3f;
 constexpr float kPitfallDepth = 2.3f;
-// A knockdown phase that waits for the ground (or for the top of the flight) gives up after
-// this long, so a body knocked off the stage or wedged on an edge still stands up.
-constexpr float kKnockdownPhaseLimit = 2.0f;
 constexpr float kHitShake = 0.1f;
 constexpr float kLandingShake = 0.3f;
 constexpr float kHitSlowMotion = 0.2f;
@@ -95,6 +96,12 @@ constexpr float kSideStepSkin = 0.05f;
 // Enemies walking up lean away from each other while their bodies are closer than this.
 constexpr float kElbowRoom = 0.35f;
 constexpr float kWidestBody = 1.0f;  // a capsule radius no enemy exceeds
+// A launched body goes up this much harder than a knocked-down one; a juggle pops it up again,
+// less each time.
+constexpr float kLaunchUp = 1.5f;
+constexpr float kJuggleUp = 0.8f;
+constexpr float kGuardHold = 0.5f;
+const engine::Name kWindUp("WindUp");
 
 // Animator parameters, interned once: the walking and idling ones are set every frame.
 const engine::Name kIdle("Idle");
@@ -174,6 +181,20 @@ void EnemyActions::describe(engine::TypeBuilder<EnemyActions>& t) {
         .field("range", &EnemyActions::range)
         .field("enemyTactic", &EnemyActions::enemyTactic)
         .field("enemyState", &EnemyActions::enemyState)
+        .field("windUpTime", &EnemyActions::windUpTime)
+        .field("hitStunLimit", &EnemyActions::hitStunLimit)
+        .field("breakOut", &EnemyActions::breakOut)
+        .field("guardTime", &EnemyActions::guardTime)
+        .field("backstepSpeed", &EnemyActions::backstepSpeed)
+        .field("backstepTime", &EnemyActions::backstepTime)
+        .field("maxJuggleHits", &EnemyActions::maxJuggleHits)
+        .field("canBeGrabbed", &EnemyActions::canBeGrabbed)
+        .field("telegraphEffect", &EnemyActions::telegraphEffect)
+        .field("unblockableTelegraphEffect", &EnemyActions::unblockableTelegraphEffect)
+        .field("telegraphSFX", &EnemyActions::telegraphSFX)
+        .field("telegraphing", &EnemyActions::telegraphing)
+        .field("stunRun", &EnemyActions::stunRun)
+        .field("juggleHits", &EnemyActions::juggleHits)
         .field("currentDirection", &EnemyActions::currentDirection)
         .field("targetSpotted", &EnemyActions::targetSpotted)
         .field("cliffSpotted", &EnemyActions::cliffSpotted)
@@ -304,11 +325,7 @@ void EnemyActions::LookAtTarget(engine::Transform* _target) {
     transform().SetRotation(engine::Quaternion::LookRotation(forward, engine::Vector3::up()));
 }
 
-void EnemyActions::TurnToDir(DIRECTION dir) {
-    const float sign = static_cast<float>(FacingValue(dir));
-    if (sign == 0) return;
-    transform().SetRotation(engine::Quaternion::LookRotation(engine::Vector3::forward() * sign, engine::Vector3::up()));
-}
+void EnemyActions::TurnToDir(DIRECTION dir) { FaceAlongStreet(transform(), dir, FacingRule::Enemy); }
 
 // ---- attacking ----
 
@@ -323,28 +340,74 @@ void EnemyActions::ATTACK() {
     // An enemy without attacks has nothing to swing: it goes on deciding as before.
     if (AttackList.empty()) return;
 
+    const int count = static_cast<int>(AttackList.size());
+    if (PickRandomAttack) AttackCounter = engine::Random::Range(0, count);
+    AttackCounter = std::clamp(AttackCounter, 0, count - 1);
+    const int index = AttackCounter;
+    if (!PickRandomAttack) AttackCounter = (AttackCounter + 1) % count;
+    AttackWith(index);
+}
+
+void EnemyActions::AttackWith(int index, bool armoured) {
+    if (index < 0 || index >= static_cast<int>(AttackList.size())) return;
     enemyState = UNITSTATE::ATTACK;
     Move(engine::Vector3::zero(), 0);
     LookAtTarget(target ? &target->transform() : nullptr);
     TurnToDir(currentDirection);
-
-    const int count = static_cast<int>(AttackList.size());
-    if (PickRandomAttack) AttackCounter = engine::Random::Range(0, count);
-    AttackCounter = std::clamp(AttackCounter, 0, count - 1);
-    // The record applied by the hit test is the one whose animation plays now.
-    lastAttackIndex = AttackCounter;
-    DamageObject& attack = AttackList[static_cast<size_t>(lastAttackIndex)];
-    if (animator) animator->SetAnimatorTrigger(attack.animTrigger);
-    if (!PickRandomAttack) AttackCounter = (AttackCounter + 1) % count;
-
-    lastAttackTime = time().time;
+    // The record applied by the hit test is the one whose wind-up and animation play now.
+    lastAttackIndex = index;
+    counterArmour_ = armoured;
+    DamageObject& attack = AttackList[static_cast<size_t>(index)];
     attack.inflictor = &gameObject();
+    lastAttackTime = time().time;
+    StopCoroutine("WindUpThenStrike");
+    StartCoroutine(WindUpThenStrike(index), "WindUpThenStrike");
+}
+
+float EnemyActions::WindUpFor(const DamageObject& attack) const {
+    const float own = attack.windUp > 0 ? attack.windUp : windUpTime;
+    const float scale = CurrentScale(const_cast<EnemyActions*>(this)->world().prefs()).windUp;
+    return std::max(kMinTelegraph, own * scale);
+}
+
+void EnemyActions::showTelegraph(const DamageObject& attack) {
+    const engine::PrefabRef& flash = attack.DefenceOverride && unblockableTelegraphEffect ? unblockableTelegraphEffect
+                                                                                          : telegraphEffect;
+    const float height = capsule ? capsule->bounds().max().y - transform().position().y + 0.25f : 2.0f;
+    if (flash) {
+        if (engine::GameObject* f = Instantiate(flash, transform().position() + engine::Vector3{0, height, 0},
+                                                engine::Quaternion::identity()))
+            f->transform().SetParent(&transform(), true);
+    }
+    GlobalAudioPlayer::PlaySFXAtPosition(attack.DefenceOverride ? telegraphSFX + "_heavy" : telegraphSFX,
+                                         transform().position());
+}
+
+engine::Routine EnemyActions::WindUpThenStrike(int index) {
+    // The wind-up: a pose and a flash the player can read, then the blow itself.
+    telegraphing = true;
+    {
+        const DamageObject& attack = AttackList[static_cast<size_t>(index)];
+        if (animator) animator->SetAnimatorTrigger(kWindUp);
+        showTelegraph(attack);
+    }
+    co_await engine::WaitSeconds{WindUpFor(AttackList[static_cast<size_t>(index)])};
+    telegraphing = false;
+    if (index >= static_cast<int>(AttackList.size())) {
+        Ready();
+        co_return;
+    }
+    DamageObject& attack = AttackList[static_cast<size_t>(index)];
+    if (animator) animator->SetAnimatorTrigger(attack.animTrigger);
+    lastAttackTime = time().time;
     Invoke("Ready", attack.duration);
 }
 
 void EnemyActions::CheckForHit() {
     const DamageObject* recorded = lastAttack();
     if (!recorded) return;
+    if (auto* ai = dynamic_cast<EnemyAI*>(this))
+        if (EnemyRole* r = role(); r && r->Delivers(*ai, *recorded)) return;
     DamageObject& attack = AttackList[static_cast<size_t>(lastAttackIndex)];
     const engine::Bounds box = HitBox(attack, transform().position(), FacingValue(currentDirection), hitZRange);
     // Collected first: a hit may kill, move or switch off what the query returned.
@@ -356,7 +419,11 @@ void EnemyActions::CheckForHit() {
         if (!object) continue;
         auto* damagable = FindDamagable<DamageObject>(*object);
         if (!damagable || dynamic_cast<EnemyActions*>(damagable) == this) continue;
-        damagable->Hit(attack);
+        // The difficulty weighs the blow; a blow that hurt at all still hurts.
+        DamageObject scaled = attack;
+        const float factor = CurrentScale(world().prefs()).damage;
+        if (attack.damage > 0) scaled.damage = std::max(1, static_cast<int>(std::lround(attack.damage * factor)));
+        Strike(world(), *damagable, scaled);
     }
 }
 
@@ -367,35 +434,108 @@ bool EnemyActions::inState(const std::vector<UNITSTATE>& states) const {
 }
 
 void EnemyActions::interrupt() {
+    telegraphing = false;
+    counterArmour_ = false;
+    guarding_ = false;
     CancelInvoke();
     StopAllCoroutines();
     if (animator) animator->StopAllCoroutines();
 }
 
-void EnemyActions::Hit(DamageObject& d) {
+EnemyRole* EnemyActions::role() const {
+    if (!roleLooked_) {
+        roleLooked_ = true;
+        role_ = gameObject().GetComponent<EnemyRole>();
+        roleComponent_ = dynamic_cast<engine::Component*>(role_);
+    }
+    return roleComponent_ ? role_ : nullptr;
+}
+
+int EnemyActions::EffectiveHitStunLimit() const {
+    if (hitStunLimit <= 0) return 0;
+    return std::max(1, hitStunLimit + CurrentScale(const_cast<EnemyActions*>(this)->world().prefs()).hitStun);
+}
+
+bool EnemyActions::Armoured() const {
+    if (enemyState != UNITSTATE::ATTACK) return false;
+    const DamageObject* attack = lastAttack();
+    return counterArmour_ || (attack && attack->armour);
+}
+
+void EnemyActions::countStun() {
+    const float now = time().time;
+    const bool down = enemyState == UNITSTATE::KNOCKDOWN || enemyState == UNITSTATE::KNOCKDOWNGROUNDED ||
+                      enemyState == UNITSTATE::GROUNDHIT || enemyState == UNITSTATE::STANDUP;
+    stunRun = !down && now - lastStunTime_ > kStunRunGap ? 1 : stunRun + 1;
+    lastStunTime_ = now;
+}
+
+bool EnemyActions::breaksOut() const {
+    const int limit = EffectiveHitStunLimit();
+    if (limit <= 0 || stunRun < limit) return false;
+    // Lying and getting up keep the run going.
+    const bool down = enemyState == UNITSTATE::KNOCKDOWN || enemyState == UNITSTATE::KNOCKDOWNGROUNDED ||
+                      enemyState == UNITSTATE::GROUNDHIT || enemyState == UNITSTATE::STANDUP;
+    return down || time().time - lastStunTime_ <= kStunRunGap;
+}
+
+HitOutcome EnemyActions::Hit(DamageObject& d) {
     lastHitOutcome_ = HitOutcome::Ignored;
     // A late blow or a projectile reaching a corpse would stop its removal.
-    if (isDead) return;
-    if (!inState(HitableStates)) return;
+    if (isDead) return lastHitOutcome_;
+    if (enemyState == UNITSTATE::KNOCKDOWN && launched_) return lastHitOutcome_ = juggle(d);
+    if (!inState(HitableStates)) return lastHitOutcome_;
     const bool grounded = enemyState == UNITSTATE::KNOCKDOWNGROUNDED;
-    if (grounded && !d.isGroundAttack) return;
-
-    interrupt();
-    Move(engine::Vector3::zero(), 0);
-    lastAttackTime = time().time;
-    if ((enemyState == UNITSTATE::GROUNDHIT || grounded) && !d.isGroundAttack) return;
-
-    if (!d.DefenceOverride && inState(defendableStates) && defendChance > engine::Random::Range(0, 100)) {
-        lastHitOutcome_ = HitOutcome::Blocked;
-        Defend();
-        return;
-    }
-    lastHitOutcome_ = HitOutcome::Landed;
+    if (grounded && !d.isGroundAttack) return lastHitOutcome_;
 
     const engine::Vector3 own = transform().position();
     engine::GameObject* inflictor = d.inflictor.get();
     // Without an inflictor the blow counts as coming from where the enemy stands.
     const engine::Vector3 from = inflictor ? inflictor->transform().position() : own;
+    const bool fromFront = (from.x < own.x) == (currentDirection == DIRECTION::Right) || from.x == own.x;
+
+    // A role's guard (a shield) and armour come before anything the blow would interrupt.
+    if (EnemyRole* r = role(); r && enemyState != UNITSTATE::GRABBED && r->Guards(d, fromFront)) {
+        if (animator) animator->ShowDefendEffect();
+        GlobalAudioPlayer::PlaySFXAtPosition("DefendHit", own);
+        return lastHitOutcome_ = HitOutcome::Blocked;
+    }
+    if (guarding_ && !d.DefenceOverride) {
+        Defend();
+        return lastHitOutcome_ = HitOutcome::Blocked;
+    }
+    if (Armoured() && !grounded) {
+        countStun();
+        GlobalAudioPlayer::PlaySFXAtPosition(d.hitSFX, own);
+        ShowHitEffectAtPosition({own.x, from.y + d.collHeight, own.z});
+        if (auto* health = GetComponent<HealthSystem>()) health->SubstractHealth(d.damage);
+        return lastHitOutcome_ = HitOutcome::Landed;
+    }
+    // The end of a run of hits: the blow meets the break-out instead of another flinch.
+    if (!d.DefenceOverride && enemyState != UNITSTATE::GRABBED && !grounded && enemyState != UNITSTATE::GROUNDHIT &&
+        breaksOut()) {
+        interrupt();
+        stunRun = 0;
+        guarding_ = true;
+        Defend();
+        StartCoroutine(BreakOutRoutine(d.inflictor), "BreakOut");
+        return lastHitOutcome_ = HitOutcome::Blocked;
+    }
+
+    const bool heldNow = enemyState == UNITSTATE::GRABBED;
+    if (!heldNow) interrupt();
+    Move(engine::Vector3::zero(), 0);
+    lastAttackTime = time().time;
+    if ((enemyState == UNITSTATE::GROUNDHIT || grounded) && !d.isGroundAttack) return lastHitOutcome_;
+
+    if (!heldNow && !d.DefenceOverride && inState(defendableStates) && defendChance > engine::Random::Range(0, 100)) {
+        lastHitOutcome_ = HitOutcome::Blocked;
+        Defend();
+        return lastHitOutcome_;
+    }
+    lastHitOutcome_ = HitOutcome::Landed;
+    countStun();
+
     GlobalAudioPlayer::PlaySFXAtPosition(d.hitSFX, own);
     ShowHitEffectAtPosition({own.x, from.y + d.collHeight, own.z});
 
@@ -405,21 +545,30 @@ void EnemyActions::Hit(DamageObject& d) {
 
     if (auto* health = GetComponent<HealthSystem>()) {
         health->SubstractHealth(d.damage);
-        if (health->CurrentHp == 0) return;
+        if (health->CurrentHp == 0) return lastHitOutcome_;
+    }
+    // Held, it takes the knees where it is: the holder decides when it goes.
+    if (heldNow) {
+        if (animator) animator->SetAnimatorTrigger(kHit1);
+        return lastHitOutcome_;
     }
 
     if (enemyState == UNITSTATE::KNOCKDOWNGROUNDED) {
         StopAllCoroutines();
         enemyState = UNITSTATE::GROUNDHIT;
         StartCoroutine(GroundHit(), "GroundHit");
-        return;
+        return lastHitOutcome_;
     }
 
     TurnToDir(from.x <= own.x ? DIRECTION::Right : DIRECTION::Left);
 
-    if (d.knockDown) {
+    if (d.knockDown || d.launch) {
+        launched_ = d.launch;
+        juggleHits = 0;
+        upForceFactor_ = d.launch ? kLaunchUp : 1.0f;
+        backForceFactor_ = d.launch ? 0.3f : 1.0f;
         StartCoroutine(KnockDownSequence(inflictor), "KnockDownSequence");
-        return;
+        return lastHitOutcome_;
     }
 
     if (animator) animator->SetAnimatorTrigger(engine::Random::Range(1, 3) == 1 ? kHit1 : kHit2);
@@ -430,6 +579,55 @@ void EnemyActions::Hit(DamageObject& d) {
 
     if (enemyTactic != ENEMYTACTIC::ENGAGE) EnemyManager::setAgressive(&gameObject());
     Invoke("Ready", hitRecoveryTime);
+    return lastHitOutcome_;
+}
+
+HitOutcome EnemyActions::juggle(DamageObject& d) {
+    // In the air after a launch: a bounded number of blows keep it up, then it must come down.
+    if (juggleHits >= maxJuggleHits) return HitOutcome::Ignored;
+    ++juggleHits;
+    countStun();
+    const engine::Vector3 own = transform().position();
+    GlobalAudioPlayer::PlaySFXAtPosition(d.hitSFX, own);
+    ShowHitEffectAtPosition({own.x, own.y + 0.8f, own.z});
+    if (auto* health = GetComponent<HealthSystem>()) {
+        health->SubstractHealth(d.damage);
+        if (health->CurrentHp == 0) return HitOutcome::Landed;
+    }
+    StopCoroutine("KnockDownSequence");
+    upForceFactor_ = kJuggleUp / static_cast<float>(juggleHits);
+    backForceFactor_ = 0.3f;
+    if (rb) rb->SetVelocity({rb->velocity().x * 0.3f, 0, 0});
+    StartCoroutine(KnockDownSequence(d.inflictor.get()), "KnockDownSequence");
+    return HitOutcome::Landed;
+}
+
+engine::Routine EnemyActions::BreakOutRoutine(engine::Ref<engine::GameObject> from) {
+    // Guard or step back first, as the template says; every break-out ends in a counter that
+    // the next blow cannot stop.
+    if (breakOut == BREAKOUT::BLOCK) {
+        co_await engine::WaitSeconds{guardTime};
+    } else if (breakOut == BREAKOUT::BACKSTEP) {
+        enemyState = UNITSTATE::DEFEND;
+        const float away = from && from->transform().position().x > transform().position().x ? -1.0f : 1.0f;
+        for (float t = 0; t < backstepTime; t += time().fixedDeltaTime) {
+            const float vy = rb ? rb->velocity().y : 0.0f;
+            SetVelocity({away * backstepSpeed, vy, 0});
+            co_await engine::NextFixedStep{};
+        }
+        SetVelocity(engine::Vector3::zero());
+    }
+    guarding_ = false;
+    if (isDead || AttackList.empty()) {
+        Ready();
+        co_return;
+    }
+    // The quickest blow of the list answers.
+    int quickest = 0;
+    for (int i = 1; i < static_cast<int>(AttackList.size()); ++i)
+        if (AttackList[static_cast<size_t>(i)].duration < AttackList[static_cast<size_t>(quickest)].duration)
+            quickest = i;
+    AttackWith(quickest, true);
 }
 
 void EnemyActions::Defend() {
@@ -440,6 +638,12 @@ void EnemyActions::Defend() {
     }
     GlobalAudioPlayer::PlaySFXAtPosition("DefendHit", transform().position());
     if (animator) animator->SetDirection(currentDirection);
+    // The guard clip ends the block; should it not play (a model without it), the block still
+    // ends, so an enemy never stands guarding for good.
+    if (!guarding_) {
+        CancelInvoke("Ready");
+        Invoke("Ready", kGuardHold);
+    }
 }
 
 void EnemyActions::ShowHitEffectAtPosition(engine::Vector3 pos) {
@@ -449,6 +653,7 @@ void EnemyActions::ShowHitEffectAtPosition(engine::Vector3 pos) {
 engine::Routine EnemyActions::KnockDownSequence(engine::GameObject* inflictorObject) {
     engine::Ref<engine::GameObject> inflictor = inflictorObject;
     enemyState = UNITSTATE::KNOCKDOWN;
+    if (EnemyRole* r = role()) r->KnockedDown();
     co_await engine::NextFixedStep{};
 
     DIRECTION dir = DIRECTION::Left;
@@ -461,24 +666,29 @@ engine::Routine EnemyActions::KnockDownSequence(engine::GameObject* inflictorObj
     }
     TurnToDir(dir);
 
-    const float away = static_cast<float>(-FacingValue(dir));
-    float waited = 0;
-    while (IsGrounded() && waited < kKnockdownPhaseLimit) {
-        SetVelocity({KnockbackForce * away, KnockdownUpForce, 0});
-        co_await engine::NextFixedStep{};
-        waited += time().fixedDeltaTime;
+    float away = static_cast<float>(-FacingValue(dir));
+    if (throwAway_ != 0) {
+        away = throwAway_;
+        // Facing back towards the thrower as it flies.
+        currentDirection = away < 0 ? DIRECTION::Left : DIRECTION::Right;
+        if (animator) animator->SetDirection(currentDirection);
+        TurnToDir(currentDirection);
     }
-    waited = 0;
-    while (rb && rb->velocity().y >= 0 && waited < kKnockdownPhaseLimit) {
-        co_await engine::NextFixedStep{};
-        waited += time().fixedDeltaTime;
-    }
-    if (animator) animator->SetAnimatorTrigger(kKnockDownDown);
-    waited = 0;
-    while (!IsGrounded() && waited < kKnockdownPhaseLimit) {
-        co_await engine::NextFixedStep{};
-        waited += time().fixedDeltaTime;
-    }
+    KnockdownFlight flight;
+    flight.push = {KnockbackForce * backForceFactor_ * away, KnockdownUpForce * upForceFactor_, 0};
+    flight.liftInTheAir = true;  // a juggled body is popped up again
+    flight.grounded = [this] { return IsGrounded(); };
+    flight.setVelocity = [this](engine::Vector3 v) { SetVelocity(v); };
+    flight.verticalSpeed = [this] { return rb ? rb->velocity().y : -1.0f; };
+    flight.falling = [this] {
+        if (animator) animator->SetAnimatorTrigger(kKnockDownDown);
+    };
+    flight.eachStepInTheAir = [this] { thrownSweep(); };
+    co_await FlyKnockedDown(*this, std::move(flight));
+    launched_ = false;
+    thrownBy_.reset();
+    throwAway_ = 0;
+    upForceFactor_ = backForceFactor_ = 1;
 
     if (animator) {
         animator->SetAnimatorTrigger(kKnockDownEnd);
@@ -646,10 +856,7 @@ float EnemyActions::capsuleRadius() const { return capsule ? capsule->radius() :
 
 bool EnemyActions::IsGrounded() {
     if (!capsule) return isGrounded = false;
-    const engine::Bounds b = capsule->bounds();
-    const engine::Vector3 bottom = b.center - engine::Vector3{0, b.extents.y - kGroundReach, 0};
-    isGrounded = engine::Physics::CheckCapsule(world(), b.center, bottom, capsuleRadius(), CollisionLayer);
-    return isGrounded;
+    return isGrounded = CapsuleOnGround(world(), *capsule, CollisionLayer, kGroundReach);
 }
 
 bool EnemyActions::WallSpotted() {
@@ -671,7 +878,17 @@ bool EnemyActions::PitfallSpotted() {
 // ---- ending actions ----
 
 void EnemyActions::Ready() {
+    // A break-out's guard holds until its counter, whatever clip ends first.
+    if (guarding_) {
+        enemyState = UNITSTATE::DEFEND;
+        return;
+    }
+    // A knockdown does not end a run of hits: getting up, the enemy counts on from there, so a
+    // blow on it as it rises meets its break-out.
+    if (enemyState == UNITSTATE::STANDUP && stunRun > 0) lastStunTime_ = time().time;
     enemyState = UNITSTATE::IDLE;
+    telegraphing = false;
+    counterArmour_ = false;
     if (animator) {
         animator->SetAnimatorTrigger(kIdle);
         animator->SetAnimatorFloat(kMovementSpeed, 0);

@@ -15,14 +15,24 @@
 //
 // Timing: actions end with a delayed "Ready"; a taken hit cancels every delayed call of the
 // component and stops its routines and the animator bridge's.
+//
+// Fights that need watching: every attack starts with a wind-up (a pose, a flash over the head
+// and a sound; red for a blow that cannot be blocked) of at least kMinTelegraph seconds, so a
+// player who watches can block or roll away. An enemy flinches from at most hitStunLimit hits in
+// a row (hits less than kStunRunGap apart); the next one meets its break-out (a guard, a step
+// back or a counter, each ending in an armoured blow), so mashing one button is answered. While
+// it makes an attack marked `armour` (and its counter) a blow hurts it but does not stop it.
+// The difficulty scales damage, wind-ups and the hit-stun limit (frame/Difficulty.h).
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "game/fight/enemies/EnemyRole.h"
 #include "game/fight/enemies/EnemyTactics.h"
 #include "platform/core/Event.h"
 #include "platform/core/World.h"
+#include "platform/data/Prefab.h"
 #include "platform/data/Resources.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Rigidbody.h"
@@ -37,6 +47,11 @@ namespace game {
 class EnemyActions : public engine::Component {
     FB_COMPONENT(EnemyActions, engine::Component)
 public:
+    // No wind-up is shorter than this, at any difficulty.
+    static constexpr float kMinTelegraph = 0.3f;
+    // Hits further apart than this start a new run.
+    static constexpr float kStunRunGap = 0.8f;
+
     engine::Ref<engine::GameObject> target;  // at start: the object tagged "Player" when unset
     engine::Ref<UnitAnimator> animator;
     engine::Ref<engine::GameObject> GFX;
@@ -80,6 +95,21 @@ public:
     RANGE range = RANGE::ATTACKRANGE;
     ENEMYTACTIC enemyTactic = ENEMYTACTIC::ENGAGE;
     UNITSTATE enemyState = UNITSTATE::IDLE;
+    // ---- watching beats mashing ----
+    float windUpTime = 0.4f;        // the telegraph before each attack (an attack's windUp overrides)
+    int hitStunLimit = 0;           // hits in a row it flinches from; 0: it never breaks out
+    BREAKOUT breakOut = BREAKOUT::COUNTER;
+    float guardTime = 0.6f;         // a BLOCK break-out holds its guard this long
+    float backstepSpeed = 4.5f;     // a BACKSTEP break-out's speed, for backstepTime
+    float backstepTime = 0.3f;
+    int maxJuggleHits = 2;          // blows taken in the air after a launch before it must land
+    bool canBeGrabbed = true;
+    engine::PrefabRef telegraphEffect;             // over the head during a wind-up
+    engine::PrefabRef unblockableTelegraphEffect;  // the same for a blow that cannot be blocked
+    std::string telegraphSFX = "telegraph";
+    bool telegraphing = false;      // in the wind-up of `lastAttack()`
+    int stunRun = 0;                // hits taken in the current run
+    int juggleHits = 0;             // blows taken in the air since the last launch
     DIRECTION currentDirection{};  // 0 until the first turn
     bool targetSpotted = false;
     bool cliffSpotted = false;
@@ -106,7 +136,25 @@ public:
     // Starts the next attack of the list (or a random one); refused while the player jumps
     // unless AttackPlayerAirborne.
     void ATTACK();
-    void Hit(DamageObject& d);
+    // Starts the attack at `index` of the list now (the AI's roles pick their own).
+    void AttackWith(int index, bool armoured = false);
+    HitOutcome Hit(DamageObject& d);
+    // The wind-up that precedes `attack`, with the difficulty and the floor applied.
+    float WindUpFor(const DamageObject& attack) const;
+    // The hit-stun limit with the difficulty applied; 0 when the enemy never breaks out.
+    int EffectiveHitStunLimit() const;
+    // Whether a blow landing now would hurt without interrupting.
+    bool Armoured() const;
+    // Armour for the action under way (a leader's charge); a taken interruption or Ready ends it.
+    void SetArmour(bool on) { counterArmour_ = on; }
+    // The wind-up's flash and sound for `attack` (red for one that cannot be blocked).
+    void ShowTelegraph(const DamageObject& attack) { showTelegraph(attack); }
+    // ---- held and thrown by the player (EnemyHold.cpp) ----
+    bool TakeHold(engine::GameObject* holder);
+    void LetGo();
+    void Thrown(DIRECTION dir, DamageObject& blow, DamageObject& impact);
+    bool held() const { return enemyState == UNITSTATE::GRABBED; }
+    bool airborne() const { return launched_; }
     void Defend();
     // The impact frame of the running attack: every damagable thing in its hit box is hit.
     void CheckForHit();
@@ -143,7 +191,32 @@ protected:
     // Routines of this component and of the animator bridge, and every delayed call.
     void interrupt();
 
+    engine::Routine WindUpThenStrike(int index);
+    engine::Routine BreakOutRoutine(engine::Ref<engine::GameObject> from);
+    engine::Routine HoldRoutine();
+    // Counts a landed hit into the run (a gap of kStunRunGap starts a new one).
+    void countStun();
+    bool breaksOut() const;
+    void showTelegraph(const DamageObject& attack);
+    // The hit on a thrown body's way: every other enemy it flies into is struck once.
+    void thrownSweep();
+    HitOutcome juggle(DamageObject& d);
+    EnemyRole* role() const;
+
     int lastAttackIndex = -1;  // into AttackList; -1 before the first attack
+    bool counterArmour_ = false;
+    bool guarding_ = false;  // a break-out's guard or step back is under way
+    bool launched_ = false;
+    float lastStunTime_ = -100;
+    engine::Ref<engine::GameObject> holder_;
+    engine::Ref<engine::GameObject> thrownBy_;
+    DamageObject thrownImpact_;  // what the body deals in flight, while thrownBy_ is set
+    std::vector<engine::Ref<engine::GameObject>> struckInFlight_;
+    float upForceFactor_ = 1, backForceFactor_ = 1;  // of the knockdown under way (launches, throws)
+    float throwAway_ = 0;  // world X direction of a throw under way; 0: away from the inflictor
+    mutable engine::Ref<engine::Component> roleComponent_;
+    mutable EnemyRole* role_ = nullptr;
+    mutable bool roleLooked_ = false;
     HitOutcome lastHitOutcome_ = HitOutcome::Ignored;
     int AttackCounter = 0;
     engine::LayerMask HitLayerMask;
@@ -155,7 +228,8 @@ protected:
                                             UNITSTATE::KNOCKDOWNGROUNDED, UNITSTATE::STANDUP};
     std::vector<UNITSTATE> HitableStates{UNITSTATE::ATTACK, UNITSTATE::DEFEND, UNITSTATE::HIT,
                                          UNITSTATE::IDLE,   UNITSTATE::KICK,   UNITSTATE::PUNCH,
-                                         UNITSTATE::STANDUP, UNITSTATE::WALK,  UNITSTATE::KNOCKDOWNGROUNDED};
+                                         UNITSTATE::STANDUP, UNITSTATE::WALK,  UNITSTATE::KNOCKDOWNGROUNDED,
+                                         UNITSTATE::GRABBED};
     std::vector<UNITSTATE> defendableStates{UNITSTATE::IDLE, UNITSTATE::WALK, UNITSTATE::DEFEND};
 
 private:

@@ -4,12 +4,14 @@
 
 #include "game/fight/enemies/EnemyAI.h"
 #include "game/fight/enemies/FightRules.h"
+#include "game/base/Difficulty.h"
 #include "platform/core/ClassWide.h"
 
 namespace game {
 
 std::vector<engine::Ref<engine::GameObject>>& EnemyManager::enemyList = EnemyRoster::enemyList;
 std::vector<engine::Ref<engine::GameObject>>& EnemyManager::activeEnemies = EnemyRoster::activeEnemies;
+FB_CLASS_WIDE(EnemyManager::onReinforcement, engine::Event<engine::GameObject*>)
 
 namespace {
 constexpr int kDefaultMaxAttackers = 3;
@@ -29,7 +31,10 @@ bool EnemyManager::HasWaveSystem(engine::World& world) { return findRules(world)
 
 int EnemyManager::maxAttackersIn(engine::World& world) {
     const FightRules* rules = findRules(world);
-    return rules ? rules->maxAttackers() : kDefaultMaxAttackers;
+    const int limit = rules ? rules->maxAttackers() : kDefaultMaxAttackers;
+    // The difficulty adds or takes attackers, never below one (a limit of 0 keeps its meaning).
+    if (limit <= 0) return limit;
+    return std::max(1, limit + CurrentScale(world.prefs()).attackers);
 }
 
 int EnemyManager::MaxEnemyAttacking() {
@@ -90,6 +95,11 @@ void EnemyManager::DisableAllEnemyAIs() {
 }
 
 void EnemyManager::PlayerHasDied() { EnemyRoster::PlayerHasDied(); }
+
+void EnemyManager::Reinforce(engine::GameObject* enemy) {
+    if (!enemy) return;
+    if (!onReinforcement.empty()) onReinforcement.Raise(enemy);
+}
 
 void EnemyManager::PruneEnemyList() {
     std::erase_if(enemyList, [](const engine::Ref<engine::GameObject>& e) { return !e; });

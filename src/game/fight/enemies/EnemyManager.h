@@ -9,6 +9,7 @@
 
 #include "game/fight/enemies/EnemyTactics.h"
 #include "game/fight/unit/EnemyRoster.h"
+#include "platform/core/Event.h"
 #include "platform/core/World.h"
 
 namespace game {
@@ -36,6 +37,10 @@ public:
     static void ForceEnemyTactic(ENEMYTACTIC tactic);
     static void DisableAllEnemyAIs();
     static void PlayerHasDied();
+    // An enemy that joined the fight under way (a leader's helpers): announced on
+    // onReinforcement, so the running wave counts it.
+    static void Reinforce(engine::GameObject* enemy);
+    static engine::Event<engine::GameObject*> onReinforcement;
 
     // Whether the running scene has a wave system (which hands out the tactics as waves start).
     static bool HasWaveSystem(engine::World& world);

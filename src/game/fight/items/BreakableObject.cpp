@@ -19,7 +19,7 @@ void BreakableObject::describe(engine::TypeBuilder<BreakableObject>& t) {
 
 void BreakableObject::Start() { gameObject().SetLayer("DestroyableObject"); }
 
-void BreakableObject::Hit(DamageObject& DO) {
+HitOutcome BreakableObject::Hit(DamageObject& DO) {
     const engine::Vector3 at = transform().position();
     if (!hitSFX.empty()) GlobalAudioPlayer::PlaySFXAtPosition(hitSFX, at);
     if (destroyedGO) {
@@ -35,6 +35,7 @@ void BreakableObject::Hit(DamageObject& DO) {
             if (auto* body = item->GetComponent<engine::Rigidbody>()) body->SetVelocity({0, kItemUpSpeed, 0});
     }
     if (destroyOnHit) Destroy(&gameObject());
+    return HitOutcome::Landed;
 }
 
 }  // namespace game

@@ -22,7 +22,7 @@ public:
 
     static constexpr float kItemUpSpeed = 8.0f;
 
-    void Hit(DamageObject& DO) override;
+    HitOutcome Hit(DamageObject& DO) override;
     void Start() override;
 
     static void describe(engine::TypeBuilder<BreakableObject>& t);

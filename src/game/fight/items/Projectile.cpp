@@ -34,12 +34,11 @@ void Projectile::OnTriggerEnter(engine::Collider& other) {
     if (destroyOnHit && hits > 0) return;
     auto* target = FindDamagable<DamageObject>(other.gameObject());
     if (!target) return;
-    target->Hit(*damage);
     ++hits;
     // A throw that lands counts in the thrower's chain and stops the scene like any blow.
-    if (engine::GameObject* thrower = damage->inflictor.get())
-        if (auto* combat = thrower->GetComponent<PlayerCombat>()) combat->countComboHit();
-    HitStop::Request(world(), *damage);
+    if (Strike(world(), *target, *damage) == HitOutcome::Landed)
+        if (engine::GameObject* thrower = damage->inflictor.get())
+            if (auto* combat = thrower->GetComponent<PlayerCombat>()) combat->countComboHit();
     if (destroyOnHit) Destroy(&gameObject());
 }
 

@@ -15,8 +15,8 @@ void TrainingDummy::describe(engine::TypeBuilder<TrainingDummy>& t) {
 
 void TrainingDummy::Start() { animator = GetComponentInChildren<engine::Animator>(); }
 
-void TrainingDummy::Hit(DamageObject& DO) {
-    if (!animator) return;
+HitOutcome TrainingDummy::Hit(DamageObject& DO) {
+    if (!animator) return HitOutcome::Ignored;
     ++hitsTaken;
     animator->SetTrigger("Hit");
     GlobalAudioPlayer::PlaySFXAtPosition(HitSound, transform().position());
@@ -28,6 +28,7 @@ void TrainingDummy::Hit(DamageObject& DO) {
     }
     for (const auto& p : Particles)
         if (p) p->Play();
+    return HitOutcome::Landed;
 }
 
 void TrainingDummy::FixedUpdate() {

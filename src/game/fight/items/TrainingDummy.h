@@ -20,7 +20,7 @@ public:
     std::vector<engine::Ref<engine::ParticleSystem>> Particles;
     int hitsTaken = 0;  // blows received since the scene started
 
-    void Hit(DamageObject& DO) override;
+    HitOutcome Hit(DamageObject& DO) override;
 
     void Start() override;
     void FixedUpdate() override;

@@ -11,6 +11,7 @@
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
+#include "game/fight/unit/FighterBody.h"
 #include "game/fight/unit/HitFeel.h"
 
 namespace game {
@@ -46,6 +47,22 @@ void PlayerCombat::describe(engine::TypeBuilder<PlayerCombat>& t) {
         .field("GroundKickData", &PlayerCombat::GroundKickData)
         .field("RunningPunch", &PlayerCombat::RunningPunch)
         .field("RunningKick", &PlayerCombat::RunningKick)
+        .field("KneeData", &PlayerCombat::KneeData)
+        .field("ThrowData", &PlayerCombat::ThrowData)
+        .field("ThrownImpact", &PlayerCombat::ThrownImpact)
+        .field("SpecialData", &PlayerCombat::SpecialData)
+        .field("specialCost", &PlayerCombat::specialCost)
+        .field("specialPressWindow", &PlayerCombat::specialPressWindow)
+        .field("grabReach", &PlayerCombat::grabReach)
+        .field("kneesBeforeThrow", &PlayerCombat::kneesBeforeThrow)
+        .field("dodgeSpeed", &PlayerCombat::dodgeSpeed)
+        .field("dodgeTime", &PlayerCombat::dodgeTime)
+        .field("dodgeInvulnerableTime", &PlayerCombat::dodgeInvulnerableTime)
+        .field("dodgeRecoveryTime", &PlayerCombat::dodgeRecoveryTime)
+        .field("dodgeSFX", &PlayerCombat::dodgeSFX)
+        .field("grabSFX", &PlayerCombat::grabSFX)
+        .field("DodgeDust", &PlayerCombat::DodgeDust)
+        .field("SpecialRing", &PlayerCombat::SpecialRing)
         .field("blockAttacksFromBehind", &PlayerCombat::blockAttacksFromBehind)
         .field("comboContinueOnHit", &PlayerCombat::comboContinueOnHit)
         .field("resetComboChainOnChangeCombo", &PlayerCombat::resetComboChainOnChangeCombo)
@@ -97,6 +114,11 @@ void PlayerCombat::describe(engine::TypeBuilder<PlayerCombat>& t) {
         .op("Death", &PlayerCombat::Death)
         .op("DeathPlayer", &PlayerCombat::DeathPlayer)
         .op("effect", &PlayerCombat::effect)
+        .op("Special", &PlayerCombat::Special)
+        .op("GrabEnemy", &PlayerCombat::GrabEnemy)
+        .op("Knee", &PlayerCombat::Knee)
+        .op("ThrowTowards", &PlayerCombat::ThrowTowards)
+        .op("DodgeTowards", &PlayerCombat::DodgeTowards)
         .op("KnockDownSequence", &PlayerCombat::KnockDownSequence);
 }
 
@@ -138,12 +160,25 @@ void PlayerCombat::Update() {
         isGrounded = animator->animator ? animator->animator->GetBool("isGrounded") : IsGrounded();
     }
     if (!isDead) Defend(InputManager::defendKeyDown);  // the dead neither block nor turn
+    // A hold ends when the enemy broke free (or went); walking into a reeling one takes hold.
+    if (state() == UNITSTATE::GRAB && (!held_ || !held_->GetComponent<EnemyAILink>() ||
+                                       !held_->GetComponent<EnemyAILink>()->IsHeld())) {
+        held_.reset();
+        setState(UNITSTATE::IDLE);
+    }
+    lookForHold();
     RedLightCheck();
     // The chain shown on the HUD breaks after a quiet spell.
     if (comboHits > 0 && time().time - lastComboHitTime > comboChainTime) comboHits = 0;
 }
 
 void PlayerCombat::FixedUpdate() {
+    if (state() == UNITSTATE::DODGE && rb) {
+        const bool rolling = time().time - dodgeStart_ < dodgeTime;
+        const engine::Vector3 v = rb->velocity();
+        rb->SetVelocity(rolling ? engine::Vector3{dodgeVelocity_.x, v.y, dodgeVelocity_.z} : engine::Vector3{0, v.y, 0});
+        return;
+    }
     if (!updateVelocity) return;
     updateVelocity = false;
     if (rb) rb->SetVelocity(fixedVelocity);
@@ -166,12 +201,7 @@ bool PlayerCombat::in(const std::vector<UNITSTATE>& states) const {
     return std::find(states.begin(), states.end(), state()) != states.end();
 }
 
-void PlayerCombat::TurnToDir(DIRECTION dir) {
-    // Facing 0 (never set) has no direction to look along.
-    if (dir != DIRECTION::Left && dir != DIRECTION::Right) return;
-    const engine::Vector3 look = engine::Vector3::forward() * static_cast<float>(-FacingValue(dir));
-    transform().SetRotation(engine::Quaternion::LookRotation(look, engine::Vector3::up()));
-}
+void PlayerCombat::TurnToDir(DIRECTION dir) { FaceAlongStreet(transform(), dir, FacingRule::Player); }
 
 PlayerCombat::AttackRef PlayerCombat::own(DamageObject& d) const {
     // The tables belong to this component: a handle that does not own them.
@@ -204,12 +234,20 @@ ProjectileLaunch PlayerCombat::GetProjectileLaunch() {
 // ---- input ----
 
 void PlayerCombat::OnDirectionInputEvent(engine::Vector2 dir, bool) {
+    heldDir_ = dir;
+    // Defend and a direction: the roll.
+    if (InputManager::defendKeyDown && dir.x != 0 && !isDead && state() == UNITSTATE::DEFEND) {
+        Dodge(dir);
+        return;
+    }
     if (!in(MovementStates) || dir.x == 0) return;
     currentDirection = dir.x > 0 ? DIRECTION::Right : DIRECTION::Left;
 }
 
 void PlayerCombat::OnInputEvent(const std::string& action, BUTTONSTATE buttonState) {
-    if (!in(AttackStates) || isDead) return;
+    if (isDead) return;
+    if (movesInput(action, buttonState)) return;
+    if (!in(AttackStates)) return;
     const bool punch = action == "Punch" && buttonState == BUTTONSTATE::PRESS;
     const bool kick = action == "Kick" && buttonState == BUTTONSTATE::PRESS;
     const UNITSTATE s = state();
@@ -309,6 +347,8 @@ void PlayerCombat::Ready() {
     // A late Ready from an interrupted action must not stand a knocked-down or dead player up.
     const UNITSTATE s = state();
     if (isDead || s == UNITSTATE::KNOCKDOWN || s == UNITSTATE::STANDUP) return;
+    if (s == UNITSTATE::SPECIAL) refundSpecial();  // recovered without being hit
+    if (s == UNITSTATE::GRAB && held_) return;     // a knee is over; the hold goes on
     if (comboContinueOnHit && !targetHit) {
         continuePunchCombo = continueKickCombo = false;
         lastAttackTime = 0;
@@ -348,25 +388,8 @@ void PlayerCombat::strike(IDamagable<DamageObject>& target, engine::Collider& co
     const engine::Vector3 impact{std::clamp(box.center.x, lo.x, hi.x), std::clamp(box.center.y, lo.y, hi.y),
                                  std::clamp(box.center.z, lo.z, hi.z)};
     const engine::Vector3 feet{impact.x, lo.y + 0.05f, impact.z};
-    const HitWeight weight = WeightOf(*lastAttack);
-    DamageObject& attack = *lastAttack;
-    target.Hit(attack);
-    switch (target.LastHitOutcome()) {
-        case HitOutcome::Ignored:  // nothing met: no spark, no catch, no count
-            return;
-        case HitOutcome::Blocked:  // the target shows its own guard spark
-            HitStop::RequestBlocked(world());
-            return;
-        case HitOutcome::Landed:
-            break;
-    }
-    countComboHit();
-    Instantiate(ImpactSpark, impact, engine::Quaternion::identity());
-    if (weight == HitWeight::Heavy) {
-        Instantiate(ImpactDust, feet, engine::Quaternion::identity());
-        shake(kHeavyBlowShake);
-    }
-    HitStop::Request(world(), attack);
+    if (Strike(world(), target, *lastAttack, {ImpactSpark, ImpactDust, impact, feet, kHeavyBlowShake}) == HitOutcome::Landed)
+        countComboHit();
 }
 
 void PlayerCombat::countComboHit() {

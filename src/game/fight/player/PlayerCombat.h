@@ -18,6 +18,13 @@
 //
 // Timing is by delayed calls of operations by name (Ready, pickupItem) and routines (the jump
 // kick, the knockdown, the weapon removal); a hit that lands cancels the delayed calls.
+//
+// Moves on top of the combos (PlayerCombatMoves.cpp): walking into a reeling enemy takes hold
+// of it (Punch knees it, a direction and Punch throws it into the others); Punch and Kick
+// together, or the SPECIAL control, make an all-round blow that costs specialCost hit points,
+// given back if no blow lands on the player before it recovers; Defend and a direction roll
+// that way, untouchable for dodgeInvulnerableTime; the last punch of the chain launches, and
+// the next blows juggle the enemy in the air (as many as the enemy allows).
 
 #include <cstdint>
 #include <memory>
@@ -65,6 +72,22 @@ public:
     DamageObject GroundKickData;
     DamageObject RunningPunch;
     DamageObject RunningKick;
+    DamageObject KneeData;      // Punch while holding
+    DamageObject ThrowData;     // what the thrown enemy takes
+    DamageObject ThrownImpact;  // what it deals to every enemy it flies into
+    DamageObject SpecialData;   // the all-round blow
+    int specialCost = 2;
+    float specialPressWindow = 0.12f;  // Punch and Kick at most this far apart make the special
+    float grabReach = 0.95f;
+    int kneesBeforeThrow = 3;          // the next Punch after these throws forwards
+    float dodgeSpeed = 7.0f;
+    float dodgeTime = 0.36f;
+    float dodgeInvulnerableTime = 0.26f;
+    float dodgeRecoveryTime = 0.14f;
+    std::string dodgeSFX = "dodge_roll";
+    std::string grabSFX = "grab";
+    engine::PrefabRef DodgeDust;
+    engine::PrefabRef SpecialRing;  // the special's shock wave round the player
     bool blockAttacksFromBehind = false;
     bool comboContinueOnHit = true;
     bool resetComboChainOnChangeCombo = false;
@@ -85,6 +108,8 @@ public:
     std::string dropSFX;
     DIRECTION currentDirection{};  // 0 until the scene or the first horizontal input sets it
     engine::Ref<engine::GameObject> itemInRange;
+    engine::Ref<engine::GameObject> lastInflictor;  // who landed the last blow on the player
+    float lastHitAt = -1;                           // and when (game time)
 
     // ---- hit feel ----
     engine::PrefabRef ImpactSpark;  // at the point each blow lands
@@ -96,16 +121,35 @@ public:
     // ---- the unit's state lists ----
     std::vector<UNITSTATE> AttackStates{UNITSTATE::IDLE,  UNITSTATE::WALK, UNITSTATE::RUN,   UNITSTATE::JUMPING,
                                         UNITSTATE::PUNCH, UNITSTATE::KICK, UNITSTATE::DEFEND};
-    std::vector<UNITSTATE> HitableStates{UNITSTATE::DEFEND,     UNITSTATE::HIT,        UNITSTATE::IDLE,
-                                         UNITSTATE::LAND,       UNITSTATE::PUNCH,      UNITSTATE::KICK,
-                                         UNITSTATE::THROW,      UNITSTATE::WALK,       UNITSTATE::RUN,
-                                         UNITSTATE::GROUNDKICK, UNITSTATE::GROUNDPUNCH};
+    std::vector<UNITSTATE> HitableStates{UNITSTATE::DEFEND,     UNITSTATE::HIT,         UNITSTATE::IDLE,
+                                         UNITSTATE::LAND,       UNITSTATE::PUNCH,       UNITSTATE::KICK,
+                                         UNITSTATE::THROW,      UNITSTATE::WALK,        UNITSTATE::RUN,
+                                         UNITSTATE::GROUNDKICK, UNITSTATE::GROUNDPUNCH, UNITSTATE::GRAB,
+                                         UNITSTATE::DODGE,      UNITSTATE::SPECIAL};
     std::vector<UNITSTATE> DefendStates{UNITSTATE::IDLE, UNITSTATE::DEFEND, UNITSTATE::WALK, UNITSTATE::RUN};
     std::vector<UNITSTATE> MovementStates{UNITSTATE::IDLE,     UNITSTATE::WALK, UNITSTATE::RUN,   UNITSTATE::JUMPING,
                                           UNITSTATE::JUMPKICK, UNITSTATE::LAND, UNITSTATE::DEFEND};
 
+    // ---- moves (PlayerCombatMoves.cpp) ----
+    // The all-round blow, when the player stands and can pay for it.
+    void Special();
+    // A roll towards `dir` (x: screen right positive, y: up the screen).
+    void Dodge(engine::Vector2 dir);
+    // Takes hold of `enemy` (its logic agrees only while it reels).
+    bool Grab(engine::GameObject* enemy);
+    void Knee();
+    void ThrowHeld(DIRECTION dir);
+    engine::GameObject* heldEnemy() const { return held_.get(); }
+    // The same moves by name, for scripts (x: +1 screen right, -1 screen left).
+    void GrabEnemy(engine::GameObject* enemy) { Grab(enemy); }
+    void ThrowTowards(int x) { ThrowHeld(x > 0 ? DIRECTION::Right : DIRECTION::Left); }
+    void DodgeTowards(int x) { Dodge({static_cast<float>(x > 0 ? 1 : -1), 0}); }
+    bool dodgeInvulnerable() const;
+    int specialRefundPending() const { return specialRefund_; }
+    int kneesGiven() const { return knees_; }
+
     // ---- operations ----
-    void Hit(DamageObject& d) override;
+    HitOutcome Hit(DamageObject& d) override;
     void Ready() override;
     void CheckForHit() override;
     ProjectileLaunch GetProjectileLaunch() override;
@@ -205,6 +249,12 @@ private:
     engine::Routine EndScreen(const char* screen);
     void playOwn(const engine::ClipPtr& clip);
 
+    // moves
+    bool movesInput(const std::string& action, BUTTONSTATE buttonState);
+    void lookForHold();
+    void releaseHold();
+    void refundSpecial();
+
     // receiving
     void defendHit(DamageObject& d);
     void UpdateHitCounter();
@@ -236,6 +286,13 @@ private:
     bool updateVelocity = false;
     std::string lastAttackInput;
     DIRECTION lastAttackDirection{};
+    engine::Ref<engine::GameObject> held_;
+    int knees_ = 0;
+    int specialRefund_ = 0;
+    float dodgeStart_ = -100;
+    engine::Vector3 dodgeVelocity_;
+    float lastPunchPress_ = -100, lastKickPress_ = -100;
+    engine::Vector2 heldDir_;
     uint64_t actionToken_ = 0;
     uint64_t directionToken_ = 0;
 };

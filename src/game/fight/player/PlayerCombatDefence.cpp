@@ -8,6 +8,7 @@
 #include "platform/core/Random.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
+#include "game/fight/unit/FighterBody.h"
 #include "game/fight/unit/HitFeel.h"
 #include "game/fight/player/PlayerCombat.h"
 #include "game/fight/player/PlayerMovement.h"
@@ -19,9 +20,6 @@ constexpr float kHitShake = 0.1f;
 constexpr float kTouchDownShake = 0.3f;
 constexpr float kHitPush = 1.5f;  // the reel's push, whatever hitKnockBackForce says
 constexpr float kSlideRate = 2.0f;
-// No phase of a knockdown waits longer than this for the body, so a knockdown always ends
-// (a body pinned against a ledge or resting on an enemy would otherwise lie there for good).
-constexpr float kKnockdownPhaseLimit = 2.0f;
 const engine::Vector3 kVoiceHeight{0, 1, 0};
 }  // namespace
 
@@ -48,11 +46,12 @@ void PlayerCombat::Defend(bool defend) {
     }
 }
 
-void PlayerCombat::Hit(DamageObject& d) {
+HitOutcome PlayerCombat::Hit(DamageObject& d) {
     // A dead player takes no more blows.
-    if (isDead) return;
+    if (isDead) return HitOutcome::Ignored;
     const float now = time().time;
-    if (now < LastHitTime + hitThreshold || !in(HitableStates)) return;
+    if (dodgeInvulnerable()) return HitOutcome::Ignored;
+    if (now < LastHitTime + hitThreshold || !in(HitableStates)) return HitOutcome::Ignored;
     CancelInvoke();
     shake(kHitShake);
     engine::GameObject* inflictor = d.inflictor.get();
@@ -60,18 +59,21 @@ void PlayerCombat::Hit(DamageObject& d) {
     const bool faced = isFacingTarget(inflictor);
     if (state() == UNITSTATE::DEFEND && !d.DefenceOverride && (faced || blockAttacksFromBehind)) {
         defendHit(d);
-        return;
+        return HitOutcome::Blocked;
     }
     setBool("Defend", false);
+    lastInflictor = inflictor;
+    lastHitAt = now;
     UpdateHitCounter();
     LastHitTime = now;
     if (animator) animator->ShowHitEffect();
     comboHits = 0;  // being hit breaks the player's own chain
-    HitStop::Request(world(), d);
+    specialRefund_ = 0;  // a special answered by a blow is not given back
+    releaseHold();
 
     if (auto* health = GetComponent<HealthSystem>()) {
         health->SubstractHealth(d.damage);
-        if (health->CurrentHp == 0) return;
+        if (health->CurrentHp == 0) return HitOutcome::Landed;
     }
     if (hitKnockDownCount < knockdownHitCount && IsGrounded() && !d.knockDown) {
         trigger("Hit" + std::to_string(engine::Random::Range(1, 3)));
@@ -81,13 +83,14 @@ void PlayerCombat::Hit(DamageObject& d) {
         playAt(d.hitSFX);
         playAt(hitVoiceSFX);
         Invoke("Ready", hitRecoveryTime);
-        return;
+        return HitOutcome::Landed;
     }
     hitKnockDownCount = 0;
     StopCoroutine("KnockDownSequence");
     StartCoroutine(KnockDownSequence(inflictor), "KnockDownSequence");
     playAt(d.hitSFX);
     playAt(knockdownVoiceSFX);
+    return HitOutcome::Landed;
 }
 
 void PlayerCombat::defendHit(DamageObject& d) {
@@ -96,7 +99,6 @@ void PlayerCombat::defendHit(DamageObject& d) {
         animator->AddForce(isFacingTarget(d.inflictor.get()) ? -hitKnockBackForce : hitKnockBackForce);
     }
     playAt(defenceHitSFX);
-    HitStop::RequestBlocked(world());
 }
 
 void PlayerCombat::UpdateHitCounter() {
@@ -128,17 +130,13 @@ engine::Routine PlayerCombat::KnockDownSequence(engine::GameObject* inflictorObj
     }
     trigger("KnockDown_Up");
 
-    const auto phaseOver = [this](float since) { return time().time - since >= kKnockdownPhaseLimit; };
-    float since = time().time;
-    while (IsGrounded() && !phaseOver(since)) {
-        SetVelocity({KnockbackForce * static_cast<float>(-dir), KnockdownUpForce, 0});
-        co_await engine::NextFixedStep{};
-    }
-    since = time().time;
-    while (rb && rb->velocity().y >= 0 && !phaseOver(since)) co_await engine::NextFixedStep{};
-    trigger("KnockDown_Down");
-    since = time().time;
-    while (!IsGrounded() && !phaseOver(since)) co_await engine::NextFixedStep{};
+    KnockdownFlight flight;
+    flight.push = {KnockbackForce * static_cast<float>(-dir), KnockdownUpForce, 0};
+    flight.grounded = [this] { return IsGrounded(); };
+    flight.setVelocity = [this](engine::Vector3 v) { SetVelocity(v); };
+    flight.verticalSpeed = [this] { return rb ? rb->velocity().y : -1.0f; };
+    flight.falling = [this] { trigger("KnockDown_Down"); };
+    co_await FlyKnockedDown(*this, std::move(flight));
 
     trigger("KnockDown_End");
     shake(kTouchDownShake);

@@ -9,6 +9,7 @@
 
 #include "game/fight/unit/EnemyRoster.h"
 #include "game/base/PrefKeys.h"
+#include "game/base/Wallet.h"
 #include "game/ui/UIManager.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
@@ -61,11 +62,8 @@ void PlayerCombat::die(bool deathZone) {
     else
         StartCoroutine(ReStart(), "ReStart");
     // The penalty applies whatever the balance: it may go below zero.
-    engine::Prefs& prefs = world().prefs();
-    coinmanager = PrefKeys::AddSaturated(prefs.GetInt(PrefKeys::kBest), -kCoinPenalty);
-    coinmanager2 = PrefKeys::AddSaturated(prefs.GetInt(PrefKeys::kBest2), -kCoinPenalty);
-    prefs.SetInt(PrefKeys::kBest, coinmanager);
-    prefs.SetInt(PrefKeys::kBest2, coinmanager2);
+    coinmanager = Wallet::Add(world(), -kCoinPenalty);
+    coinmanager2 = world().prefs().GetInt(PrefKeys::kBest2);
 }
 
 void PlayerCombat::DeathPlayer() {

@@ -28,6 +28,13 @@ struct DamageObject {
     bool slowMotionEffect = false;
     bool DefenceOverride = false;
     bool isGroundAttack = false;
+    // The attacker keeps going while it makes this attack: a blow that reaches it then hurts but
+    // does not interrupt it (heavy blows of heavy enemies).
+    bool armour = false;
+    // Sends the target up into the air, where the next blows may juggle it (a bounded number).
+    bool launch = false;
+    // An enemy's wind-up before this blow, in seconds; 0: the unit's own (windUpTime).
+    float windUp = 0;
     std::shared_ptr<const engine::AnimationClip> animationClip;  // authoring data only
     float animationSpeed = 1.0f;                                 // authoring data only
     float CollSize = 0;

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "game/fight/unit/CamShake.h"
 #include "game/base/GameSettings.h"
 #include "game/base/PrefKeys.h"
+#include "platform/render/Camera.h"
 #include "platform/store/Prefs.h"
 
 namespace game {
@@ -25,6 +27,30 @@ bool HitFeelEnabled(engine::World& world) {
         return !settings || settings->HitStopAndShake;
     }
     }
+}
+
+HitOutcome Strike(engine::World& world, IDamagable<DamageObject>& target, DamageObject& attack,
+                  const StrikeFeel& feel) {
+    const HitOutcome outcome = target.Hit(attack);
+    switch (outcome) {
+        case HitOutcome::Ignored:
+            break;
+        case HitOutcome::Blocked:
+            HitStop::RequestBlocked(world);
+            break;
+        case HitOutcome::Landed: {
+            if (feel.spark) engine::Instantiate(world, *feel.spark, feel.impact, engine::Quaternion::identity());
+            if (WeightOf(attack) == HitWeight::Heavy) {
+                if (feel.dust) engine::Instantiate(world, *feel.dust, feel.feet, engine::Quaternion::identity());
+                if (feel.heavyShake > 0)
+                    if (engine::Camera* main = engine::Camera::main(world))
+                        if (auto* shake = main->GetComponent<CamShake>()) shake->Shake(feel.heavyShake);
+            }
+            HitStop::Request(world, attack);
+            break;
+        }
+    }
+    return outcome;
 }
 
 void HitStop::describe(engine::TypeBuilder<HitStop>& t) {

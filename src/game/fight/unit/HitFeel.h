@@ -10,7 +10,9 @@
 // scale changed by someone else meanwhile (slow motion) is left as it is when the stop ends.
 
 #include "platform/core/World.h"
+#include "platform/data/Prefab.h"
 #include "game/fight/unit/DamageObject.h"
+#include "game/fight/unit/IDamagable.h"
 
 namespace game {
 
@@ -21,6 +23,23 @@ HitWeight WeightOf(const DamageObject& attack);
 // The player's switch on the settings screen (stored), or the settings asset's when the player
 // has not chosen (on when the asset is missing).
 bool HitFeelEnabled(engine::World& world);
+
+// What the striker shows where its blow lands; empty prefabs show nothing of their own (a struck
+// unit shows its own hit or guard effect whatever the striker brings).
+struct StrikeFeel {
+    engine::PrefabRef spark;  // at the impact point of a landed blow
+    engine::PrefabRef dust;   // at the target's feet under a heavy one
+    engine::Vector3 impact;
+    engine::Vector3 feet;
+    float heavyShake = 0.25f;  // camera shake of a heavy landed blow; 0: none
+};
+
+// One blow delivered: the target's Hit, then the feel its outcome calls for, in one place for
+// every striker (the player's blows, thrown enemies and weapons, the enemies' blows): nothing
+// for an ignored blow, the short catch for a blocked one, and for a landed one the spark, dust and
+// shake of a heavy blow and the hit-stop by weight.
+HitOutcome Strike(engine::World& world, IDamagable<DamageObject>& target, DamageObject& attack,
+                  const StrikeFeel& feel = {});
 
 class HitStop : public engine::Component {
     FB_COMPONENT(HitStop, engine::Component)

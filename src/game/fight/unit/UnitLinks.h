@@ -44,6 +44,13 @@ public:
     virtual ~EnemyAILink() = default;
     virtual void Ready() = 0;
     virtual void CheckForHit() = 0;
+    // ---- what the player's grab and throw ask of an enemy (no-ops for stand-ins) ----
+    // Taken hold of by `holder`: true when the enemy lets itself be held (it is reeling).
+    virtual bool TakeHold(engine::GameObject* /*holder*/) { return false; }
+    virtual void LetGo() {}
+    // Thrown towards `dir`: it takes `blow` and strikes every enemy it flies into with `impact`.
+    virtual void Thrown(DIRECTION /*dir*/, DamageObject& /*blow*/, DamageObject& /*impact*/) {}
+    virtual bool IsHeld() const { return false; }
     // The enemy's state now (the player's ground attacks look for one lying on the ground).
     virtual UNITSTATE currentState() const = 0;
     // Stops the enemy's decisions for good (the player is gone).

@@ -30,6 +30,10 @@ enum class UNITSTATE {
     GROUNDHIT = 18,
     STANDUP = 19,
     USEWEAPON = 20,
+    GRABBED = 21,  // an enemy held by the player
+    GRAB = 22,     // the player holding an enemy
+    DODGE = 23,    // the player's roll
+    SPECIAL = 24,  // the player's all-round blow
 };
 
 class UnitState : public engine::Component {
@@ -49,4 +53,5 @@ public:
 FB_ENUM_NAMES(game::UNITSTATE, {"IDLE", 0}, {"WALK", 1}, {"RUN", 2}, {"JUMPING", 3}, {"LAND", 4}, {"JUMPKICK", 5},
               {"PUNCH", 6}, {"KICK", 7}, {"ATTACK", 8}, {"DEFEND", 9}, {"HIT", 10}, {"DEATH", 11}, {"THROW", 12},
               {"PICKUPITEM", 13}, {"KNOCKDOWN", 14}, {"KNOCKDOWNGROUNDED", 15}, {"GROUNDPUNCH", 16},
-              {"GROUNDKICK", 17}, {"GROUNDHIT", 18}, {"STANDUP", 19}, {"USEWEAPON", 20})
+              {"GROUNDKICK", 17}, {"GROUNDHIT", 18}, {"STANDUP", 19}, {"USEWEAPON", 20}, {"GRABBED", 21}, {"GRAB", 22},
+              {"DODGE", 23}, {"SPECIAL", 24})

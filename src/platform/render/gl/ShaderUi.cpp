@@ -157,6 +157,27 @@ float Icon(vec2 p, out float shade) {
         float d = max(outer * 0.8, -(length(p) - 0.3));
         return d;
     }
+    if (shape == 17) {  // star: five points, a lighter face on the upper left
+        float a = atan(p.x, p.y);
+        float seg = 6.2831853 / 5.0;
+        float k = mod(a + seg * 0.5, seg) - seg * 0.5;
+        vec2 q = length(p) * vec2(cos(k), abs(sin(k)));
+        // Distance to the edge from the point (0.95, 0) to the inner corner at radius 0.42.
+        vec2 tip = vec2(0.95, 0.0), inner = 0.42 * vec2(cos(seg * 0.5), sin(seg * 0.5));
+        vec2 e = inner - tip, w = q - tip;
+        float h = clamp(dot(w, e) / dot(e, e), 0.0, 1.0);
+        float d = length(w - e * h) * sign(e.x * w.y - e.y * w.x);
+        if (p.x - p.y > 0.15) shade = 0.85;
+        return -d;
+    }
+    if (shape == 18) {  // trophy: a cup with two handles on a stem and a base
+        float cup = max(RoundBox(p - vec2(0.0, 0.35), vec2(0.5, 0.45), 0.3), p.y - 0.78);
+        float handles = min(Ring(p, vec2(-0.55, 0.42), 0.22, 0.07), Ring(p, vec2(0.55, 0.42), 0.22, 0.07));
+        float stem = Box(p - vec2(0.0, -0.3), vec2(0.1, 0.25));
+        float base = RoundBox(p - vec2(0.0, -0.72), vec2(0.46, 0.14), 0.05);
+        if (Box(p - vec2(0.0, 0.72), vec2(0.5, 0.05)) < 0.0) shade = 0.8;
+        return min(min(cup, handles), min(stem, base));
+    }
     return length(p) - 1.0;
 }
 
