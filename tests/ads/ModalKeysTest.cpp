@@ -74,5 +74,31 @@ TEST_F(ModalKeysTest, NoPanelTakesAKeyWhileAnAdCoversTheScreen) {
     EXPECT_EQ(pressed, (std::vector<std::string>{"Low/Yes"}));
 }
 
+// A rewarded video chosen with Return (the reward screen's WATCH) opens in the frame of that
+// press: the same press must not also take the video's skip, which a video allows at once.
+TEST_F(ModalKeysTest, ThePressThatOpensAVideoDoesNotSkipIt) {
+    ASSERT_TRUE(LoadScene("Keys", List({Panel("Reward", 0)})));
+    ads().UseDemoBackends();
+    engine::AdInit init;
+    init.key = ads().NetworkSettings(2).key;
+    client(2).Initialize(init);
+    for (int tries = 0; tries < 30 && !client(2).IsReady("video"); ++tries) {
+        client(2).Load("video");
+        StepSeconds(1.6f);
+    }
+    ASSERT_TRUE(client(2).IsReady("video"));
+    Find("Reward/Yes")->GetComponent<engine::Button>()->onClick.Subscribe([this] { client(2).ShowRewarded("video"); });
+    Press(engine::KeyCode::Return);
+    ASSERT_EQ(client(2).counts().shows, 1);
+    EXPECT_EQ(client(2).counts().closed, 0);
+    EXPECT_TRUE(ads().screen().open());
+    Step(3);
+    EXPECT_TRUE(ads().screen().open()) << "the video was skipped by the press that chose it";
+    Press(engine::KeyCode::Escape);  // a later press skips it
+    EXPECT_FALSE(ads().screen().open());
+    Step(2);
+    EXPECT_EQ(client(2).counts().rewards, 0);
+}
+
 }  // namespace
 }  // namespace game::testing

@@ -48,9 +48,16 @@ TEST_F(RedLightRun, RunOnGreenStandOnRedAndReachTheFinish) {
     DumpAt(40.9f);  // 3 standing through the second red
     Key(41.1f, "down");
     DumpAt(47.5f);  // 4 at the finish, the win shown
-    Line(R"({"at": 47.6, "cmd": "quit"})");
+    // Return answers the win screen as on a fighting level's: NEXT LEVEL pays and moves on.
+    Line(R"({"at": 47.9, "cmd": "dump", "prefs": ["Num", "cash"]})");  // 5
+    Line(R"({"at": 48.0, "cmd": "key", "key": "Return"})");
+    Line(R"({"at": 49.5, "cmd": "dump", "prefs": ["Num", "cash"]})");  // 6
+    Line(R"({"at": 49.6, "cmd": "quit"})");
     std::vector<Json> d = Run();
-    ASSERT_EQ(d.size(), 5u);
+    ASSERT_EQ(d.size(), 7u);
+    EXPECT_EQ(Pref(d[6], "Num"), Pref(d[5], "Num") + 1);
+    EXPECT_GT(Pref(d[6], "cash"), Pref(d[5], "cash"));
+    EXPECT_FALSE(Shows(d[6], "SURVIVED!"));
     EXPECT_LT(Z(d[0]), -10.0f);
     EXPECT_EQ(Pref(d[0], "redgreen3"), 1);
     EXPECT_NEAR(Z(d[2]), Z(d[1]), 0.01f) << "the player stood on red";
@@ -64,6 +71,25 @@ TEST_F(RedLightRun, RunOnGreenStandOnRedAndReachTheFinish) {
     EXPECT_LT(Z(d[4]), -43.5f);  // touching the finish line's trigger
     EXPECT_EQ(Pref(d[4], "PlayerDeath"), 0);
     EXPECT_EQ(Pref(d[4], "Player"), 0);
+}
+
+// END is put away in this level; its keys open the pause panel instead, whose Escape resumes.
+TEST_F(RedLightRun, EscapeAndBackOpenThePausePanel) {
+    Line(R"({"at": 1.0, "cmd": "tap", "object": "UI/FarstScren/Play"})");
+    Line(R"({"at": 2.0, "cmd": "key", "key": "Escape"})");
+    Line(R"({"at": 2.5, "cmd": "dump"})");
+    Line(R"({"at": 3.0, "cmd": "key", "key": "Escape"})");
+    Line(R"({"at": 3.5, "cmd": "dump"})");
+    Line(R"({"at": 4.0, "cmd": "key", "key": "JoystickBack"})");
+    Line(R"({"at": 4.5, "cmd": "dump"})");
+    Line(R"({"at": 4.6, "cmd": "quit"})");
+    std::vector<Json> d = Run();
+    ASSERT_EQ(d.size(), 3u);
+    const bool paused[] = {true, false, true};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(Shows(d[i], "PAUSED"), paused[i]) << i;
+        EXPECT_EQ(d[i]["timeScale"].get<double>(), paused[i] ? 0.0 : 1.0) << i;
+    }
 }
 
 TEST_F(RedLightRun, MovingOnRedIsShotAfterTheGrace) {

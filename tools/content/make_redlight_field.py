@@ -141,7 +141,8 @@ def contestant(n, x, z, speed, color):
 
 # Pieces of the shared level HUD that a race does without: the fight's buttons and bars. The
 # thumb stick stays, and the player walks at one pace (no RUN). END goes too: it would show the
-# elimination screen over a round still running; the pause panel's restart is the way out.
+# elimination screen over a round still running; the pause panel's restart is the way out, and
+# END's keys (Escape, a controller's Back) open the pause panel instead.
 HUD_PIECES_PUT_AWAY = ["UI/TouchScreenControls/" + b for b in ("Punch", "Kick", "Jump", "Run", "Defend")] + \
                       ["UI/HUD/" + p for p in ("PlayerBar", "EnemyBar", "Combo", "Nameplates", "Hand", "Go", "End")]
 
@@ -232,14 +233,17 @@ def end_screens():
         ("Time", "TIME LEFT 00:00", 34, "#FFFFFF", "endtime"),
         ("Rivals", "RIVALS WHO MADE IT 0 OF 5", 30, "#C9D3E6", "endrivals"),
         ("Reward", "+5738 TROPHIES", 34, GREEN, "endpaid")],
-        button("Next", (0, -150), (400, 96), GREEN, "NEXT LEVEL", [call("s-survived", "Next", "Win")]), "endwon")
+        button("Next", (0, -150), (400, 96), GREEN, "NEXT LEVEL", [call("s-survived", "Next", "Win")], id="endnext"),
+        "endwon")
     backdrop = lambda: node("Backdrop", full(), [img("#0B1020B3", "Rect", raycast=True)])
     eliminated = node("Eliminated", full(), [
         {"type": "GameOverScrn", "text": {"ref": "endprompt"}, "subtext": {"ref": "endprompt"},
          "TextRestart": "Tap to try again", "speed": 3.5,
          "ColorTransition": {"colorKeys": [{"color": "#9AA6C4", "time": 0}, {"color": "#FFD76A", "time": 1}]}}],
         [backdrop(), over], id="s-eliminated", active=False)
-    survived = node("Survived", full(), [{"type": "Win"}], [backdrop(), won], id="s-survived", active=False)
+    # Return / Space / A press NEXT LEVEL, as on a fighting level's win screen.
+    survived = node("Survived", full(), [{"type": "Win"}, {"type": "ModalKeys", "confirm": {"ref": "endnext"}}],
+                    [backdrop(), won], id="s-survived", active=False)
     # Under the level UI (sort order -1), so its fader still darkens and lifts the view.
     return {"name": "Round Screens", "components": [
         {"type": "RectTransform"}, {"type": "Canvas", "sortOrder": -1, "expandToFit": True},
@@ -341,7 +345,8 @@ def scene():
                                                      {"type": "RedLightStick"}]})
     objects.append(round_hud())
     objects.append({"name": "Round HUD", "components": [
-        {"type": "RedLightHud", "hide": HUD_PIECES_PUT_AWAY, "round": {"ref": "roundhud"},
+        {"type": "RedLightHud", "hide": HUD_PIECES_PUT_AWAY, "pauseButton": "UI/HUD/Pause/Button",
+         "round": {"ref": "roundhud"},
          "rivalsLeft": {"ref": "rivalsleft"}, "badges": [{"ref": "badge%d" % n} for n in range(1, 6)]}]})
     for n, (x, z, speed, color) in enumerate(RIVALS, start=1):
         objects += contestant(n, x, z, speed, color)

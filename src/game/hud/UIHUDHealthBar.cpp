@@ -1,6 +1,8 @@
 #include "game/hud/UIHUDHealthBar.h"
 
 #include "game/fight/enemies/EnemyActions.h"
+#include "game/fight/enemies/EnemyLeader.h"
+#include "game/hud/LeaderBar.h"
 #include "game/fight/unit/HealthSystem.h"
 
 namespace game {
@@ -39,6 +41,9 @@ void UIHUDHealthBar::UpdateHealth(float percentage, engine::GameObject* go) {
         return;
     }
     if (!go->CompareTag("Enemy")) return;
+    // A leader has its own bar across the top (LeaderBar): the same name and health twice,
+    // side by side, would only crowd the top of the screen.
+    if (go->GetComponent<EnemyLeader>() && FindObjectOfType<LeaderBar>()) return;
     if (HpSlider) {
         HpSlider->gameObject().SetActive(true);
         HpSlider->SetValue(percentage);

@@ -1,6 +1,10 @@
 #include "game/redlight/RedLightHud.h"
 
 #include "platform/core/Log.h"
+#include "platform/input/Input.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ModalKeys.h"
+#include "platform/ui/ScreenReserve.h"
 #include "game/redlight/PlayerMove.h"
 #include "game/redlight/Timer.h"
 
@@ -10,6 +14,7 @@ FB_REGISTER_COMPONENT(RedLightHud)
 
 void RedLightHud::describe(engine::TypeBuilder<RedLightHud>& t) {
     t.field("hide", &RedLightHud::hide)
+        .field("pauseButton", &RedLightHud::pauseButton)
         .field("round", &RedLightHud::round)
         .field("rivalsLeft", &RedLightHud::rivalsLeft)
         .field("badges", &RedLightHud::badges)
@@ -32,6 +37,19 @@ void RedLightHud::putAway() {
     }
 }
 
+void RedLightHud::pauseByKeys() {
+    auto* input = world().GetSubsystem<engine::Input>();
+    if (pauseButton.empty() || !input || engine::ModalKeys::FrameConsumed(world())) return;
+    if (!input->GetKeyDown(engine::KeyCode::Escape) && !input->GetKeyDown(engine::KeyCode::JoystickBack)) return;
+    // Not over a panel or an ad (they take these keys themselves), nor when already paused.
+    if (engine::ScreenReserve::Covered(world()) || world().time.timeScale == 0) return;
+    engine::GameObject* o = world().Find(pauseButton);
+    auto* button = o && o->activeInHierarchy() ? o->GetComponent<engine::Button>() : nullptr;
+    if (!button || !button->interactable) return;
+    engine::ModalKeys::ConsumeFrame(world());  // the pause panel that opens now does not take it too
+    button->Click();
+}
+
 void RedLightHud::Start() {
     putAway();
     field_.clear();
@@ -41,6 +59,7 @@ void RedLightHud::Start() {
 }
 
 void RedLightHud::Update() {
+    pauseByKeys();
     if (engine::GameObject* r = round.get(); r && !r->activeSelf() && (!clock_ || clock_->begun())) r->SetActive(true);
     const int n = left();
     if (n == shownLeft_) return;

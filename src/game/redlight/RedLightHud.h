@@ -26,6 +26,9 @@ class RedLightHud : public engine::Component {
     FB_COMPONENT(RedLightHud, engine::Component)
 public:
     std::vector<std::string> hide;           // paths of HUD pieces this level does without
+    // The pause button, which Escape and a controller's Back press in this level (they were END's,
+    // and END is put away), so the keyboard and a controller reach the pause panel; empty: none.
+    std::string pauseButton;
     engine::Ref<engine::GameObject> round;   // shown from the round's start
     engine::Ref<engine::Text> rivalsLeft;    // the number of contestants still in the race
     std::vector<engine::Ref<engine::Image>> badges;  // contestant 1 to 5
@@ -41,6 +44,7 @@ public:
 
 private:
     void putAway();
+    void pauseByKeys();
 
     std::vector<engine::Ref<Contestant>> field_;
     engine::Ref<Timer> clock_;

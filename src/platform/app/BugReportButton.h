@@ -16,6 +16,8 @@ public:
     Ref<Text> label;               // shows the outcome; may be empty
     std::string savedText = "REPORT SAVED";
     std::string failedText = "NOT RECORDED";
+    // Played at the press, through the effects group, as the settings' other buttons sound.
+    std::string clickSound = "ButtonClick";
 
     void Save();
     // The last report's path; empty before the first or when none could be saved.
@@ -24,6 +26,7 @@ public:
     static void describe(TypeBuilder<BugReportButton>& t);
 
 private:
+    void click();
     std::string lastReport_;
 };
 

@@ -95,6 +95,10 @@ void DemoAdPresenter::closeByKeys() {
     auto* input = world_.GetSubsystem<Input>();
     Button* b = close_.get();
     if (!input || !b || !b->interactable) return;
+    // The press that asked for the ad (WATCH on the reward screen) must not also skip the video
+    // it opened: it is seen here in the frame it was made (a panel answered it) and once more at
+    // the start of the next, before the input takes in that frame's keys.
+    if (ModalKeys::FrameConsumed(world_) || world_.time.frameCount <= openedFrame_ + 1) return;
     for (KeyCode k : {KeyCode::Return, KeyCode::Space, KeyCode::Escape, KeyCode::JoystickA, KeyCode::JoystickB})
         if (input->GetKeyDown(k)) {
             ModalKeys::ConsumeFrame(world_);  // the panel under the ad does not take this press
@@ -114,6 +118,7 @@ void DemoAdPresenter::Opened(const AdScreen::OpenAd& ad) {
 
     Color accent = ad.accent;
     rewardedVideo_ = ad.rewardedVideo;
+    openedFrame_ = world_.time.frameCount;
     GameObject* card = element(world_, "Card", page, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -10}, {760, 470});
     fill(card, accent, SpriteShape::RoundedRect, 28);
     Button* open = card->AddComponent<Button>();

@@ -46,6 +46,7 @@ private:
     Ref<GameObject> bottomBanner_;
     Ref<GameObject> topBanner_;
     bool rewardedVideo_ = false;
+    int openedFrame_ = -1;
 };
 
 }  // namespace engine

@@ -85,7 +85,8 @@ int RunReplay(const Options& given) {
         LogWarning("replay", "the recording is damaged after its first " + std::to_string(session.ops.size()) +
                                  " records (" + error + "); those are replayed");
     else if (!session.ended && !session.full)
-        LogWarning("replay", "the recording ends without closing (a crash, or the session still runs)");
+        LogWarning("replay", "the recording ends without closing (a crash, a report saved while the session ran, "
+                             "or the session still runs)");
 
     ScriptSession script;
     // The session's own script, unless another is given (to dump what the session never did).
