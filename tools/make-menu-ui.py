@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes the menu screens of the level UI (assets/templates/ui/FirstScreen, Settings, WinScreen,
-Pause, StoreConfirm) and puts them into the level UI (assets/templates/UI.json), together with
+Pause, StoreConfirm, ControlsEditor, ControlKeys, LeaveRound) and puts them into the level UI (assets/templates/UI.json), together with
 the screens of the shops that the first screen opens. The start-up scene is written too.
 Change this script, not the files, and run it again:  python3 tools/make-menu-ui.py"""
 import importlib.util
@@ -196,52 +196,56 @@ def row_label(name, y, label):
 
 def settings_screen():
     r = "settings"
-    sound_on = node("SoundOn", rt((170, -130), (260, 64)), [
+    sound_on = node("SoundOn", rt((170, -85), (260, 64)), [
         img(GREY, radius=32, raycast=True),
         {"type": "Button", "pressedColor": [0.72, 0.72, 0.72, 1], "onClick": [call(r, "soundOn", "Sound")]}], [
         node("Icon", rt((40, 0), (36, 36), (0, 0.5)), [img("#FFFFFF", "SoundOff", aspect=True)]),
         node("Label", rt((24, 0), (-48, 0), (0, 0), (1, 1)), [text("SOUND OFF", 26)])], id="snd-on")
-    sound_off = node("SoundOff", rt((170, -130), (260, 64)), [
+    sound_off = node("SoundOff", rt((170, -85), (260, 64)), [
         img(GREEN, radius=32, raycast=True),
         {"type": "Button", "pressedColor": [0.72, 0.72, 0.72, 1], "onClick": [call(r, "soundOff", "Sound")]}], [
         node("Icon", rt((40, 0), (36, 36), (0, 0.5)), [img("#FFFFFF", "SoundOn", aspect=True)]),
         node("Label", rt((24, 0), (-48, 0), (0, 0), (1, 1)), [text("SOUND ON", 26)])], id="snd-off")
-    toggle = node("HitFeel", rt((160, -40), (96, 52)), [
+    toggle = node("HitFeel", rt((160, -15), (96, 52)), [
         img("#39435A", radius=26, raycast=True),
         {"type": "Toggle", "isOn": True, "graphic": {"ref": "hitfeel-knob"},
          "onValueChanged": [call(r, "HitFeel", "SettingsPanel")]}], [
         node("Knob", rt((22, 0), (84, 42)), [img(GREEN, radius=21)], [
             node("Label", full(), [text("ON", 22)])], id="hitfeel-knob")], id="hitfeel")
     # Three buttons, the chosen one lit by the panel (SettingsPanel.easy/normal/hard).
-    difficulty = [node(name, rt((x, 230), (150, 56)), [
+    difficulty = [node(name, rt((x, 195), (150, 56)), [
         img("#39435A", radius=28, raycast=True),
         {"type": "Button", "pressedColor": [0.72, 0.72, 0.72, 1], "onClick": [call(r, "Difficulty" + op, "SettingsPanel")]}], [
         node("Label", full(), [text(label, 22)])], id="diff-" + op.lower())
         for name, x, op, label in (("Easy", 30, "Easy", "EASY"), ("Normal", 190, "Normal", "NORMAL"),
                                    ("Hard", 350, "Hard", "HARD"))]
     # Keeps this session's recording as a bug report; its label then says so.
-    report = menu_button("BugReport", (0, -240), (260, 64), GREY, "SAVE BUG REPORT", "Save", r, "BugReportButton",
+    report = menu_button("BugReport", (0, -258), (260, 64), GREY, "SAVE BUG REPORT", "Save", r, "BugReportButton",
                          label_size=22)
     report["children"][1]["id"] = "report-label"
-    panel = node("Panel", rt((0, 45), (900, 710)), [img(PANEL, radius=40)], [
+    panel = node("Panel", rt((0, 0), (900, 700)), [img(PANEL, radius=40)], [
         node("Header", rt((0, 0), (0, 100), (0, 1), (1, 1), (0.5, 1)), [img("#26314FF7", radius=40)]),
         node("Icon", rt((70, -50), (56, 56), (0, 1)), [img(GOLD, "Settings", aspect=True)]),
         node("Title", rt((110, -50), (600, 80), (0, 1), (0, 1), (0, 0.5)), [text("SETTINGS", 50, h="Left")]),
         menu_button("Close", (0, 0), (64, 64), RED, "X", "CLOSSETTINGS2", r),
-        row_label("DifficultyLabel", 230, "DIFFICULTY"),
+        row_label("DifficultyLabel", 195, "DIFFICULTY"),
         *difficulty,
-        row_label("MusicLabel", 140, "MUSIC"),
-        slider("Music", (150, 140), "MusicVolume", "music-fill", "music-handle", "music"),
-        row_label("EffectsLabel", 50, "EFFECTS"),
-        slider("Effects", (150, 50), "EffectsVolume", "fx-fill", "fx-handle", "effects"),
-        row_label("HitFeelLabel", -40, "HIT-STOP & SHAKE"),
+        row_label("MusicLabel", 125, "MUSIC"),
+        slider("Music", (150, 125), "MusicVolume", "music-fill", "music-handle", "music"),
+        row_label("EffectsLabel", 55, "EFFECTS"),
+        slider("Effects", (150, 55), "EffectsVolume", "fx-fill", "fx-handle", "effects"),
+        row_label("HitFeelLabel", -15, "HIT FEEL & RUMBLE"),
         toggle,
-        row_label("SoundLabel", -130, "ALL SOUND"),
+        row_label("SoundLabel", -85, "ALL SOUND"),
         sound_on, sound_off,
-        menu_button("Privacy", (-290, -240), (260, 64), BLUE, "PRIVACY CHOICES", "ShowConsent", r, "SettingsPanel",
+        menu_button("Layout", (-215, -170), (300, 64), PURPLE, "TOUCH LAYOUT", "Open", r, "SettingsPanel",
+                    s="ControlsEditor", label_size=24),
+        menu_button("Keys", (215, -170), (300, 64), PURPLE, "KEYS & PAD", "Open", r, "SettingsPanel",
+                    s="ControlKeys", label_size=24),
+        menu_button("Privacy", (-290, -258), (260, 64), BLUE, "PRIVACY CHOICES", "ShowConsent", r, "SettingsPanel",
                     label_size=22),
         report,
-        menu_button("Quit", (290, -240), (260, 64), RED, "QUIT GAME", "Quit", r, label_size=22),
+        menu_button("Quit", (290, -258), (260, 64), RED, "QUIT GAME", "Quit", r, label_size=22),
     ])
     close = panel["children"][3]
     close["components"][0] = rt((-52, -50), (64, 64), (1, 1))
@@ -386,6 +390,206 @@ def pause_ui():
         node("Icon", rt((0, 0), (30, 30)), [img("#FFFFFF", "Pause", aspect=True)])], id="p-button")
     return node("Pause", full(), [{"type": "PauseGame", "panel": {"ref": "pause-panel"}}],
                 [pause_button, panel], id=r)
+
+
+# ---- the touch-layout editor and the keys ----------------------------------------------------
+
+def labelled(b, label_id):
+    """Gives a button's label an id, for the screen that rewrites it."""
+    next(c for c in b["children"] if c["name"] == "Label")["id"] = label_id
+    return b
+
+
+def controls_editor_screen():
+    """Over the live touch controls: a grid, the ad band marked, the selection ring and its resize
+    dot, and a bar of switches at the top."""
+    r = "editor"
+    step = 40
+    lines = [node("V%d" % i, rt((i * step, 0), (2, 0), (0, 0), (0, 1)), [img("#FFFFFF12", "Rect")])
+             for i in range(1, 60)]
+    lines += [node("H%d" % i, rt((0, i * step), (0, 2), (0, 0), (1, 0)), [img("#FFFFFF12", "Rect")])
+              for i in range(1, 36)]
+    ed = lambda name, x, w, label, op, color=GREY: labelled(
+        button(name, (x, -105), (w, 56), color, label, [call(r, CLICK, "MainMenu"), call(r, op, "ControlsEditor")],
+               label_size=20), "ed-%s-label" % name.lower())
+    row = [("Grid", 130, "GRID: ON", "ToggleGrid"), ("Stick", 210, "STICK: FIXED", "ToggleFloating"),
+           ("Fade", 130, "FADE: OFF", "ToggleFade"), ("Hand", 200, "RIGHT-HANDED", "ToggleLeftHanded"),
+           ("Reset", 110, "RESET", "ResetLayout")]
+    buttons, x = [], -470
+    for name, w, label, op in row:
+        buttons.append(ed(name, x + w / 2, w, label, op))
+        x += w + 10
+    done = ed("Done", x + 60, 120, "DONE", "Done", GREEN)
+    for b in buttons + [done]:
+        b["components"][0].update({"anchorMin": [0.5, 1], "anchorMax": [0.5, 1]})
+    # The bar keeps to the left of PAUSE and END, which are marked where they are.
+    bar = node("Bar", rt((20, -12), (1000, 150), (0, 1), (0, 1), (0, 1)), [img(PANEL, radius=28, raycast=True)], [
+        node("Title", rt((26, -38), (260, 44), (0, 1), (0, 1), (0, 0.5)), [text("TOUCH CONTROLS", 28, h="Left")]),
+        node("Status", rt((-20, -38), (400, 40), (0.5, 1), (0.5, 1)), [text("", 20, "#C9D3E6")], id="ed-status"),
+        node("OpacityLabel", rt((-250, -38), (110, 40), (1, 1)), [text("OPACITY", 20, "#C9D3E6", h="Right")]),
+        node("Opacity", rt((-100, -38), (150, 24), (1, 1)), [
+            img("#39435A", radius=12, raycast=True),
+            {"type": "Slider", "minValue": 0.2, "maxValue": 1, "value": 1, "fillRect": {"ref": "ed-op-fill"},
+             "handleRect": {"ref": "ed-op-handle"}, "onValueChanged": [call(r, "Opacity", "ControlsEditor")]}], [
+            node("Fill", rt((0, 0), (0, 0), (0, 0), (0, 1)), [img(GOLD, radius=12)], id="ed-op-fill"),
+            node("Handle", rt((0, 0), (36, 16), (0, 0.5), (0, 0.5)), [img("#FFFFFF", "Circle", raycast=True)],
+                 id="ed-op-handle")], id="ed-opacity"),
+    ] + buttons + [done])
+    hud_marks = [node("PauseMark", rt((-206, -54), (64, 64), (1, 1)), [img("#E5484D26", "Circle")], [
+                     node("Label", full(), [text("II", 24, "#E5484D99")])]),
+                 node("EndMark", rt((-94, -54), (140, 64), (1, 1)), [img("#E5484D26", radius=32)], [
+                     node("Label", full(), [text("END", 26, "#E5484D99")])])]
+    band = node("AdBand", rt((0, 36), (728, 72), (0.5, 0)), [img("#E5484D26", radius=8)], [
+        node("Label", full(), [text("AD BANNER", 22, "#E5484D99")])])
+    kids = [node("Grid", full(), [], lines, id="ed-grid"), band] + hud_marks + [
+            node("Selection", rt((0, 0), (100, 100)), [dict(img(GOLD, "Ring"), thickness=5)], id="ed-ring",
+                 active=False),
+            node("Handle", rt((0, 0), (34, 34)), [img("#FFFFFF", "Circle")], [
+                node("Dot", rt((0, 0), (18, 18)), [img(GOLD, "Circle")])], id="ed-handle", active=False),
+            bar]
+    comps = [img("#0B102033", "Rect", raycast=True), dict(E.SAFE),
+             {"type": "ControlsEditor", "selection": {"ref": "ed-ring"}, "handle": {"ref": "ed-handle"},
+              "grid": {"ref": "ed-grid"}, "opacity": {"ref": "ed-opacity"}, "status": {"ref": "ed-status"},
+              "gridLabel": {"ref": "ed-grid-label"}, "stickLabel": {"ref": "ed-stick-label"},
+              "fadeLabel": {"ref": "ed-fade-label"}, "handLabel": {"ref": "ed-hand-label"}}] + menu_root_components(r)
+    return node("ControlsEditor", full(), comps, kids, id=r)
+
+
+DIRECTIONS = [("Left", "LeftArrow", "A", "JoystickDPadLeft"), ("Right", "RightArrow", "D", "JoystickDPadRight"),
+              ("Up", "UpArrow", "W", "JoystickDPadUp"), ("Down", "DownArrow", "S", "JoystickDPadDown")]
+
+
+def control_keys_screen(actions):
+    """One row per action: its keyboard key and its controller button, each a button that waits
+    for the next press. The rows are the level UI's actions, in two columns."""
+    r = "keys"
+    per_column = (len(actions) + 1) // 2
+    rows = []
+    for i, action in enumerate(actions):
+        col, line = divmod(i, per_column)
+        listen = lambda slot: [call(r, CLICK, "MainMenu"), call(r, "Listen", "KeyRemapPanel", s=action + "/" + slot)]
+        rows.append(node(action, rt((-265 + col * 530, 150 - line * 66), (510, 56)), [img(CARD, radius=16)], [
+            node("Name", rt((16, 0), (130, 40), (0, 0.5), (0, 0.5), (0, 0.5)), [text(action.upper(), 22, h="Left")]),
+            button("Key", (-18, 0), (200, 44), BLUE, "-", listen("Key"), label_size=18),
+            button("Pad", (168, 0), (150, 44), PURPLE, "-", listen("Pad"), label_size=18)]))
+    panel = node("Panel", rt((0, 0), (1120, 660)), [img(PANEL, radius=40)], [
+        node("Header", rt((0, 0), (0, 100), (0, 1), (1, 1), (0.5, 1)), [img("#26314FF7", radius=40)]),
+        node("Title", rt((60, -50), (600, 80), (0, 1), (0, 1), (0, 0.5)), [text("KEYS & PAD", 50, h="Left")]),
+        labelled(button("Done", (-110, -50), (160, 64), GREEN, "DONE",
+                        [call(r, CLICK, "MainMenu"), call(r, "Done", "KeyRemapPanel")], label_size=26), "keys-done"),
+        node("KeyHead", rt((-265 - 18, 210), (200, 30)), [text("KEYBOARD", 18, "#9AA6C4")]),
+        node("PadHead", rt((-265 + 168, 210), (150, 30)), [text("CONTROLLER", 18, "#9AA6C4")]),
+        node("KeyHead2", rt((265 - 18, 210), (200, 30)), [text("KEYBOARD", 18, "#9AA6C4")]),
+        node("PadHead2", rt((265 + 168, 210), (150, 30)), [text("CONTROLLER", 18, "#9AA6C4")]),
+        node("Rows", full(), [], rows, id="keys-rows"),
+        node("Status", rt((0, -200), (900, 40)), [text("", 24, GOLD)], id="keys-status"),
+        button("Reset", (0, -270), (300, 64), GREY, "RESET KEYS",
+               [call(r, CLICK, "MainMenu"), call(r, "ResetKeys", "KeyRemapPanel")], label_size=24),
+    ])
+    panel["children"][2]["components"][0].update({"anchorMin": [1, 1], "anchorMax": [1, 1]})
+    comps = menu_root_components(r) + [{"type": "KeyRemapPanel", "rows": {"ref": "keys-rows"},
+                                        "status": {"ref": "keys-status"}}]
+    return node("ControlKeys", full(), comps, [node("Backdrop", full(), [img("#0B1020D9", "Rect", raycast=True)]),
+                                               panel], id=r)
+
+
+def leave_round_ui():
+    r = "leave"
+    card = node("Card", rt((0, 0), (620, 360)), [img(PANEL, radius=40)], [
+        node("Title", rt((0, 90), (560, 70)), [text("Leave this round?", 46)]),
+        node("Subtitle", rt((0, 30), (560, 40)), [text("The fight so far is lost", 24, "#C9D3E6")]),
+        button("Stay", (-140, -90), (250, 80), GREEN, "KEEP PLAYING", [call(r, "Stay", "LeaveRound")], label_size=26,
+               id="leave-stay"),
+        button("Leave", (140, -90), (250, 80), RED, "LEAVE", [call(r, "Leave", "LeaveRound")], label_size=30,
+               id="leave-go")])
+    panel = node("Panel", full(), [img("#0B1020CC", "Rect", raycast=True), keys("leave-go", "leave-stay")], [card],
+                 id="leave-panel", active=False)
+    return node("LeaveRound", full(), [{"type": "LeaveRound", "panel": {"ref": "leave-panel"}}], [panel], id=r)
+
+
+def focus_frame():
+    """The menus' focus: a gold frame that MenuFocus puts round the element it is on."""
+    bar = lambda name, amin, amax, pivot, size: node(name, rt((0, 0), size, amin, amax, pivot), [img(GOLD, "Rect")])
+    return node("Focus", rt((0, 0), (100, 100), (0, 0), (0, 0), (0, 0)), [], [
+        bar("Top", (0, 1), (1, 1), (0.5, 1), (0, 5)), bar("Bottom", (0, 0), (1, 0), (0.5, 0), (0, 5)),
+        bar("Left", (0, 0), (0, 1), (0, 0.5), (5, 0)), bar("Right", (1, 0), (1, 1), (1, 0.5), (5, 0))],
+        id="focus", active=False)
+
+
+# The panels Back closes, topmost first, and the button of each that closes it; the round's own
+# steps (END, which asks, or the pause where a level has no END) come last.
+BACK_STEPS = [("/Consent/Panel", "/Consent/Panel/Card/Refuse"),
+              ("HUD/LeaveRound/Panel", "HUD/LeaveRound/Panel/Card/Stay"),
+              ("StoreConfirm/Panel", "StoreConfirm/Panel/Card/Cancel"),
+              ("ControlKeys", "ControlKeys/Panel/Done"),
+              ("ControlsEditor", "ControlsEditor/Bar/Done"),
+              ("SETTINGS", "SETTINGS/Panel/Close"),
+              ("Shop", "Shop/Panel/Close"),
+              ("ShopCaractersFeatures", "ShopCaractersFeatures/Panel/Close"),
+              ("Reward", "Reward/Panel/Skip"),
+              ("HUD/Pause/Panel", "HUD/Pause/Panel/Card/Resume"),
+              ("HUD", "HUD/End"),
+              ("HUD", "HUD/Pause/Button")]
+
+
+def touch_actions(controls):
+    """The actions of the level UI's touch buttons, in their order, and the four directions."""
+    out = []
+    for c in controls.get("children", []):
+        for comp in c["components"]:
+            if comp["type"] == "UIButton" and comp.get("actionDown") and comp["actionDown"] not in out:
+                out.append(comp["actionDown"])
+    return out + [d[0] for d in DIRECTIONS]
+
+
+def patch_controls(ui, by_name, hud, kids):
+    """The player's own controls: the layout and the floating stick's zone on the touch controls,
+    the keys' directions, Back, the menus' focus, the two settings screens and the question
+    before leaving a round."""
+    controls = by_name["TouchScreenControls"]
+    comps = [c for c in controls["components"] if c["type"] != "TouchLayout"]
+    comps.append({"type": "TouchLayout", "stickZone": {"ref": "stick-zone"}, "keepClear": ["HUD/End", "HUD/Pause/Button"]})
+    controls["components"] = comps
+    children = [c for c in controls["children"] if c.get("id") != "stick-zone"]
+    at = next(i for i, c in enumerate(children) if c.get("id") == "stick") + 1
+    children.insert(at, node("StickZone", full(), [img("#FFFFFF00", "Rect", raycast=True),
+                                                   {"type": "StickZone", "joystick": {"ref": "stick"},
+                                                    "layout": {"ref": "s-controls"}}], id="stick-zone", active=False))
+    controls["children"] = children
+
+    desk = next(c for c in ui["components"] if c["type"] == "DesktopControls")
+    desk["joystickZone"] = {"ref": "stick-zone"}
+    # Escape and the controller's Back are Back's now: END asks before the round ends.
+    desk["buttons"] = [b for b in desk["buttons"] if b["target"]["ref"] != "b-end"]
+    desk["directions"] = [{"action": a, "key": k, "altKey": alt, "padButton": pad} for a, k, alt, pad in DIRECTIONS]
+
+    hud["children"] = [c for c in hud["children"] if c.get("name") != "LeaveRound"]
+    hud["children"].append({"name": "LeaveRound", "id": "leave", "template": "ui/LeaveRound"})
+    end = next(c for c in hud["children"] if c.get("id") == "b-end")
+    next(c for c in end["components"] if c["type"] == "Button")["onClick"] = [call("leave", "Ask", "LeaveRound")]
+
+    for name, sid, tpl in (("ControlsEditor", "s-editor", "ui/ControlsEditor"), ("ControlKeys", "s-keys", "ui/ControlKeys")):
+        if name not in by_name:
+            at = next(i for i, k in enumerate(kids) if k["name"] == "SETTINGS") + 1
+            kids.insert(at, {"name": name, "id": sid, "template": tpl})
+            by_name[name] = kids[at]
+    if "Focus" not in by_name:
+        at = next(i for i, k in enumerate(kids) if k["name"] == "Fader")
+        kids.insert(at, focus_frame())
+        by_name["Focus"] = kids[at]
+    else:
+        by_name["Focus"].clear()
+        by_name["Focus"].update(focus_frame())
+
+    manager = next(c for c in ui["components"] if c["type"] == "UIManager")
+    names = [m["UI_Name"] for m in manager["UIMenus"]]
+    for name, sid, touch in (("ControlsEditor", "s-editor", True), ("ControlKeys", "s-keys", False)):
+        if name not in names:
+            manager["UIMenus"].append({"UI_Name": name, "UI_Gameobject": {"ref": sid}, "showTouchControls": touch})
+    ui["components"] = [c for c in ui["components"] if c["type"] not in ("BackAction", "MenuFocus")]
+    ui["components"].append({"type": "BackAction", "steps": [{"panel": p, "button": b} for p, b in BACK_STEPS]})
+    ui["components"].append({"type": "MenuFocus", "ring": {"ref": "focus"}, "touchControls": {"ref": "s-controls"},
+                              "hud": {"ref": "s-hud"}})
 
 
 # ---- the demo store's confirmation ---------------------------------------------------------------
@@ -586,6 +790,7 @@ def patch_level_ui(ui):
     controls["components"].insert(1, {"type": "AdSafeArea", "dodge": True})
     hud["children"] = [c for c in hud["children"] if c.get("name") != "LeaderBar"]
     hud["children"].append({"name": "LeaderBar", "template": "ui/LeaderBar"})
+    patch_controls(ui, by_name, hud, kids)
     # The hit counter between the two health bars at the top, over the buildings, not over the
     # band of the street where the enemies close in from the right.
     combo = next((c for c in hud.get("children", []) if c.get("name") == "Combo"), None)
@@ -670,6 +875,10 @@ def main():
     with open(path) as f:
         ui = json.load(f)
     E.write("templates/UI.json", patch_level_ui(ui))
+    E.write("templates/ui/ControlsEditor.json", controls_editor_screen())
+    E.write("templates/ui/ControlKeys.json", safe(control_keys_screen(touch_actions(
+        next(k for k in ui["children"] if k["name"] == "TouchScreenControls")))))
+    E.write("templates/ui/LeaveRound.json", safe(leave_round_ui()))
     E.write("scenes/Start.json", startup_scene())
 
 

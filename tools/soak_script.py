@@ -208,11 +208,50 @@ def flow_shops(sc, t, info):
             for _ in range(rng.randint(1, 3)):
                 sc.tap(t, "UI/SETTINGS/Panel/" + rng.choice(["SoundOff", "SoundOn", "Privacy", "Quit"]))
                 t += rng.uniform(0.2, 0.7)
+            if rng.random() < 0.5:
+                t = flow_controls(sc, t)
             sc.tap(t, "UI/SETTINGS/Panel/Close")
         else:
             sc.tap(t, "UI/FarstScren/Links/" + rng.choice(["MoreGames", "Privacy", "Rate"]))
         t += rng.uniform(0.3, 1.0)
     return t
+
+
+def flow_controls(sc, t):
+    """The touch-layout editor (controls dragged anywhere, switches flipped, sometimes reset) and
+    the keys screen (a key asked for and given, or Back pressed while it waits)."""
+    rng = sc.rng
+    sc.tap(t, "UI/SETTINGS/Panel/Layout")
+    t += 0.5
+    for _ in range(rng.randint(1, 4)):
+        what = rng.choice(["Punch", "Kick", "Jump", "Run", "Defend", "Joystick"])
+        sc.emit(t, "drag", object="UI/TouchScreenControls/" + what, by=[rng.uniform(-600, 600), rng.uniform(-300, 300)])
+        t += rng.uniform(0.1, 0.4)
+        sc.emit(t, "release", object="UI/TouchScreenControls/" + what)
+        t += 0.1
+        if rng.random() < 0.4:
+            sc.tap(t, "UI/ControlsEditor/Bar/" + rng.choice(["Grid", "Stick", "Fade", "Hand", "Reset"]))
+            t += 0.2
+    sc.tap(t, "UI/ControlsEditor/Bar/Done")
+    t += 0.5
+    sc.tap(t, "UI/SETTINGS/Panel/Keys")
+    t += 0.5
+    action = rng.choice(["Punch", "Kick", "Jump", "Left"])
+    sc.tap(t, "UI/ControlKeys/Panel/Rows/%s/%s" % (action, rng.choice(["Key", "Pad"])))
+    t += 0.3
+    sc.emit(t, "key", key=rng.choice(KEYS))
+    t += 0.3
+    if rng.random() < 0.3:
+        sc.tap(t, "UI/ControlKeys/Panel/Reset")
+        t += 0.3
+    # A key of the wrong kind leaves the row waiting: stop that first.
+    sc.emit(t, "call", object="UI/ControlKeys", op="StopListening")
+    t += 0.1
+    if rng.random() < 0.5:
+        sc.tap(t, "UI/ControlKeys/Panel/Done")
+    else:
+        sc.emit(t, "key", key="Escape")  # Back to the settings
+    return t + 0.5
 
 
 def flow_pause(sc, t):
@@ -299,8 +338,15 @@ def flow_fighting(sc, t, info, end):
             t = flow_pause(sc, t)
             t = play_fight(sc, t, rng.uniform(0.5, 3.0))
         else:
-            sc.tap(t, "UI/HUD/End")
-            t += 1.5
+            sc.tap(t, "UI/HUD/End")  # END asks first
+            t += 0.3
+            if rng.random() < 0.3:
+                sc.tap(t, "UI/HUD/LeaveRound/Panel/Card/Stay")
+                t += 0.3
+                sc.tap(t, "UI/HUD/End")
+                t += 0.3
+            sc.tap(t, "UI/HUD/LeaveRound/Panel/Card/Leave")
+            t += 1.2
             sc.check(t - 0.05)
             if rng.random() < 0.5:
                 sc.emit(t, "scene", name=known["scene"])

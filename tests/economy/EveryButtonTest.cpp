@@ -119,6 +119,15 @@ std::vector<std::string> ShippedScenes() {
     return names;
 }
 
+// Under the sanitizers a run of a scene costs some twenty times as much: there every fourth
+// button is pressed (a different fourth in each screen), enough to walk the memory paths of
+// every screen, while the normal build presses them all.
+#ifdef FB_SANITIZED
+constexpr size_t kEvery = 4;
+#else
+constexpr size_t kEvery = 1;
+#endif
+
 }  // namespace
 
 TEST_P(EveryButton, EveryVisibleButtonOfEveryScreenChangesSomething) {
@@ -141,7 +150,9 @@ TEST_P(EveryButton, EveryVisibleButtonOfEveryScreenChangesSomething) {
         const std::vector<std::string> buttons = VisibleButtons(root);
         StepSeconds(1.5f);
         const std::string alone = Snapshot();
-        for (const std::string& button : buttons) {
+        for (size_t i = 0; i < buttons.size(); ++i) {
+            if ((i + screens.size()) % kEvery != 0) continue;
+            const std::string& button = buttons[i];
             ASSERT_TRUE(Open(scene, screen));
             Tap(button);
             StepSeconds(1.5f);

@@ -36,6 +36,7 @@ TEST_F(FrameDemo, PlayHudJoystickRestartThroughAScript) {
         R"({"at": 4.0, "cmd": "dump", "objects": )" + kScreens + R"(, "components": ["UIJoystick"]})" "\n"
         R"({"at": 4.1, "cmd": "release", "object": "UI/TouchScreenControls/Joystick"})" "\n"
         R"({"at": 4.5, "cmd": "tap", "object": "UI/HUD/End"})" "\n"
+        R"({"at": 4.6, "cmd": "tap", "object": "UI/HUD/LeaveRound/Panel/Card/Leave"})" "\n"
         R"({"at": 5.5, "cmd": "dump", "objects": )" + kScreens + R"(, "components": ["GameOverScrn"]})" "\n"
         R"({"at": 5.6, "cmd": "tap", "object": "UI/GameOver/Restart"})" "\n"
         R"({"at": 5.7, "cmd": "dump", "objects": false, "components": ["GameOverScrn"]})" "\n"
@@ -118,19 +119,26 @@ TEST_F(FrameDemo, KeysPlayTheTouchControls) {
         R"({"at": 2.9, "cmd": "key", "key": "A", "state": "up"})" "\n"
         R"({"at": 3.0, "cmd": "dump", "objects": )" + kScreens + "}\n"
         R"({"at": 3.1, "cmd": "key", "key": "Escape"})" "\n"
+        R"({"at": 3.2, "cmd": "dump", "objects": ["UI/HUD/LeaveRound/Panel", "UI/GameOver"]})" "\n"
+        R"({"at": 3.3, "cmd": "key", "key": "RightArrow"})" "\n"
+        R"({"at": 3.4, "cmd": "key", "key": "RightArrow"})" "\n"
+        R"({"at": 3.5, "cmd": "key", "key": "Return"})" "\n"
         R"({"at": 4.0, "cmd": "dump", "objects": )" + kScreens + "}\n"
         R"({"at": 4.1, "cmd": "key", "key": "Space"})" "\n"
         R"({"at": 5.5, "cmd": "dump", "objects": )" + kScreens + "}\n"
         R"({"at": 5.6, "cmd": "quit"})" "\n";
     std::vector<Json> d = Run(s);
-    ASSERT_EQ(d.size(), 4u);
+    ASSERT_EQ(d.size(), 5u);
     EXPECT_TRUE(Active(d[0], "UI/HUD"));  // Return pressed PLAY
     EXPECT_TRUE(Active(d[0], "UI/TouchScreenControls"));
     EXPECT_GT((*ObjectIn(d[1], "Hero"))["position"][0].get<float>(), 2.5f);  // A held the stick to the left
-    EXPECT_TRUE(Active(d[2], "UI/GameOver"));  // Escape pressed END
-    EXPECT_TRUE(Shows(d[2], "Press any key to restart"));  // played with keys: the keys are named
-    EXPECT_TRUE(Active(d[3], "UI/FarstScren"));  // Space (any key; its Jump button is hidden) restarted
-    EXPECT_FLOAT_EQ((*ObjectIn(d[3], "Hero"))["position"][0].get<float>(), 0);
+    // Escape asked first; the arrows showed the focus and moved it to LEAVE, Return left.
+    EXPECT_TRUE(Active(d[2], "UI/HUD/LeaveRound/Panel"));
+    EXPECT_FALSE(Active(d[2], "UI/GameOver"));
+    EXPECT_TRUE(Active(d[3], "UI/GameOver"));
+    EXPECT_TRUE(Shows(d[3], "Press any key to restart"));  // played with keys: the keys are named
+    EXPECT_TRUE(Active(d[4], "UI/FarstScren"));  // Space (any key; its Jump button is hidden) restarted
+    EXPECT_FLOAT_EQ((*ObjectIn(d[4], "Hero"))["position"][0].get<float>(), 0);
 }
 
 TEST_F(FrameDemo, ControlsWorkAsSoonAsTheHudShowsAndLetGoBehindTheRestartScreen) {
@@ -141,6 +149,7 @@ TEST_F(FrameDemo, ControlsWorkAsSoonAsTheHudShowsAndLetGoBehindTheRestartScreen)
         R"({"at": 1.9, "cmd": "drag", "object": "UI/TouchScreenControls/Joystick", "by": [-100, 0]})" "\n"
         R"({"at": 2.5, "cmd": "dump", "objects": ["Hero"]})" "\n"
         R"({"at": 2.6, "cmd": "tap", "object": "UI/HUD/End"})" "\n"
+        R"({"at": 2.65, "cmd": "tap", "object": "UI/HUD/LeaveRound/Panel/Card/Leave"})" "\n"
         R"({"at": 2.7, "cmd": "dump", "objects": ["Hero", "UI/GameOver"]})" "\n"
         R"({"at": 3.7, "cmd": "dump", "objects": ["Hero", "UI/GameOver"]})" "\n"
         R"({"at": 3.8, "cmd": "quit"})" "\n";
@@ -152,11 +161,12 @@ TEST_F(FrameDemo, ControlsWorkAsSoonAsTheHudShowsAndLetGoBehindTheRestartScreen)
     const float shown = (*ObjectIn(d[1], "Hero"))["position"][0].get<float>();
     EXPECT_NEAR((*ObjectIn(d[2], "Hero"))["position"][0].get<float>(), shown, 0.05f);
 
-    // The same with the walking key held through END (Escape).
+    // The same with the walking key held through Escape and the question.
     s = std::string() +
         R"({"at": 1.0, "cmd": "key", "key": "Return"})" "\n"
         R"({"at": 1.5, "cmd": "key", "key": "A", "state": "down"})" "\n"
         R"({"at": 2.5, "cmd": "key", "key": "Escape"})" "\n"
+        R"({"at": 2.55, "cmd": "tap", "object": "UI/HUD/LeaveRound/Panel/Card/Leave"})" "\n"
         R"({"at": 2.7, "cmd": "dump", "objects": ["Hero", "UI/GameOver"]})" "\n"
         R"({"at": 3.7, "cmd": "dump", "objects": ["Hero", "UI/GameOver"]})" "\n"
         R"({"at": 3.8, "cmd": "quit"})" "\n";

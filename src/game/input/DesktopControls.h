@@ -9,9 +9,16 @@
 //
 // It lives on the UI root, which stays active while screens come and go, and lifts its fingers
 // when it is disabled or its scene ends.
+//
+// The keys are the player's (KeyBindings) over the defaults written here: each action button's
+// action is its UIButton's press action (or `action` when given), and the directions are the
+// `directions` list (arrows, WASD and the d-pad when it is empty). Keys of elements without an
+// action (PLAY, RESTART) are the menus' own and are not the player's to change; they rest while
+// a menu's focus takes the confirm keys (menuKeysTaken).
 
 #include <vector>
 
+#include "game/input/KeyBindings.h"
 #include "game/input/KeyCodeNames.h"
 #include "platform/core/World.h"
 #include "platform/ui/RectTransform.h"
@@ -22,6 +29,7 @@ namespace game {
 struct DesktopKey {
     FB_RECORD(DesktopKey)
     engine::Ref<engine::RectTransform> target;
+    std::string action;
     engine::KeyCode key = engine::KeyCode::None;
     engine::KeyCode altKey = engine::KeyCode::None;
     engine::KeyCode padButton = engine::KeyCode::None;
@@ -36,10 +44,23 @@ public:
     static constexpr int kFirstFinger = 1000;
 
     engine::Ref<engine::RectTransform> joystick;
+    // The floating stick's zone: a finger put down on the stick may land on it instead.
+    engine::Ref<engine::RectTransform> joystickZone;
     float joystickReach = 70;   // canvas units the finger moves from the stick's centre
     float stickDeadZone = 0.3f;  // controller stick values below this count as centred
     std::vector<DesktopKey> buttons;
+    std::vector<DesktopKey> directions;  // actions "Left", "Right", "Up", "Down"; no target
 
+    // Set while a menu's focus answers Return and the controller's A: PLAY's keys rest.
+    static bool menuKeysTaken;
+
+    // The actions' keys as the level UI sets them, and as the player has them now.
+    std::vector<KeyBinding> DefaultBindings() const;
+    std::vector<KeyBinding> Bindings() const;
+    // Reads the player's keys again.
+    void ApplyBindings();
+
+    void Start() override;
     void Update() override;
     void OnDisable() override;
 
@@ -58,8 +79,13 @@ private:
     void move(int id, Finger& f, engine::Vector2 to);
     void lift(int id, Finger& f);
 
+    // The action a binding works: its own, else its target's press action; empty for menu keys.
+    std::string actionOf(const DesktopKey& b) const;
+
     Finger stick_;
     std::vector<Finger> fingers_;
+    std::vector<DesktopKey> boundButtons_, boundDirections_;  // the keys in force
+    int boundVersion_ = -1;
 };
 
 }  // namespace game

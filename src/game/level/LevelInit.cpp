@@ -19,7 +19,7 @@ constexpr float kMusicDelay = 1.0f;
 }  // namespace
 
 void LevelInit::describe(engine::TypeBuilder<LevelInit>& t) {
-    t.field("LevelMusic", &LevelInit::LevelMusic)
+    t.field("LevelMusic", &LevelInit::LevelMusic).names("sound")
         .field("showMenuAtStart1", &LevelInit::showMenuAtStart1)
         .field("playMusic", &LevelInit::playMusic)
         .field("createInputManager", &LevelInit::createInputManager)

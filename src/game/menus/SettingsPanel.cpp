@@ -4,6 +4,7 @@
 #include "game/menus/SoundSettings.h"
 #include "game/base/Difficulty.h"
 #include "game/base/GlobalAudioPlayer.h"
+#include "game/ui/UIManager.h"
 #include "platform/core/Log.h"
 
 namespace game {
@@ -23,7 +24,8 @@ void SettingsPanel::describe(engine::TypeBuilder<SettingsPanel>& t) {
         .op("MusicVolume", &SettingsPanel::MusicVolume)
         .op("EffectsVolume", &SettingsPanel::EffectsVolume)
         .op("HitFeel", &SettingsPanel::HitFeel)
-        .op("ShowConsent", &SettingsPanel::ShowConsent);
+        .op("ShowConsent", &SettingsPanel::ShowConsent)
+        .op("Open", &SettingsPanel::Open);
 }
 
 void SettingsPanel::OnEnable() {
@@ -68,6 +70,14 @@ void SettingsPanel::ShowConsent() {
     GlobalAudioPlayer::PlaySFX("ButtonClick");
     if (GDPR* consent = FindObjectOfType<GDPR>(true)) consent->ShowAgain();
     else engine::Log("no consent panel in this scene");
+}
+
+}  // namespace game
+
+namespace game {
+
+void SettingsPanel::Open(const std::string& screen) {
+    if (UIManager* ui = FindObjectOfType<UIManager>()) ui->ShowMenu(screen);
 }
 
 }  // namespace game

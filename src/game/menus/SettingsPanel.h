@@ -1,8 +1,11 @@
 #pragma once
 // The settings screen's controls: music and effects volume sliders (0 to 1), the hit-feel switch
-// (hit-stop and camera shake), the three difficulty buttons (the chosen one lit) and the button
-// that shows the consent panel again. The controls show the stored settings whenever the screen
-// opens; every change is stored and applied at once.
+// (hit-stop, camera shake and controller rumble), the three difficulty buttons (the chosen one
+// lit), the buttons to the touch-layout editor and the keys, and the button that shows the
+// consent panel again. The controls show the stored settings whenever the screen opens; every
+// change is stored and applied at once.
+
+#include <string>
 
 #include "platform/core/World.h"
 #include "platform/ui/Image.h"
@@ -27,6 +30,8 @@ public:
     void DifficultyHard();
     // Shows the consent panel of the scene's ad components again.
     void ShowConsent();
+    // Shows another screen of the settings (the touch-layout editor, the keys).
+    void Open(const std::string& screen);
 
     void OnEnable() override;
 

@@ -29,6 +29,12 @@ float Input::GetAxis(std::string_view name) const {
     return 0;
 }
 
+bool Input::Rumble(float lowFrequency, float highFrequency, float seconds) {
+    RumbleRequest r{Mathf::Clamp01(lowFrequency), Mathf::Clamp01(highFrequency), Mathf::Clamp(seconds, 0.0f, 2.0f)};
+    if ((r.lowFrequency <= 0 && r.highFrequency <= 0) || r.seconds <= 0) return false;
+    return rumble_->Rumble(r);
+}
+
 void Input::QueueKey(KeyCode k, bool down) {
     if (k == KeyCode::None || k == KeyCode::Count) return;
     keyQueue_.push_back({k, down});

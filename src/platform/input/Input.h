@@ -12,6 +12,7 @@
 #include "platform/core/Math.h"
 #include "platform/core/Subsystem.h"
 #include "platform/input/KeyCode.h"
+#include "platform/input/Rumble.h"
 
 namespace engine {
 
@@ -55,6 +56,15 @@ public:
     // Controller axes by name ("Joypad Left-Right", "Joypad Up-Down"), -1..1; 0 for unknown names.
     float GetAxis(std::string_view name) const;
 
+    // Asks the controllers to rumble: values are clamped to 0..1 and at most 2 seconds; a request
+    // of no strength or no length is dropped. False when nothing was asked of a backend.
+    bool Rumble(float lowFrequency, float highFrequency, float seconds);
+    // The window installs its controllers' backend; null gives the recorder back. The backend
+    // must outlive its use here.
+    void SetRumbleBackend(RumbleBackend* backend) { rumble_ = backend ? backend : &recordedRumble_; }
+    // What headless runs and tests were asked to feel.
+    const RecordingRumble& recordedRumble() const { return recordedRumble_; }
+
     // ---- fed by backends ----
     void QueueKey(KeyCode k, bool down);
     void QueuePointer(int fingerId, TouchPhase phase, Vector2 position);
@@ -84,6 +94,8 @@ private:
     bool touchBegan_ = false;
     bool keyboardUsed_ = false;
     float axisX_ = 0, axisY_ = 0;
+    RecordingRumble recordedRumble_;
+    RumbleBackend* rumble_ = &recordedRumble_;
 };
 
 }  // namespace engine

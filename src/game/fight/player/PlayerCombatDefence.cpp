@@ -11,6 +11,7 @@
 #include "game/fight/unit/FighterBody.h"
 #include "game/fight/unit/HitFeel.h"
 #include "game/fight/player/PlayerCombat.h"
+#include "game/input/ControllerRumble.h"
 #include "game/fight/player/PlayerMovement.h"
 
 namespace game {
@@ -86,6 +87,8 @@ HitOutcome PlayerCombat::Hit(DamageObject& d) {
         return HitOutcome::Landed;
     }
     hitKnockDownCount = 0;
+    // Floored by a run of hits rather than by one heavy blow: felt as heavy all the same.
+    if (!d.knockDown && HitFeelEnabled(world())) RumbleForBlow(world(), RumbleKind::Heavy);
     StopCoroutine("KnockDownSequence");
     StartCoroutine(KnockDownSequence(inflictor), "KnockDownSequence");
     playAt(d.hitSFX);

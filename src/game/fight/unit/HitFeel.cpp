@@ -5,6 +5,7 @@
 #include "game/fight/unit/CamShake.h"
 #include "game/base/GameSettings.h"
 #include "game/base/PrefKeys.h"
+#include "game/input/ControllerRumble.h"
 #include "platform/render/Camera.h"
 #include "platform/store/Prefs.h"
 
@@ -62,15 +63,18 @@ void HitStop::describe(engine::TypeBuilder<HitStop>& t) {
 }
 
 void HitStop::Request(engine::World& world, const DamageObject& attack) {
-    HitStop* stop = world.FindObjectOfType<HitStop>();
-    if (!stop || !HitFeelEnabled(world)) return;
-    stop->Freeze(stop->SecondsFor(WeightOf(attack)));
+    if (!HitFeelEnabled(world)) return;
+    const HitWeight weight = WeightOf(attack);
+    RumbleForBlow(world, weight == HitWeight::Heavy    ? RumbleKind::Heavy
+                         : weight == HitWeight::Medium ? RumbleKind::Medium
+                                                       : RumbleKind::Light);
+    if (HitStop* stop = world.FindObjectOfType<HitStop>()) stop->Freeze(stop->SecondsFor(weight));
 }
 
 void HitStop::RequestBlocked(engine::World& world) {
-    HitStop* stop = world.FindObjectOfType<HitStop>();
-    if (!stop || !HitFeelEnabled(world)) return;
-    stop->Freeze(stop->blockSeconds);
+    if (!HitFeelEnabled(world)) return;
+    RumbleForBlow(world, RumbleKind::Blocked);
+    if (HitStop* stop = world.FindObjectOfType<HitStop>()) stop->Freeze(stop->blockSeconds);
 }
 
 float HitStop::SecondsFor(HitWeight weight) const {

@@ -52,7 +52,8 @@ public:
     float blockSeconds = 0.025f;
 
     // Freezes the scene of `world` for a blow of `attack`'s weight, when the scene has a hit-stop
-    // and hit feel is on.
+    // and hit feel is on; with hit feel on, a controller in use rumbles by the same weight
+    // (a knockdown is heavy).
     static void Request(engine::World& world, const DamageObject& attack);
     // The same for a blow that was blocked.
     static void RequestBlocked(engine::World& world);

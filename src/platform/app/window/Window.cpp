@@ -95,12 +95,31 @@ bool StartVideo(std::string& error) {
 
 }  // namespace
 
+// Every connected controller rumbles; one that cannot (no motors, a driver without support)
+// is skipped.
+class ControllerRumble : public RumbleBackend {
+public:
+    explicit ControllerRumble(const std::vector<SDL_GameController*>& controllers) : controllers_(controllers) {}
+    bool Rumble(const RumbleRequest& r) override {
+        const auto motor = [](float v) { return static_cast<Uint16>(v * 65535.0f); };
+        const auto ms = static_cast<Uint32>(r.seconds * 1000.0f);
+        bool any = false;
+        for (SDL_GameController* c : controllers_)
+            any = SDL_GameControllerRumble(c, motor(r.lowFrequency), motor(r.highFrequency), ms) == 0 || any;
+        return any;
+    }
+
+private:
+    const std::vector<SDL_GameController*>& controllers_;
+};
+
 struct Window::Impl {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
     bool vsync = true;
     std::function<void(AppLifecycle)> lifecycle;
     std::vector<SDL_GameController*> controllers;
+    ControllerRumble rumble{controllers};
     float axis[2] = {0, 0};
 
     // Pointer slots: index = finger id given to the engine.
@@ -224,6 +243,8 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& o, std::string* error)
 }
 
 Window::~Window() = default;
+
+RumbleBackend& Window::rumble() { return impl_->rumble; }
 
 int Window::drawableWidth() const { return static_cast<int>(impl_->DrawableSize().x); }
 int Window::drawableHeight() const { return static_cast<int>(impl_->DrawableSize().y); }

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/app/window/InputEvents.h"
+#include "platform/input/Rumble.h"
 
 namespace engine {
 
@@ -55,6 +56,9 @@ public:
     int refreshRate() const;
     bool fullscreen() const;
     void SetFullscreen(bool on);
+
+    // The open game controllers' motors, for the Input service. Lives as long as the window.
+    RumbleBackend& rumble();
 
     // Drains SDL's queue into `out` (appending). Also tracks focus and quit.
     void PumpEvents(InputEventQueue& out);

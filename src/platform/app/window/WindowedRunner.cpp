@@ -225,6 +225,8 @@ int WindowedRun::Start() {
     render_ = world.GetSubsystem<RenderSubsystem>();
     input_ = world.GetSubsystem<Input>();
     if (render_) render_->UseBackend(CreateGlRenderBackend(&render_->fonts()));
+    // The controllers' motors (the window's open controllers); the window outlives every use.
+    if (input_) input_->SetRumbleBackend(&window_->rumble());
     Services& services = Services::Of(world);
     services.UseSystemBackends();
     // Every session is recorded: the services' answers through taps, the rest below.
