@@ -31,6 +31,10 @@ namespace {
 constexpr float kFrame = 1.0f / 60;
 const char* const kCast[] = {"enemies/Brawler", "enemies/Bruiser", "enemies/Kicker", "enemies/Counter", "enemies/Boss"};
 
+// One measured frame, kept out of line so that an instruction count can be taken of these
+// calls alone: valgrind --tool=callgrind --toggle-collect='*MeasuredFrame*' bench_frame
+[[gnu::noinline]] void MeasuredFrame(engine::World& world) { world.Step(kFrame); }
+
 void Steps(engine::World& world, int n) {
     for (int i = 0; i < n; ++i) world.Step(kFrame);
 }
@@ -78,7 +82,7 @@ void BM_GameFrame(benchmark::State& state) {
             state.SkipWithError("cannot set up the LEVEL 1 street");
             return;
         }
-        for (auto _ : state) world.Step(kFrame);
+        for (auto _ : state) MeasuredFrame(world);
         int living = 0;
         for (const auto& entry : game::EnemyManager::enemyList) living += entry && entry->activeInHierarchy();
         state.counters["enemies"] = living;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/ObjectTag.h"
 #include "platform/core/Transform.h"
 
 namespace engine {
@@ -17,7 +18,7 @@ class World;
 class GameObject : public Object {
 public:
     std::string name;
-    std::string tag = "Untagged";
+    ObjectTag tag{*this};  // reads and is set as a string
     int layer = 0;
 
     ~GameObject() override;
@@ -68,6 +69,7 @@ public:
 private:
     friend class World;
     friend class Transform;
+    friend class ObjectTag;
     GameObject(World& world, std::string name);
     void adopt(std::unique_ptr<Component> c);
     void recomputeActive(bool parentActive);

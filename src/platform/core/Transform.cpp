@@ -1,6 +1,7 @@
 #include "platform/core/World.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace engine {
 
@@ -13,19 +14,31 @@ void Transform::describe(TypeBuilder<Transform>& t) {
         .property<Vector3>("position", &Transform::position, &Transform::SetPosition);
 }
 
+// A value set again exactly as it was (an animation's bone between keys, a still pose) leaves
+// the cached world values as they are: they were computed from the same numbers. It still
+// counts as a change for everyone who watches the version or the change callback.
+template <class V>
+static bool SameBits(const V& a, const V& b) {
+    return std::memcmp(&a, &b, sizeof(V)) == 0;
+}
+
 void Transform::SetLocalPosition(Vector3 p) {
+    const bool same = SameBits(p, localPosition_);
     localPosition_ = p;
-    touch();
+    same ? touchUnchanged() : touch();
 }
 
 void Transform::SetLocalRotation(Quaternion q) {
-    localRotation_ = q.normalized();
-    touch();
+    const Quaternion n = q.normalized();
+    const bool same = SameBits(n, localRotation_);
+    localRotation_ = n;
+    same ? touchUnchanged() : touch();
 }
 
 void Transform::SetLocalScale(Vector3 s) {
+    const bool same = SameBits(s, localScale_);
     localScale_ = s;
-    touch();
+    same ? touchUnchanged() : touch();
 }
 
 void Transform::refreshWorld() const {

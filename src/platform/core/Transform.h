@@ -85,6 +85,10 @@ protected:
         invalidateWorld();
         OnTransformChanged();
     }
+    void touchUnchanged() {
+        ++version_;
+        OnTransformChanged();
+    }
 
 private:
     friend class World;

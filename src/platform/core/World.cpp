@@ -331,17 +331,57 @@ std::string World::PathOf(const GameObject& object) {
     return path;
 }
 
+// Several scripts search by tag every frame; among thousands of objects only a handful are
+// tagged, so the searches walk the world's list of those (in creation order, as a walk of
+// every object would meet them). "Untagged" is not listed: a search for it walks everything.
 GameObject* World::FindWithTag(std::string_view tag) const {
-    for (const auto& o : objects_)
-        if (o->activeInHierarchy_ && !o->destroyRequested_ && o->tag == tag) return o.get();
+    auto found = [&](const GameObject* o) { return o->activeInHierarchy_ && !o->destroyRequested_ && o->tag == tag; };
+    if (tag == ObjectTag::kUntagged) {
+        for (const auto& o : objects_)
+            if (found(o.get())) return o.get();
+        return nullptr;
+    }
+    auto list = tagged_.find(tag);
+    if (list == tagged_.end()) return nullptr;
+    for (GameObject* o : list->second)
+        if (found(o)) return o;
     return nullptr;
 }
 
 std::vector<GameObject*> World::FindGameObjectsWithTag(std::string_view tag) const {
+    auto found = [&](const GameObject* o) { return o->activeInHierarchy_ && !o->destroyRequested_ && o->tag == tag; };
     std::vector<GameObject*> out;
-    for (const auto& o : objects_)
-        if (o->activeInHierarchy_ && !o->destroyRequested_ && o->tag == tag) out.push_back(o.get());
+    if (tag == ObjectTag::kUntagged) {
+        for (const auto& o : objects_)
+            if (found(o.get())) out.push_back(o.get());
+        return out;
+    }
+    auto list = tagged_.find(tag);
+    if (list == tagged_.end()) return out;
+    for (GameObject* o : list->second)
+        if (found(o)) out.push_back(o);
     return out;
+}
+
+void World::untag(GameObject& go) {
+    if (go.tag == ObjectTag::kUntagged) return;
+    auto list = tagged_.find(go.tag.str());
+    if (list == tagged_.end()) return;
+    std::erase(list->second, &go);
+    if (list->second.empty()) tagged_.erase(list);
+}
+
+void ObjectTag::set(std::string value) {
+    if (value == value_) return;
+    World& world = owner_->world();
+    world.untag(*owner_);
+    value_ = std::move(value);
+    if (value_ == kUntagged) return;
+    std::vector<GameObject*>& list = world.tagged_[value_];
+    const unsigned long long seq = owner_->sequence_;
+    auto at = std::lower_bound(list.begin(), list.end(), seq,
+                               [](const GameObject* o, unsigned long long s) { return o->sequence_ < s; });
+    list.insert(at, owner_);
 }
 
 void World::DontDestroyOnLoad(GameObject* object) {
@@ -421,7 +461,13 @@ void World::destroyNow(GameObject& go) {
         k->invalidateWorldAlways();
     }
     go.transform_->children_.clear();
-    auto it = std::find_if(objects_.begin(), objects_.end(), [&](const auto& p) { return p.get() == &go; });
+    untag(go);
+    // The list is in creation order (made at its end, taken out in place), so the object is
+    // found by its sequence rather than by a walk of every object.
+    auto it = std::lower_bound(objects_.begin(), objects_.end(), go.sequence_,
+                               [](const auto& p, unsigned long long seq) { return p->sequence_ < seq; });
+    if (it == objects_.end() || it->get() != &go)
+        it = std::find_if(objects_.begin(), objects_.end(), [&](const auto& p) { return p.get() == &go; });
     if (it != objects_.end()) objects_.erase(it);
 }
 

@@ -19,6 +19,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -124,6 +125,7 @@ public:
 private:
     friend class Component;
     friend class GameObject;
+    friend class ObjectTag;
     friend class Transform;
     struct Scheduler;
 
@@ -141,8 +143,11 @@ private:
     // Destroys the scene's objects (every object when `everything`) until none is left.
     void unloadScene(bool everything);
     void setParent(Transform& child, Transform* parent);
+    void untag(GameObject& go);
 
     std::vector<std::unique_ptr<GameObject>> objects_;
+    // The objects with a tag other than "Untagged", by tag, in creation order.
+    std::map<std::string, std::vector<GameObject*>, std::less<>> tagged_;
     std::vector<GameObject*> roots_;
     unsigned long long nextSequence_ = 0;
     uint64_t hierarchyVersion_ = 0;

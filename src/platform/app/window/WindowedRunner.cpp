@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <mutex>
 #include <string>
@@ -78,7 +79,7 @@ void SyncScreen(World& world, const Window& window) {
 // What the session starts from: the build, the seed, the scene, the screen, the services'
 // backends, the saved values and the script.
 SessionHeader HeaderOf(const Options& o, const std::string& scene, const Window& window, Services& services,
-                       const Prefs& prefs, const ScriptSession& script) {
+                       const Prefs& prefs, const ScriptSession& script, uint64_t assets) {
     SessionHeader h;
     h.build = SessionBuildId();
     h.seed = o.seed;
@@ -89,7 +90,7 @@ SessionHeader HeaderOf(const Options& o, const std::string& scene, const Window&
     h.purchaseBackend = services.purchases().backend().Name();
     h.prefs = prefs.Snapshot();
     h.script = script.text();
-    h.assets = AssetsFingerprint();
+    h.assets = assets;
     return h;
 }
 
@@ -153,9 +154,14 @@ int WindowedRun::Start() {
     save_ = std::make_unique<SaveData>(o_);
     EnableCaches(o_);
 
-    // The glyph atlas takes a while to bake; let it do so while SDL and the context start.
-    std::thread atlasBaker;
-    if constexpr (kHasThreads) atlasBaker = std::thread([] { DefaultAtlas(); });
+    // The glyph atlas takes a while to bake, and the recording's fingerprint of the assets
+    // reads every asset file: both are done while SDL and the context start.
+    std::thread atlasBaker, fingerprinter;
+    uint64_t assets = 0;
+    if constexpr (kHasThreads) {
+        atlasBaker = std::thread([] { DefaultAtlas(); });
+        fingerprinter = std::thread([&assets] { assets = AssetsFingerprint(); });
+    }
     WindowOptions wo;
     wo.width = o_.windowWidth;
     wo.height = o_.windowHeight;
@@ -168,6 +174,8 @@ int WindowedRun::Start() {
     std::string windowError;
     window_ = Window::Open(wo, &windowError);
     if (atlasBaker.joinable()) atlasBaker.join();
+    if (fingerprinter.joinable()) fingerprinter.join();
+    else assets = AssetsFingerprint();
     if (!window_) {
         // Why the game cannot start is said even under --quiet: the exit code alone tells nothing.
         LogError("window", windowError);
@@ -235,7 +243,7 @@ int WindowedRun::Start() {
     };
 
     std::string scene = o_.scene.empty() ? FirstScene() : o_.scene;
-    recorder_.Start(HeaderOf(o_, scene, *window_, services, prefs, script_));
+    recorder_.Start(HeaderOf(o_, scene, *window_, services, prefs, script_, assets));
     if (!world.LoadSceneNow(scene)) code_ = 1;
     frameSeconds_ = FramePacer::PeriodFor(world.time.targetFrameRate);
     return 0;
