@@ -31,7 +31,16 @@ struct FightBots : game::testing::ShippedGameFixture {
 
 constexpr uint32_t kSeeds[] = {11, 23, 37, 41, 59};
 
+// Balance figures need every seed of every level: minutes in the normal build, hours under the
+// sanitizers, where the same fighting code is walked by the level-1 run of the enemies' tests.
+#ifdef FB_SANITIZED
+#define FB_BALANCE_ONLY_IN_THE_NORMAL_BUILD() GTEST_SKIP() << "balance figures run in the normal build"
+#else
+#define FB_BALANCE_ONLY_IN_THE_NORMAL_BUILD() (void)0
+#endif
+
 TEST_F(FightBots, AMasherLosesTheThirdLevelAndTheLeaderHurtsItOnTheFirst) {
+    FB_BALANCE_ONLY_IN_THE_NORMAL_BUILD();
     int lost = 0, hurt = 0;
     for (uint32_t seed : kSeeds) {
         const LevelResult third = Play<Masher>(3, DIFFICULTY::NORMAL, seed);
@@ -47,6 +56,7 @@ TEST_F(FightBots, AMasherLosesTheThirdLevelAndTheLeaderHurtsItOnTheFirst) {
 }
 
 TEST_F(FightBots, AWatcherWinsTheFirstFiveLevelsWithMoreHealthLeftThanTheMasher) {
+    FB_BALANCE_ONLY_IN_THE_NORMAL_BUILD();
     int watcherHp = 0, masherHp = 0;
     for (int level = 1; level <= 5; ++level) {
         int wins = 0;
