@@ -50,8 +50,9 @@ function(fb_module name)
   set(FB_ALL_MODULES ${FB_ALL_MODULES} ${name} CACHE INTERNAL "")
 endfunction()
 
-# The modules `name` builds on, directly or not, each once.
-function(fb_module_closure out)
+# Everything `out` reaches from the given names through the global properties PREFIX<name>
+# (the declared dependencies), directly or not, each once.
+function(fb_closure out prefix)
   set(result "")
   set(todo ${ARGN})
   while(todo)
@@ -60,9 +61,15 @@ function(fb_module_closure out)
       continue()
     endif()
     list(APPEND result ${m})
-    get_property(deps GLOBAL PROPERTY FB_DEPS_${m})
+    get_property(deps GLOBAL PROPERTY ${prefix}${m})
     list(APPEND todo ${deps})
   endwhile()
+  set(${out} ${result} PARENT_SCOPE)
+endfunction()
+
+# The modules the given ones build on, directly or not, each once (themselves included).
+function(fb_module_closure out)
+  fb_closure(result FB_DEPS_ ${ARGN})
   set(${out} ${result} PARENT_SCOPE)
 endfunction()
 
@@ -121,19 +128,9 @@ function(fb_game_folder folder)
   set(FB_GAME_FOLDERS ${FB_GAME_FOLDERS} ${folder} CACHE INTERNAL "")
 endfunction()
 
-# The game folders `out` may reach through the given ones, each once.
+# The game folders reached through the given ones, each once (themselves included).
 function(fb_game_closure out)
-  set(result "")
-  set(todo ${ARGN})
-  while(todo)
-    list(POP_FRONT todo f)
-    if(f IN_LIST result)
-      continue()
-    endif()
-    list(APPEND result ${f})
-    get_property(deps GLOBAL PROPERTY FB_GAME_DEPS_${f})
-    list(APPEND todo ${deps})
-  endwhile()
+  fb_closure(result FB_GAME_DEPS_ ${ARGN})
   set(${out} ${result} PARENT_SCOPE)
 endfunction()
 
