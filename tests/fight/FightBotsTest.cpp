@@ -30,6 +30,8 @@ struct FightBots : game::testing::ShippedGameFixture {
 };
 
 constexpr uint32_t kSeeds[] = {11, 23, 37, 41, 59};
+// The fighting levels among the map's first five (the third is the red-light field).
+constexpr int kFightLevels[] = {1, 2, 4, 5};
 
 // Balance figures need every seed of every level: minutes in the normal build, hours under the
 // sanitizers, where the same fighting code is walked by the level-1 run of the enemies' tests.
@@ -43,7 +45,7 @@ TEST_F(FightBots, AMasherLosesTheThirdLevelAndTheLeaderHurtsItOnTheFirst) {
     FB_BALANCE_ONLY_IN_THE_NORMAL_BUILD();
     int lost = 0, hurt = 0;
     for (uint32_t seed : kSeeds) {
-        const LevelResult third = Play<Masher>(3, DIFFICULTY::NORMAL, seed);
+        const LevelResult third = Play<Masher>(kFightLevels[2], DIFFICULTY::NORMAL, seed);  // the third fight
         lost += !third.won;
         const LevelResult first = Play<Masher>(1, DIFFICULTY::NORMAL, seed);
         hurt += first.leaderDamage >= 4;
@@ -58,7 +60,7 @@ TEST_F(FightBots, AMasherLosesTheThirdLevelAndTheLeaderHurtsItOnTheFirst) {
 TEST_F(FightBots, AWatcherWinsTheFirstFiveLevelsWithMoreHealthLeftThanTheMasher) {
     FB_BALANCE_ONLY_IN_THE_NORMAL_BUILD();
     int watcherHp = 0, masherHp = 0;
-    for (int level = 1; level <= 5; ++level) {
+    for (int level : kFightLevels) {
         int wins = 0;
         for (uint32_t seed : kSeeds) {
             const LevelResult r = Play<Watcher>(level, DIFFICULTY::NORMAL, seed);
@@ -71,9 +73,8 @@ TEST_F(FightBots, AWatcherWinsTheFirstFiveLevelsWithMoreHealthLeftThanTheMasher)
                 masherHp += m.won ? m.hpLeft : 0;
             }
         }
-        // Watching wins four of five runs of the first four levels; the fifth (shields, pipes,
-        // three attackers and the boss) it wins less often so far (docs/fight/README.md).
-        EXPECT_GE(wins, level <= 4 ? 4 : 2) << "level " << level;
+        // Watching wins four of five runs of each fighting level of the first five.
+        EXPECT_GE(wins, 4) << "level " << level;
     }
     EXPECT_GT(watcherHp, masherHp);
 }
@@ -83,7 +84,7 @@ TEST_F(FightBots, FiguresAtEveryDifficulty) {
     const char* names[] = {"Easy", "Normal", "Hard"};
     for (int d = 0; d < 3; ++d)
         for (int bot = 0; bot < 2; ++bot)
-            for (int level = 1; level <= 5; ++level) {
+            for (int level : kFightLevels) {
                 int wins = 0, hp = 0;
                 float seconds = 0;
                 for (uint32_t seed : kSeeds) {

@@ -9,10 +9,13 @@
 //            in on throwers at a run and opens shields with the special.
 
 #include <algorithm>
+#include <fstream>
 #include <cmath>
 #include <cstddef>
 #include <map>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "GameFixture.h"
 #include "game/base/Difficulty.h"
@@ -278,15 +281,25 @@ struct LevelResult {
     int leaderDamage = 0;   // hit points the leader took off the player
 };
 
-// Plays fighting level `level` (the "Num" key) of the shipped street with `bot` at `difficulty`,
-// from the PLAY button until it is won, lost or `limit` seconds have gone.
+// The scene the level list plays as level `level` (1-based); the street when the list has none.
+inline std::string SceneOfLevel(int level) {
+    nlohmann::json list = nlohmann::json::parse(std::ifstream(std::string(FB_SOURCE_DIR) + "/assets/settings/Levels.json"),
+                                                nullptr, false);
+    if (list.is_object() && list.contains("levels") && level >= 1 && level <= static_cast<int>(list["levels"].size()))
+        return list["levels"][level - 1].value("sceneToLoad", "LEVEL 1");
+    return "LEVEL 1";
+}
+
+// Plays level `level` of the list (the "Num" key: its place and its tier) with `bot` at
+// `difficulty`, from the PLAY button until it is won, lost or `limit` seconds have gone.
 inline LevelResult PlayLevel(GameFixture& f, FightBot& bot, int level, DIFFICULTY difficulty, uint32_t seed,
                              float limit = 300) {
     LevelResult r;
     engine::Random::InitState(seed);
     f.world->prefs().SetInt("Num", level);
+    f.world->prefs().SetInt("LevelReached", std::max(level, f.world->prefs().GetInt("LevelReached")));
     SetDifficulty(f.world->prefs(), difficulty);
-    if (!f.world->LoadSceneNow("LEVEL 1")) return r;
+    if (!f.world->LoadSceneNow(SceneOfLevel(level))) return r;
     auto* input = f.world->GetSubsystem<engine::Input>();
     if (!input) return r;
     Keys keys(*input);
