@@ -54,6 +54,7 @@ RUNS = [
     run("fight-boss", "LEVEL 1", "docs/fight/boss-screens.jsonl"),
     run("fight-butcher", "LEVEL 1", "docs/fight/butcher-screens.jsonl"),
     run("fight-roles", "LEVEL 1", "docs/fight/roles-screens.jsonl"),
+    run("fight-thrower", "LEVEL 1", "docs/fight/thrower-screens.jsonl"),
     run("controls", "LEVEL 1", "tools/content/controls-screenshots.jsonl", ["--window", "1280x720"]),
     run("controls-left", "LEVEL 1", "tools/content/controls-left-handed.jsonl", ["--window", "1280x720"]),
     run("controls-pad", "LEVEL 1", "tools/content/controls-controller.jsonl", ["--window", "1280x720"]),
