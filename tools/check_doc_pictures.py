@@ -5,9 +5,9 @@ does not exist, or when a referenced picture is made by none of tools/make_pictu
 
     python3 tools/check_doc_pictures.py [PROJECT_DIR]
 """
-import importlib.util
 import os
 import re
+import runpy
 import sys
 
 LINK = re.compile(r'\]\(([^)\s]+\.png)\)|src="([^"]+\.png)"')
@@ -15,14 +15,12 @@ LINK = re.compile(r'\]\(([^)\s]+\.png)\)|src="([^"]+\.png)"')
 
 def main():
     root = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), ".."))
-    spec = importlib.util.spec_from_file_location("make_pictures", os.path.join(root, "tools", "make_pictures.py"))
-    maker = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(maker)
+    maker = runpy.run_path(os.path.join(root, "tools", "make_pictures.py"))
     made = set()
-    for r in maker.RUNS:
+    for r in maker["RUNS"]:
         if os.path.exists(os.path.join(root, r["script"])):
-            made.update(os.path.normpath(p) for p in maker.made_by(r))
-    made.update(os.path.normpath(p) for p in getattr(maker, "OTHER_PICTURES", []))
+            made.update(os.path.normpath(p) for p in maker["made_by"](r))
+    made.update(os.path.normpath(p) for p in maker.get("OTHER_PICTURES", []))
 
     pages = [os.path.join(root, "README.md")]
     for dp, _, fn in os.walk(os.path.join(root, "docs")):

@@ -8,13 +8,12 @@
 //        (freezebrawl-examples is taken from beside it)
 //        [--screenshots docs/web] [--chromium /usr/bin/chromium]
 import { chromium } from 'playwright-core';
-import { createServer } from 'node:http';
-import { readFile } from 'node:fs/promises';
 import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, mkdirSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { serveBuild } from './server.mjs';
 import { compareDumps } from './dumps.mjs';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
@@ -32,31 +31,8 @@ function check(name, ok, detail = '') {
 }
 
 // --- a static server on loopback ------------------------------------------------------------
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream' };
-// It also plays the remote database: /db/<path>.json answers the record at that path of the
-// game's embedded database, so the page's remote read goes over the network (the browser's fetch).
-const database = JSON.parse(readFileSync(path.join(root, 'assets/remote/Database.json'), 'utf8'));
 const recordsServed = [];
-const server = createServer(async (req, res) => {
-  const name = decodeURIComponent(new URL(req.url, 'http://x').pathname).replace(/^\/+/, '') || 'freezebrawl.html';
-  const record = /^db\/([A-Za-z0-9_/-]+)\.json$/.exec(name);
-  if (record) {
-    const value = record[1].split('/').reduce((node, key) => node && node[key], database);
-    recordsServed.push(record[1]);
-    res.writeHead(value === undefined ? 404 : 200, { 'Content-Type': 'application/json' });
-    res.end(value === undefined ? '' : JSON.stringify(value));
-    return;
-  }
-  const file = path.join(buildDir, name);
-  if (!file.startsWith(buildDir + path.sep)) { res.writeHead(403).end(); return; }
-  try {
-    const body = await readFile(file);
-    res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-cache' });
-    res.end(body);
-  } catch { res.writeHead(404).end(); }
-});
-await new Promise(r => server.listen(0, '127.0.0.1', r));
-const url = `http://127.0.0.1:${server.address().port}/freezebrawl.html`;
+const { server, url } = await serveBuild(root, buildDir, recordsServed);
 
 // --- the page, with a script of dumps the check reads back ------------------------------------
 const accept = 'Consent/Panel/Card/Accept', play = 'UI/FarstScren/Play';

@@ -14,11 +14,10 @@
 //        [--minutes 4] [--ratio 3]
 // Prints "N passed, N failed" and a line of figures ("play: {...}").
 import { chromium } from 'playwright-core';
-import { createServer } from 'node:http';
-import { readFile } from 'node:fs/promises';
 import { readFileSync, mkdirSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { serveBuild } from './server.mjs';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const args = Object.fromEntries(process.argv.slice(2).reduce((pairs, a, i, all) =>
@@ -35,27 +34,7 @@ function check(name, ok, detail = '') {
 }
 
 // --- a static server on loopback, which also answers the game's remote database -------------
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream' };
-const database = JSON.parse(readFileSync(path.join(root, 'assets/remote/Database.json'), 'utf8'));
-const server = createServer(async (req, res) => {
-  const name = decodeURIComponent(new URL(req.url, 'http://x').pathname).replace(/^\/+/, '') || 'freezebrawl.html';
-  const record = /^db\/([A-Za-z0-9_/-]+)\.json$/.exec(name);
-  if (record) {
-    const value = record[1].split('/').reduce((node, key) => node && node[key], database);
-    res.writeHead(value === undefined ? 404 : 200, { 'Content-Type': 'application/json' });
-    res.end(value === undefined ? '' : JSON.stringify(value));
-    return;
-  }
-  const file = path.join(buildDir, name);
-  if (!file.startsWith(buildDir + path.sep)) { res.writeHead(403).end(); return; }
-  try {
-    const body = await readFile(file);
-    res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-cache' });
-    res.end(body);
-  } catch { res.writeHead(404).end(); }
-});
-await new Promise(r => server.listen(0, '127.0.0.1', r));
-const url = `http://127.0.0.1:${server.address().port}/freezebrawl.html`;
+const { server, url } = await serveBuild(root, buildDir);
 
 // --- the page, with a script of dumps of what the screen shows -------------------------------
 const accept = 'Consent/Panel/Card/Accept', play = 'UI/FarstScren/Play';

@@ -47,7 +47,7 @@ SOUNDS = {
          "envelope": env(0.002, 0.09, 0.02)},
         {"wave": "noise", "seed": 312, "gain": 0.5, "filter": {"type": "bandpass", "cutoff": 2200, "q": 1.0},
          "envelope": env(0.001, 0.05, 0.01)}]),
-    "special_burst": ("The all-round blow: a deep boom with a ringing shock wave.", -0.5, [
+    "burst_boom": ("The all-round blow: a deep boom with a ringing shock wave.", -0.5, [
         {"wave": "sine", "freq": {"from": 90, "to": 30, "time": 0.4}, "drive": 5, "envelope": env(0.001, 0.45, 0.06)},
         {"wave": "noise", "noise": "pink", "seed": 321,
          "filter": {"type": "bandpass", "cutoff": {"from": 3000, "to": 300, "time": 0.35}, "q": 0.8},
@@ -105,7 +105,7 @@ def effects():
         flash = particles(name, 0.35, 1.2, 0.42, 0.1, colour, end, 10, radius=0.08, ttl=0.6)
         flash["children"] = [mesh("Glow", "Sphere", colour, scale=[0.22, 0.22, 0.22])]
         write("templates/effects/" + name, flash)
-    write("templates/effects/SpecialRing", particles("SpecialRing", 0.45, 9.0, 0.5, 0.15, "#FFF7D6", "#FF8A0000", 48,
+    write("templates/effects/BurstRing", particles("BurstRing", 0.45, 9.0, 0.5, 0.15, "#FFF7D6", "#FF8A0000", 48,
                                            radius=0.3, ttl=0.8))
     write("templates/effects/ShieldShards", particles("ShieldShards", 0.6, 4.0, 0.16, 0.05, "#B8D4E8", "#5A7A9000", 24,
                                             gravity=1.0, ttl=0.9))
@@ -170,10 +170,10 @@ def clips():
     clip("player/ThrowEnemy", 0.5, [{"t": 0, "pose": "SwingRaise"}, {"t": 0.14, "pose": "SwingThrough", "i": "linear"},
                                     {"t": 0.3, "pose": "SwingThrough"}, {"t": 0.5, "pose": "Guard"}],
          [ev(0.1, "PlaySFX", string="whoosh_2")])
-    clip("player/Special", 0.7, [{"t": 0, "pose": "Guard"}, {"t": 0.18, "pose": "HammerRaise", "i": "flat"},
+    clip("player/AllRoundBlow", 0.7, [{"t": 0, "pose": "Guard"}, {"t": 0.18, "pose": "HammerRaise", "i": "flat"},
                                  {"t": 0.3, "pose": "HammerStrike", "i": "linear"}, {"t": 0.5, "pose": "HammerStrike"},
                                  {"t": 0.7, "pose": "Guard"}],
-         [ev(0.2, "PlaySFX", string="whoosh_2"), ev(0.3, "PlaySFX", string="special_burst"), ev(0.3, "Check4Hit"),
+         [ev(0.2, "PlaySFX", string="whoosh_2"), ev(0.3, "PlaySFX", string="burst_boom"), ev(0.3, "Check4Hit"),
           ev(0.3, "CamShake", float=0.25), ev(0.62, "Ready")])
     roll = [{"t": 0, "pose": "Squat"}]
     for i, t in enumerate((0.08, 0.16, 0.24, 0.32)):

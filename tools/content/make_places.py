@@ -265,12 +265,12 @@ def transpose(token, shift):
     return f"{NOTES[n % 12]}{n // 12}"
 
 
-def write_music(place, spec):
+def write_music(place, setting):
     with open(os.path.join(ASSETS, "sounds", "music_fight.json")) as f:
         base = json.load(f)
     music = copy.deepcopy(base["music"])
-    music["tempo"] = spec["tempo"]
-    shift = spec["music_shift"]
+    music["tempo"] = setting["tempo"]
+    shift = setting["music_shift"]
     for inst in music["instruments"].values():
         if "note" in inst:
             inst["note"] = transpose(inst["note"], shift)
@@ -278,18 +278,18 @@ def write_music(place, spec):
         for voice in ("bass", "lead"):
             if voice in pattern:
                 pattern[voice] = " ".join(transpose(t, shift) for t in pattern[voice].split(" "))
-        if spec["slug"] == "market":  # a lazier groove: the hats swing, the kick skips
+        if setting["slug"] == "market":  # a lazier groove: the hats swing, the kick skips
             pattern["hat"] = "x . o x . o x . | o x . o x . o ."
         else:                         # the rooftops drive harder: a running hat and double kicks
             pattern["kick"] = pattern["kick"].replace("x . . . x . . . |", "x . . x x . . . |")
-    music["sequence"] = ["a", "c", "b", "d"] * 2 if spec["slug"] == "market" else music["sequence"]
-    out = {"comment": f"{place} loop: the fight loop moved {shift:+d} semitones, at {spec['tempo']} bpm, with its own "
+    music["sequence"] = ["a", "c", "b", "d"] * 2 if setting["slug"] == "market" else music["sequence"]
+    out = {"comment": f"{place} loop: the fight loop moved {shift:+d} semitones, at {setting['tempo']} bpm, with its own "
                       f"groove. Written by tools/content/make_places.py.", "music": music}
-    write(os.path.join("sounds", f"music_{spec['slug']}.json"), out, indent=None)
+    write(os.path.join("sounds", f"music_{setting['slug']}.json"), out, indent=None)
 
 
-def write_sky(place, spec):
-    look_name, tint, exposure = spec["sky"]
+def write_sky(place, setting):
+    look_name, tint, exposure = setting["sky"]
     mat = {"color": tint, "sky": look_name, "floats": [{"name": "_Rotation", "value": 0},
                                                        {"name": "_Exposure", "value": exposure}]}
     write(os.path.join("materials", "skies", f"{place.replace(' ', '')}.json"), mat)
@@ -303,29 +303,29 @@ def write(rel, data, indent=1):
     print("wrote", os.path.normpath(path))
 
 
-def scene(place, spec):
-    enemy_root, waves = enemies(spec["slug"].title())
+def scene(place, setting):
+    enemy_root, waves = enemies(setting["slug"].title())
     sky = {"type": "RenderSettings", "skybox": f"skies/{place.replace(' ', '')}"}
-    sky.update(spec["ambient"])
-    sky.update(spec["fog"])
+    sky.update(setting["ambient"])
+    sky.update(setting["fog"])
     sun = {"type": "Light", "shadowDistance": 45}
-    sun.update({k: v for k, v in spec["sun"].items() if k != "rotation"})
+    sun.update({k: v for k, v in setting["sun"].items() if k != "rotation"})
     return {
-        "comment": spec["comment"] + " Written by tools/content/make_places.py.",
+        "comment": setting["comment"] + " Written by tools/content/make_places.py.",
         "objects": [
             {"name": "Level", "components": [{"type": "LevelInit", "createAudioPlayer": True, "createInputManager": True,
                                               "createUI": True, "createGameCamera": True,
-                                              "showMenuAtStart1": "FarstScren", "LevelMusic": spec["music"]}]},
+                                              "showMenuAtStart1": "FarstScren", "LevelMusic": setting["music"]}]},
             {"name": "Waves", "components": [
                 {"type": "LevelContent", "leader": {"ref": "boss"}},
                 {"type": "EnemyWaveSystem", "MaxAttackers": 2, "EnemyWaves": waves,
                  "activateSlowMotionOnLastHit": True, "effectDuration": 1.5}]},
-            {"name": "Sun", "rotation": spec["sun"]["rotation"], "components": [sun]},
+            {"name": "Sun", "rotation": setting["sun"]["rotation"], "components": [sun]},
             {"name": "Sky", "components": [sky]},
             {"name": "GameCamera", "template": "GameCamera", "position": [8, 2, 10],
              "components": [{"type": "CameraFollow", "MinLeft": 9, "MaxRight": END + 5, "UseWaveAreaCollider": True,
                              "AreaColliderViewOffset": 1.5}]},
-        ] + spec["build"]() + [
+        ] + setting["build"]() + [
             fences(), enemy_root,
             {"name": "Player", "template": "Player", "position": [8, 0, -1.0]},
         ],
@@ -333,10 +333,10 @@ def scene(place, spec):
 
 
 def main():
-    for place, spec in PLACES.items():
-        write(os.path.join("scenes", f"{place}.json"), scene(place, spec))
-        write_sky(place, spec)
-        write_music(place, spec)
+    for place, setting in PLACES.items():
+        write(os.path.join("scenes", f"{place}.json"), scene(place, setting))
+        write_sky(place, setting)
+        write_music(place, setting)
 
 
 if __name__ == "__main__":
